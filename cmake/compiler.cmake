@@ -1,0 +1,31 @@
+set(CMAKE_CXX_STANDARD 20)
+set(CMAKE_CXX_STANDARD_REQUIRED ON)
+set(CMAKE_CXX_EXTENSIONS OFF)
+set(CMAKE_EXPORT_COMPILE_COMMANDS ON)
+
+set(QOB_SANITIZERS "" CACHE STRING "Sanitizers to build with, as -fsanitize takes them")
+
+# Records are built with designated initialisers that leave the other fields at their defaults.
+add_compile_options(-Wall -Wextra -Wno-missing-field-initializers)
+# The same objects in every checkout, so that they share a compiler cache and hold no local path.
+add_compile_options(-ffile-prefix-map=${PROJECT_SOURCE_DIR}=.)
+
+if(QOB_SANITIZERS)
+  add_compile_options(-fsanitize=${QOB_SANITIZERS} -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=${QOB_SANITIZERS})
+endif()
+
+if(WIN32)
+  add_compile_definitions(UNICODE _UNICODE NOMINMAX WIN32_LEAN_AND_MEAN _WIN32_WINNT=0x0A00)
+  add_compile_options(-Wa,-mbig-obj)
+else()
+  find_program(QOB_MOLD mold)
+  if(QOB_MOLD)
+    add_link_options(-fuse-ld=mold)
+  endif()
+endif()
+
+find_program(QOB_CCACHE ccache)
+if(QOB_CCACHE)
+  set(CMAKE_CXX_COMPILER_LAUNCHER env CCACHE_BASEDIR=${PROJECT_SOURCE_DIR} CCACHE_NOHASHDIR=1 ${QOB_CCACHE})
+endif()

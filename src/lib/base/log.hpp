@@ -1,0 +1,41 @@
+#pragma once
+
+#include <fmt/format.h>
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace qob::log {
+
+enum class Level { Trace, Debug, Info, Warn, Error };
+
+/// Receives one whole line, its line feed included. Calls to one output never overlap.
+using Output = std::function<void(std::string_view line)>;
+
+/// From now on `output` gets the records of `least` and above. Until there is an output, records are dropped.
+void add_output(Level least, Output output);
+void remove_outputs();
+
+/// "2026-03-07 14:05:09 - INFO - message", in local time.
+std::string format_log_line(Level level, std::string_view message);
+
+void write(Level level, std::string_view message);
+
+/// Takes a format with its arguments, or one ready message.
+template <Level kLevel>
+struct Writer {
+  template <class First, class... Rest>
+  void operator()(fmt::format_string<First, Rest...> format, First&& first, Rest&&... rest) const {
+    write(kLevel, fmt::format(format, std::forward<First>(first), std::forward<Rest>(rest)...));
+  }
+  void operator()(std::string_view message) const { write(kLevel, message); }
+};
+
+inline constexpr Writer<Level::Trace> trace;
+inline constexpr Writer<Level::Debug> debug;
+inline constexpr Writer<Level::Info> info;
+inline constexpr Writer<Level::Warn> warn;
+inline constexpr Writer<Level::Error> error;
+
+}  // namespace qob::log

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <algorithm>
+#include <charconv>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace qob {
+
+using Strings = std::vector<std::string>;
+
+inline constexpr std::string_view kWhiteSpace = " \t\n\v\f\r";
+
+bool contains(std::string_view text, std::string_view part);
+
+template <class T, class Value>
+bool contains(const std::vector<T>& list, const Value& value) {
+  return std::find(list.begin(), list.end(), value) != list.end();
+}
+
+/// The results of these three point into `text`.
+std::string_view trim(std::string_view text, std::string_view characters = kWhiteSpace);
+std::string_view trim_start(std::string_view text, std::string_view characters = kWhiteSpace);
+std::string_view trim_end(std::string_view text, std::string_view characters = kWhiteSpace);
+
+/// Splits at each of the `separators` and keeps empty pieces: the empty text gives one empty piece.
+Strings split(std::string_view text, std::string_view separators);
+/// The same, without the empty pieces.
+Strings split_words(std::string_view text, std::string_view separators = kWhiteSpace);
+/// Splits at line feeds and drops a carriage return before each. A final line feed starts no further line.
+Strings split_lines(std::string_view text);
+/// What stands before and after the first `marker`. Both point into `text`.
+std::optional<std::pair<std::string_view, std::string_view>> split_once(std::string_view text, std::string_view marker);
+
+std::string join(std::span<const std::string> pieces, std::string_view separator);
+std::string replace_all(std::string_view text, std::string_view from, std::string_view to);
+
+/// These three know the case of ASCII letters only.
+std::string to_lower(std::string_view text);
+std::string to_upper(std::string_view text);
+bool equals_ignoring_case(std::string_view left, std::string_view right);
+
+bool is_digit(char character);
+/// Two lower-case digits for each byte.
+std::string to_hex(std::string_view bytes);
+
+bool is_valid_utf8(std::string_view bytes);
+/// Replaces each invalid sequence by U+FFFD.
+std::string to_valid_utf8(std::string_view bytes);
+
+/// For messages: in double quotes, with quotes, backslashes and control characters escaped.
+std::string debug_text(std::string_view text);
+/// For messages: `["a", "b"]`.
+std::string debug_list(std::span<const std::string> texts);
+
+/// Reads a decimal number that fills all of `text` and fits `Number`. One leading "+" is allowed.
+template <class Number>
+std::optional<Number> parse_number(std::string_view text) {
+  if (text.size() > 1 && text[0] == '+' && is_digit(text[1])) {
+    text.remove_prefix(1);
+  }
+  Number number{};
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+  if (error != std::errc() || end != text.data() + text.size()) {
+    return std::nullopt;
+  }
+  return number;
+}
+
+}  // namespace qob

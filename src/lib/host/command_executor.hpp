@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "host/process.hpp"
+
+// The usual ways to run a program or a script. Only a failed start is an error, and only the visible forms may open a
+// console window.
+namespace qob {
+
+/// These three give the child no input and capture both outputs.
+Result<CommandOutput> execute_command(const std::string& program, const Strings& arguments);
+Result<CommandOutput> execute_command_with_env(const std::string& program, const Strings& arguments,
+                                               const Variables& environment);
+Result<CommandOutput> execute_command_with_dir(const std::string& program, const Strings& arguments,
+                                               const Path& directory);
+
+/// Runs scripts in the host's language: PowerShell on Windows, bash elsewhere. Each run has a private file of its own.
+/// An empty `directory` means the process's own.
+class CommandExecutor {
+ public:
+  /// Captures both outputs.
+  static Result<CommandOutput> run_script(std::string_view script, const Path& directory = {});
+  /// Shares the console with the script and returns its exit code. Meanwhile Ctrl-C is the script's business.
+  static Result<std::uint32_t> run_script_visible(std::string_view script, const Path& directory = {});
+  /// The same without a console window.
+  static Result<std::uint32_t> run_script_hidden(std::string_view script, const Path& directory = {});
+};
+
+}  // namespace qob

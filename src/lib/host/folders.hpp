@@ -1,0 +1,24 @@
+#pragma once
+
+#include <optional>
+
+#include "base/result.hpp"
+#include "host/path.hpp"
+
+namespace qob {
+
+/// The user's folders: the known folders on Windows, elsewhere from HOME and the XDG variables at the time of the call.
+std::optional<Path> home_directory();
+std::optional<Path> local_data_directory();
+std::optional<Path> config_directory();
+/// Absent unless it exists.
+std::optional<Path> desktop_directory();
+
+/// The folder of the log files, created on demand; absent when that fails.
+std::optional<Path> get_log_directory();
+
+Path system_temporary_directory();
+Result<Path> working_directory();
+Result<Path> current_executable();
+
+}  // namespace qob
