@@ -48,17 +48,20 @@ class JsonRecord {
 
   template <class T>
   JsonRecord& required(std::string_view key, T& value) {
-    return add(key, true, [&value](const JsonMember& member) { return read_json(member.node, value); });
+    return add(key, true, value);
   }
 
   /// An absent key leaves `value` as it is.
   template <class T>
   JsonRecord& optional(std::string_view key, T& value) {
-    return add(key, false, [&value](const JsonMember& member) { return read_json(member.node, value); });
+    return add(key, false, value);
   }
 
   /// Receives the members that are no field. Without it they are skipped.
   JsonRecord& others(MemberReader reader);
+
+  /// Also accepts an array of the fields' values, in the order in which the fields were added.
+  JsonRecord& or_array();
 
   [[nodiscard]] JsonRead read(const JsonNode& node) const;
 
@@ -66,14 +69,22 @@ class JsonRecord {
   struct Field {
     std::string_view key;
     bool required;
-    MemberReader reader;
+    std::function<JsonRead(const JsonNode&)> reader;
   };
 
-  JsonRecord& add(std::string_view key, bool required, MemberReader reader);
+  template <class T>
+  JsonRecord& add(std::string_view key, bool required, T& value) {
+    fields_.push_back({key, required, [&value](const JsonNode& node) { return read_json(node, value); }});
+    return *this;
+  }
+
+  [[nodiscard]] JsonRead read_members(const JsonNode::Object& members, std::size_t end) const;
+  [[nodiscard]] JsonRead read_items(const JsonNode::Array& items, std::size_t end) const;
 
   std::string_view name_;
   std::vector<Field> fields_;
   MemberReader others_;
+  bool accepts_array_ = false;
 };
 
 /// Reads a whole text as a `T`. An error ends with " at line {} column {}".

@@ -45,7 +45,7 @@ struct JsonMember {
   JsonNode node;
 };
 
-/// Accepts exactly one value, without a byte-order mark or comments, at most 128 levels deep.
+/// Accepts exactly one value, without a byte-order mark or comments, at most 127 levels deep.
 Result<JsonNode, JsonError> parse_json_tree(std::string_view text);
 
 }  // namespace qob

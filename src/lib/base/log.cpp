@@ -1,0 +1,60 @@
+#include "base/log.hpp"
+
+#include <fmt/chrono.h>
+#include <spdlog/sinks/base_sink.h>
+#include <spdlog/sinks/dist_sink.h>
+
+#include <array>
+#include <ctime>
+#include <mutex>
+
+namespace qob::log {
+namespace {
+
+constexpr std::array<std::string_view, 5> kLevelNames = {"TRACE", "DEBUG", "INFO", "WARN", "ERROR"};
+constexpr std::array kSpdlogLevels = {spdlog::level::trace, spdlog::level::debug, spdlog::level::info,
+                                      spdlog::level::warn, spdlog::level::err};
+
+/// Runs under the lock of the distributing sink.
+class OutputSink final : public spdlog::sinks::base_sink<spdlog::details::null_mutex> {
+ public:
+  explicit OutputSink(Output output) : output_(std::move(output)) {}
+
+ private:
+  void sink_it_(const spdlog::details::log_msg& record) override {
+    output_({record.payload.data(), record.payload.size()});
+  }
+  void flush_() override {}
+
+  Output output_;
+};
+
+spdlog::sinks::dist_sink_mt& outputs() {
+  // Never destroyed: a thread that is still running may log while the process ends.
+  static auto& sinks = *new spdlog::sinks::dist_sink_mt;
+  return sinks;
+}
+
+}  // namespace
+
+void add_output(Level least, Output output) {
+  auto sink = std::make_shared<OutputSink>(std::move(output));
+  sink->set_level(kSpdlogLevels[static_cast<std::size_t>(least)]);
+  outputs().add_sink(std::move(sink));
+}
+
+void remove_outputs() {
+  outputs().set_sinks({});
+}
+
+std::string format_log_line(Level level, std::string_view message) {
+  return fmt::format("{:%Y-%m-%d %H:%M:%S} - {} - {}", fmt::localtime(std::time(nullptr)),
+                     kLevelNames[static_cast<std::size_t>(level)], message);
+}
+
+void write(Level level, std::string_view message) {
+  const std::string line = format_log_line(level, message) + '\n';
+  outputs().log(spdlog::details::log_msg("", kSpdlogLevels[static_cast<std::size_t>(level)], line));
+}
+
+}  // namespace qob::log

@@ -1,0 +1,184 @@
+#include "base/text.hpp"
+
+#include <fmt/format.h>
+
+namespace qob {
+namespace {
+
+char lower_letter(char character) {
+  return character >= 'A' && character <= 'Z' ? static_cast<char>(character - 'A' + 'a') : character;
+}
+
+char upper_letter(char character) {
+  return character >= 'a' && character <= 'z' ? static_cast<char>(character - 'a' + 'A') : character;
+}
+
+struct Sequence {
+  std::size_t length;
+  bool valid;
+};
+
+/// The first character of `bytes`, or the longest beginning of one that stands there.
+Sequence first_sequence(std::string_view bytes) {
+  const auto lead = static_cast<unsigned char>(bytes[0]);
+  if (lead < 0xC2 || lead > 0xF4) {
+    return {1, lead < 0x80};
+  }
+  const std::size_t length = lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+  // The range of the second byte rules out overlong forms, surrogates and values beyond U+10FFFF.
+  unsigned least = lead == 0xE0 ? 0xA0 : lead == 0xF0 ? 0x90 : 0x80;
+  unsigned most = lead == 0xED ? 0x9F : lead == 0xF4 ? 0x8F : 0xBF;
+  for (std::size_t index = 1; index < length; ++index, least = 0x80, most = 0xBF) {
+    const unsigned next = index < bytes.size() ? static_cast<unsigned char>(bytes[index]) : 0;
+    if (next < least || next > most) {
+      return {index, false};
+    }
+  }
+  return {length, true};
+}
+
+}  // namespace
+
+bool contains(std::string_view text, std::string_view part) {
+  return text.find(part) != std::string_view::npos;
+}
+
+std::string_view trim(std::string_view text, std::string_view characters) {
+  return trim_end(trim_start(text, characters), characters);
+}
+
+std::string_view trim_start(std::string_view text, std::string_view characters) {
+  return text.substr(std::min(text.find_first_not_of(characters), text.size()));
+}
+
+std::string_view trim_end(std::string_view text, std::string_view characters) {
+  const auto last = text.find_last_not_of(characters);
+  return text.substr(0, last == std::string_view::npos ? 0 : last + 1);
+}
+
+Strings split(std::string_view text, std::string_view separators) {
+  Strings pieces;
+  while (true) {
+    const auto end = text.find_first_of(separators);
+    pieces.emplace_back(text.substr(0, end));
+    if (end == std::string_view::npos) {
+      return pieces;
+    }
+    text.remove_prefix(end + 1);
+  }
+}
+
+Strings split_words(std::string_view text, std::string_view separators) {
+  Strings words = split(text, separators);
+  std::erase(words, "");
+  return words;
+}
+
+Strings split_lines(std::string_view text) {
+  Strings lines = split(text, "\n");
+  if (lines.back().empty()) {
+    lines.pop_back();
+  }
+  for (auto& line : lines) {
+    if (line.ends_with('\r')) {
+      line.pop_back();
+    }
+  }
+  return lines;
+}
+
+std::optional<std::pair<std::string_view, std::string_view>> split_once(std::string_view text,
+                                                                        std::string_view marker) {
+  const auto position = text.find(marker);
+  if (position == std::string_view::npos) {
+    return std::nullopt;
+  }
+  return std::pair(text.substr(0, position), text.substr(position + marker.size()));
+}
+
+std::string join(std::span<const std::string> pieces, std::string_view separator) {
+  return fmt::format("{}", fmt::join(pieces, separator));
+}
+
+std::string replace_all(std::string_view text, std::string_view from, std::string_view to) {
+  std::string replaced;
+  while (const auto halves = from.empty() ? std::nullopt : split_once(text, from)) {
+    replaced.append(halves->first).append(to);
+    text = halves->second;
+  }
+  return replaced.append(text);
+}
+
+std::string to_lower(std::string_view text) {
+  std::string lower(text);
+  std::ranges::transform(lower, lower.begin(), lower_letter);
+  return lower;
+}
+
+std::string to_upper(std::string_view text) {
+  std::string upper(text);
+  std::ranges::transform(upper, upper.begin(), upper_letter);
+  return upper;
+}
+
+bool equals_ignoring_case(std::string_view left, std::string_view right) {
+  return std::ranges::equal(left, right, {}, lower_letter, lower_letter);
+}
+
+bool is_digit(char character) {
+  return character >= '0' && character <= '9';
+}
+
+std::string to_hex(std::string_view bytes) {
+  std::string hex;
+  for (const unsigned char byte : bytes) {
+    hex += fmt::format("{:02x}", byte);
+  }
+  return hex;
+}
+
+bool is_valid_utf8(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const auto sequence = first_sequence(bytes);
+    if (!sequence.valid) {
+      return false;
+    }
+    bytes.remove_prefix(sequence.length);
+  }
+  return true;
+}
+
+std::string to_valid_utf8(std::string_view bytes) {
+  std::string text;
+  while (!bytes.empty()) {
+    const auto sequence = first_sequence(bytes);
+    text += sequence.valid ? bytes.substr(0, sequence.length) : "\uFFFD";
+    bytes.remove_prefix(sequence.length);
+  }
+  return text;
+}
+
+std::string debug_text(std::string_view text) {
+  std::string shown = "\"";
+  for (const char character : text) {
+    switch (character) {
+      case '"': shown += "\\\""; break;
+      case '\\': shown += "\\\\"; break;
+      case '\n': shown += "\\n"; break;
+      case '\r': shown += "\\r"; break;
+      case '\t': shown += "\\t"; break;
+      default:
+        const auto code = static_cast<unsigned char>(character);
+        shown += code < 0x20 || code == 0x7F ? fmt::format("\\u{{{:x}}}", code) : std::string(1, character);
+    }
+  }
+  return shown + '"';
+}
+
+std::string debug_list(std::span<const std::string> texts) {
+  Strings shown;
+  std::ranges::transform(texts, std::back_inserter(shown), debug_text);
+  return "[" + join(shown, ", ") + "]";
+}
+
+}  // namespace qob

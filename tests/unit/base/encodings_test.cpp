@@ -1,0 +1,58 @@
+#include "base/base64.hpp"
+#include "base/pattern.hpp"
+#include "base/quoting.hpp"
+#include "base/text.hpp"
+#include "base/timestamp.hpp"
+#include "support/results.hpp"
+
+namespace qob {
+namespace {
+
+using Case = std::pair<std::string, std::string>;
+
+TEST(Base64, ReadsWhatItWritesAndNothingElse) {
+  for (const auto& [bytes, text] : {Case{"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"\xFF\xFE\xFD!", "//79IQ=="}}) {
+    EXPECT_EQ(encode_base64(bytes), text);
+    EXPECT_EQ(decode_base64(text).value(), bytes);
+  }
+  for (const auto& [text, error] : {Case{"Zg", "Invalid padding"},
+                                    {"Z g=", "Invalid symbol 32, offset 1."},
+                                    {"Zm9vY", "Invalid input length: 5"},
+                                    {"Zh==", "Invalid last symbol 104, offset 1."}}) {
+    EXPECT_EQ(test::error_of(decode_base64(text)), error);
+  }
+}
+
+TEST(Utf8, EachInvalidSequenceBecomesOneReplacement) {
+  for (const auto& [bytes, text] : {Case{"a中\U0001F600", "a中\U0001F600"},
+                                    {"\xE4\xB8!", "\uFFFD!"},
+                                    {"\xC0\xAF", "\uFFFD\uFFFD"},
+                                    {"\xED\xA0\x80", "\uFFFD\uFFFD\uFFFD"},
+                                    {"x\xF0\x9F", "x\uFFFD"}}) {
+    EXPECT_EQ(to_valid_utf8(bytes), text);
+    EXPECT_EQ(is_valid_utf8(bytes), bytes == text);
+  }
+}
+
+TEST(Quoting, NoCharacterEndsAPowerShellString) {
+  EXPECT_EQ(quote_powershell("a'b\u2019$(c)"), "'a''b\u2019\u2019$(c)'");
+  EXPECT_EQ(escape_powershell("`$(a)\"\u201D"), "```$(a)`\"`\u201D");
+}
+
+TEST(Timestamp, StatesTheFractionInGroupsOfThree) {
+  using namespace std::chrono_literals;
+  EXPECT_EQ(exact_timestamp(Moment(60s)), "1970-01-01T00:01:00+00:00");
+  EXPECT_EQ(exact_timestamp(Moment(5ms)), "1970-01-01T00:00:00.005+00:00");
+  EXPECT_EQ(exact_timestamp(Moment(100ns)), "1970-01-01T00:00:00.000000100+00:00");
+  EXPECT_EQ(millisecond_timestamp(Moment(999'999us)), "1970-01-01T00:00:00.999Z");
+}
+
+TEST(Pattern, GivesGroupsAndGivesUpOnARunawayExpression) {
+  EXPECT_EQ(Pattern::compile(R"((v)?(\d+)(-rc)?)")->search("\xFF gcc 13"),
+            (Pattern::Groups{"13", std::nullopt, "13", std::nullopt}));
+  EXPECT_FALSE(Pattern::compile("^(a+)+$")->search(std::string(60, 'a') + "b"));
+  EXPECT_FALSE(Pattern::compile("("));
+}
+
+}  // namespace
+}  // namespace qob
