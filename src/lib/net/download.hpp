@@ -1,0 +1,40 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "base/result.hpp"
+#include "host/path.hpp"
+#include "net/download_progress.hpp"
+
+namespace qob {
+
+struct DownloadRequest {
+  std::string url;
+  /// Must exist.
+  Path directory;
+  /// Absent for `download_file_name(url)`.
+  std::optional<std::string> file_name;
+  /// The waits between them are 2 s, 4 s and so on. 0 counts as 1.
+  int attempts = 3;
+  /// May be empty. Called on the caller's thread: `Progress` or `Indeterminate` after every chunk, then `Complete`, or
+  /// `Error` after the last attempt.
+  DownloadProgressHandler on_progress;
+};
+
+struct DownloadedFile {
+  Path path;
+  /// Of the bytes that were written, in lower case, so that nobody has to read them again.
+  std::string sha256;
+};
+
+/// The last component of `url`, its query included; "file" when there is none.
+std::string download_file_name(std::string_view url);
+
+/// Streams the body into the file, and returns the error of the last attempt when all fail. An older file is touched
+/// only after a successful status; a partial one is left in place. A name that is not one plain path component fails
+/// without a request.
+Result<DownloadedFile> download_file(const DownloadRequest& request);
+
+}  // namespace qob

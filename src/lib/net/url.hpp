@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "base/result.hpp"
+
+namespace qob {
+
+/// The pieces of an absolute URL, without its user information, query and fragment.
+struct Url {
+  /// In lower case, as is the host.
+  std::string scheme;
+  std::string host;
+  /// Absent when it is the default of the scheme.
+  std::optional<std::uint16_t> port;
+  /// Starts with "/".
+  std::string path;
+
+  /// "https://example.org:8443".
+  [[nodiscard]] std::string origin() const;
+};
+
+/// Fails unless `text` is an absolute URL with a host.
+Result<Url> parse_url(std::string_view text);
+
+/// The origin of `url`.
+Result<std::string> get_base_url(std::string_view url);
+
+/// For log lines and errors: `text` with "***" for the user name and password of every URL in it.
+std::string hide_credentials(std::string_view text);
+
+}  // namespace qob
