@@ -1,0 +1,22 @@
+#pragma once
+
+#include "base/result.hpp"
+#include "base/text.hpp"
+#include "settings/settings.hpp"
+
+// What an installation run writes to the installations file of its settings: one entry for each of `orvik_versions`.
+// A file that does not parse is first copied to "qob_orvik.json.bak", then started anew.
+namespace qob {
+
+/// Creates a missing file, without entries, once `orvik_versions` is set (an empty list will do).
+Result<void> ensure_installations_file(const Settings& settings);
+
+/// Before the run: writes the entries as in progress and puts their ids into `pending_installation_ids`. Needs git.
+Result<void> create_pending_installation_entries(Settings& settings);
+
+/// After the run: completes the pending entries, adds those that are missing, and drops the pending ones of versions
+/// that are no longer listed. The entries of `unfinished_versions`, which are among `orvik_versions`, stay as they are.
+/// When nothing is selected, the first finished entry is.
+Result<void> save_installations_file(const Settings& settings, const Strings& unfinished_versions = {});
+
+}  // namespace qob

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string_view>
+
+#include "base/result.hpp"
+#include "host/path.hpp"
+#include "registry/orvik_config.hpp"
+#include "settings/settings.hpp"
+
+namespace qob {
+
+inline constexpr std::string_view kInstallationsFileName = "qob_orvik.json";
+
+/// The file in `qev_orvik_json_path`; the bare name when that is absent.
+Path installations_file_of(const Settings& settings);
+/// The file of the built-in defaults. An operation that takes an optional file uses this one when it gets none.
+Path get_default_config_path();
+
+using InstallationsChange = std::function<Result<void>(OrvikConfig&)>;
+
+/// Reads, changes and writes the file while no other qob does. Nothing is written when the reading or `change` fails.
+Result<void> change_installations_file(const Path& file, const InstallationsChange& change);
+
+}  // namespace qob

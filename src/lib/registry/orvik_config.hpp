@@ -1,0 +1,55 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/result.hpp"
+#include "host/path.hpp"
+#include "registry/installation.hpp"
+#include "settings/version_paths.hpp"
+
+namespace qob {
+
+using Installations = std::vector<OrvikInstallation>;
+
+/// The content of the installations file, which editors read too.
+struct OrvikConfig {
+  std::string git_path;
+  Installations orvik_installed;
+  /// Empty for none.
+  std::string orvik_selected_id;
+  /// Every write sets these two: the running executable and the version of the format.
+  std::optional<std::string> qob_path;
+  std::optional<std::string> version;
+
+  /// A missing file is an error of kind `NotFound`.
+  static Result<OrvikConfig> from_file(const Path& file);
+  /// Replaces the file in one step and creates its folder. To change a file, use `change_installations_file`.
+  Result<void> to_file(const Path& file);
+  /// Writes this record with the file's entries before its own. An entry of the file with the same path, name and tools
+  /// path as one of this record gives way to it; after that, an entry of this record whose id is taken is left out.
+  Result<void> append_to_file(const Path& file);
+
+  // Each of these changes the first entry that matches, and says whether there was one.
+
+  /// By id, name or directory.
+  bool select_installation(std::string_view identifier);
+  /// These two by id or name.
+  bool rename_installation(std::string_view identifier, std::string new_name);
+  bool remove_installation(std::string_view identifier);
+  /// These two by id, name or the exact text of the path.
+  bool set_installation_status(std::string_view identifier, InstallationStatus status);
+  /// The entry keeps its id, name and position, and takes the place of others with its new path.
+  bool complete_installation(std::string_view identifier, const VersionPaths& paths, std::string installation_config);
+
+  /// Appends the entry. It takes the place of others with its path, and is selected if one of them was.
+  void add_installation(OrvikInstallation installation);
+
+  /// Null when the selection names no entry.
+  [[nodiscard]] const OrvikInstallation* selected_installation() const;
+  [[nodiscard]] Installations incomplete_installations() const;
+};
+
+}  // namespace qob
