@@ -28,3 +28,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 set(ENV{PKG_CONFIG_LIBDIR} "${QOB_WINDOWS_PREFIX}/lib/pkgconfig")
 set(ENV{PKG_CONFIG_PATH} "")
+
+# A static library needs its own dependencies and definitions named too.
+set(PKG_CONFIG_ARGN --static)
+set(OPENSSL_USE_STATIC_LIBS ON)

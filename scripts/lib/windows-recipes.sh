@@ -25,9 +25,21 @@ install_headers() {
   install -D -m 644 -t "$prefix/include" "$@"
 }
 
+# install_pkg_config MODULE LINKER_FLAGS
+install_pkg_config() {
+  install -D -m 644 /dev/stdin "$prefix/lib/pkgconfig/$1.pc" <<EOF
+Name: $1
+Description: $1, static, for Windows
+Version: $(dpkg-parsechangelog --show-field Version | sed 's/.*://')
+Cflags: "-I$prefix/include"
+Libs: "-L$prefix/lib" $2
+EOF
+}
+
 build_zlib() {
   compile_install z ./*.c
   install_headers zlib.h zconf.h
+  install_pkg_config zlib -lz
 }
 
 build_bzip2() {
@@ -52,10 +64,13 @@ build_brotli() {
   compile_install brotlicommon -Ic/include c/common/*.c
   compile_install brotlidec -Ic/include c/dec/*.c
   install -D -m 644 -t "$prefix/include/brotli" c/include/brotli/*.h
+  install_pkg_config libbrotlidec "-lbrotlidec -lbrotlicommon"
 }
 
 build_pcre2() {
   cmake_install . -DPCRE2_BUILD_{PCRE2GREP,TESTS}=OFF
+  # Its own description leaves out what its header needs to know.
+  echo "Cflags.private: -DPCRE2_STATIC" >>"$prefix/lib/pkgconfig/libpcre2-8.pc"
 }
 
 build_openssl() {
