@@ -2,7 +2,8 @@
 
 #include <string>
 #include <string_view>
-#include <vector>
+
+#include "base/text.hpp"
 
 /// Every address that qob contacts. Each rests on a variable of cmake/addresses.cmake, which has a build-time default
 /// and is replaced by the environment variable of the same name, read at every call. No server's address ends in "/".
@@ -40,9 +41,9 @@ std::string gitee_repository();
 // The mirror candidates: QOB_ORVIK_MIRRORS, QOB_TOOLS_MIRRORS and QOB_PYPI_MIRRORS, separated by commas. No list is
 // empty, and the first entry of each is the default of its setting.
 
-std::vector<std::string> orvik_mirrors();
-std::vector<std::string> tools_mirrors();
-std::vector<std::string> pypi_mirrors();
+Strings orvik_mirrors();
+Strings tools_mirrors();
+Strings pypi_mirrors();
 std::string default_orvik_mirror();
 std::string default_tools_mirror();
 std::string default_pypi_mirror();
@@ -50,8 +51,8 @@ std::string default_pypi_mirror();
 /// The one standalone Python that qob installs on Windows.
 struct PythonArchive {
   std::string file_name;
-  std::string sha256;             ///< QOB_PYTHON_SHA256.
-  std::vector<std::string> urls;  ///< In the order in which to try them.
+  std::string sha256;  ///< QOB_PYTHON_SHA256.
+  Strings urls;        ///< In the order in which to try them.
 };
 
 PythonArchive python_archive();

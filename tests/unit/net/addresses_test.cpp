@@ -1,0 +1,45 @@
+#include "net/addresses.hpp"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "host/environment.hpp"
+
+namespace qob {
+namespace {
+
+using testing::ElementsAre;
+using testing::StartsWith;
+
+class Addresses : public testing::Test {
+ protected:
+  void TearDown() override {
+    for (const char* name : {"QOB_GITHUB", "QOB_DOWNLOAD_SERVER", "QOB_TOOLS_MIRRORS"}) {
+      remove_environment_variable(name);
+    }
+  }
+};
+
+TEST_F(Addresses, AReplacedServerMovesEverythingThatLiesOnIt) {
+  set_environment_variable("QOB_GITHUB", "http://git.test");
+  set_environment_variable("QOB_DOWNLOAD_SERVER", "http://files.test:81/");
+
+  EXPECT_EQ(addresses::versions_list(), "http://files.test:81/dl/qev-orvik/orvik_versions.json");
+  EXPECT_EQ(addresses::default_orvik_mirror(), "http://git.test");
+  EXPECT_EQ(addresses::tools_mirrors().at(1), "http://files.test:81/github_assets");
+  EXPECT_THAT(addresses::python_archive().urls,
+              ElementsAre(StartsWith("http://files.test:81/dl/"), StartsWith("http://git.test/astral-sh/")));
+}
+
+TEST_F(Addresses, AMirrorListIsTidiedAndNeverEmpty) {
+  const Strings usual = addresses::tools_mirrors();
+
+  set_environment_variable("QOB_TOOLS_MIRRORS", " http://a.test/ ,, http://b.test/assets");
+  EXPECT_THAT(addresses::tools_mirrors(), ElementsAre("http://a.test", "http://b.test/assets"));
+
+  set_environment_variable("QOB_TOOLS_MIRRORS", " , ");
+  EXPECT_EQ(addresses::tools_mirrors(), usual);
+}
+
+}  // namespace
+}  // namespace qob
