@@ -1,0 +1,43 @@
+"""The fixtures of the end-to-end tests: a sandbox, and a user on either host who is pointed at it."""
+
+import pytest
+
+from harness import LinuxUser, WindowsUser, places
+from sandbox import Sandbox
+
+
+def pytest_collection_modifyitems(items):
+    for item in items:
+        if "windows_user" in item.fixturenames:
+            item.add_marker("windows")
+
+
+@pytest.fixture
+def https():
+    """Parametrise a test over `https` to have its sandbox serve HTTPS."""
+    return False
+
+
+@pytest.fixture
+def sandbox(tmp_path, https):
+    with Sandbox(tmp_path / "sandbox", https, places.STAND_INS) as running:
+        yield running
+
+
+@pytest.fixture
+def user(tmp_path, sandbox):
+    with LinuxUser(tmp_path / "linux", sandbox.environment()) as present:
+        yield present
+
+
+@pytest.fixture
+def windows_user(tmp_path, sandbox):
+    with WindowsUser(tmp_path / "windows", sandbox.environment()) as present:
+        yield present
+
+
+@pytest.fixture(
+    params=[pytest.param("user", id="linux"), pytest.param("windows_user", id="windows", marks=pytest.mark.windows)]
+)
+def any_user(request):
+    return request.getfixturevalue(request.param)

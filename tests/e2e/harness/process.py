@@ -1,0 +1,95 @@
+"""A program whose output goes into pipes."""
+
+import contextlib
+import os
+import shlex
+import signal
+import subprocess
+import threading
+from dataclasses import dataclass
+
+from .waiting import PATIENCE, wait_until
+
+
+@dataclass(frozen=True)
+class Outcome:
+    code: int  # Negative for the signal that ended the program.
+    stdout: str
+    stderr: str
+
+    @property
+    def output(self):
+        return self.stdout + self.stderr
+
+    def check(self, code=0):
+        assert self.code == code, f"exit code {self.code} instead of {code}:\n{self.output}"
+        return self
+
+
+class Pipe(threading.Thread):
+    """Collects what arrives, so that the program never blocks on a full pipe."""
+
+    def __init__(self, stream):
+        super().__init__(daemon=True)
+        self._stream = stream
+        self._data = bytearray()
+        self.start()
+
+    def run(self):
+        with self._stream:
+            while piece := self._stream.read1():
+                self._data += piece
+
+    def text(self):
+        return bytes(self._data).decode(errors="replace").replace("\r\n", "\n")
+
+
+class Process:
+    def __init__(self, command, directory, environment, input):
+        self._command = shlex.join(command)
+        # A session of its own has no terminal to prompt on, and can be ended with all its children.
+        self._child = subprocess.Popen(
+            command,
+            cwd=directory,
+            env=environment,
+            stdin=subprocess.DEVNULL if input is None else subprocess.PIPE,
+            stdout=subprocess.PIPE,
+            stderr=subprocess.PIPE,
+            start_new_session=True,
+        )
+        self.pid = self._child.pid
+        self._pipes = [Pipe(self._child.stdout), Pipe(self._child.stderr)]
+        if input is not None:
+            with contextlib.suppress(BrokenPipeError), self._child.stdin:
+                self._child.stdin.write(input.encode())
+
+    def output(self):
+        return "".join(pipe.text() for pipe in self._pipes)
+
+    def wait_for(self, text):
+        wait_until(lambda: text in self.output() or not self._is_writing(), self.output)
+        assert text in self.output(), f"the program ended without printing {text!r}:\n{self.output()}"
+
+    def interrupt(self):
+        """Does what Ctrl-C does."""
+        os.killpg(self.pid, signal.SIGINT)
+
+    def kill(self):
+        if self._child.poll() is None or self._is_writing():
+            with contextlib.suppress(ProcessLookupError):
+                os.killpg(self.pid, signal.SIGKILL)
+        self._child.wait()
+
+    def finish(self):
+        try:
+            for pipe in self._pipes:
+                pipe.join(PATIENCE / 2)
+            self._child.wait(PATIENCE / 2)
+        finally:
+            # pytest shows this for the tests that fail.
+            print(f"$ {self._command}\n{self.output()}[exit code {self._child.returncode}]")
+        assert not self._is_writing(), "something that the program started still holds its output open"
+        return Outcome(self._child.returncode, *(pipe.text() for pipe in self._pipes))
+
+    def _is_writing(self):
+        return any(pipe.is_alive() for pipe in self._pipes)
