@@ -39,5 +39,6 @@ def windows_user(tmp_path, sandbox):
 @pytest.fixture(
     params=[pytest.param("user", id="linux"), pytest.param("windows_user", id="windows", marks=pytest.mark.windows)]
 )
-def any_user(request):
+def any_user(request, sandbox):
+    """Asks for the sandbox itself, since pytest could not otherwise see that the test depends on `https`."""
     return request.getfixturevalue(request.param)
