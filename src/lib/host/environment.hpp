@@ -17,6 +17,8 @@ std::optional<std::string> environment_variable(std::string_view name);
 void set_environment_variable(std::string_view name, std::string_view value);
 void remove_environment_variable(std::string_view name);
 
+std::optional<std::string> find_variable(const Variables& variables, std::string_view name);
+
 /// All variables, with `overrides` applied in their order.
 Variables environment_with(const Variables& overrides);
 

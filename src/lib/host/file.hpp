@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "base/result.hpp"
@@ -32,6 +34,9 @@ class File {
 
   /// Returns the number of bytes read; 0 at the end.
   Result<std::size_t> read(std::span<char> buffer);
+  /// Hands over what is left, piece by piece as it arrives. The first failure of either side ends that.
+  Result<void> read_pieces(const std::function<Result<void>(std::string_view)>& on_piece);
+  Result<std::string> read_to_end();
   /// Writes all of `bytes`.
   Result<void> write(std::string_view bytes);
   /// Moves to `offset`, counted from the start.
@@ -47,6 +52,8 @@ class File {
   [[nodiscard]] Native native() const { return native_; }
 
  private:
+  static constexpr Native kClosed = -1;
+
   Native native_;
 };
 

@@ -9,6 +9,7 @@ namespace qob {
 class FileLock {
  public:
   /// Waits for the right to change `file`, which need not exist and may be replaced meanwhile. Its folder must exist.
+  /// Files of one folder may share their lock, so hold one at a time.
   static Result<FileLock> acquire(const Path& file);
 
  private:

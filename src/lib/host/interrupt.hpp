@@ -6,8 +6,12 @@
 namespace qob {
 
 /// Makes Ctrl-C and a request to end run the pending clean-ups, newest first, before they end the process as they
-/// would have. `main` calls it once.
+/// would have. A broken pipe no longer ends the process. `main` calls it once.
 void handle_interrupts();
+
+/// Ends the process without destroying static objects, which other threads may still use. Like a return from `main`,
+/// it gives way to an interrupt that has arrived.
+[[noreturn]] void exit_at_once(int code);
 
 /// While it lives, `action` runs if the process is interrupted: on an ordinary thread, beside the others.
 class InterruptCleanup {
@@ -20,6 +24,24 @@ class InterruptCleanup {
 
  private:
   std::uint64_t id_ = 0;
+};
+
+/// While it lives, the clean-ups do not begin; once they have begun, its thread goes no further. For short steps only.
+class UninterruptedStep {
+ public:
+  UninterruptedStep();
+  UninterruptedStep(const UninterruptedStep&) = delete;
+  UninterruptedStep& operator=(const UninterruptedStep&) = delete;
+  ~UninterruptedStep();
+};
+
+/// While it lives, Ctrl-C does not end this process: it is meant for a child that shares the console.
+class KeyboardLeftToChild {
+ public:
+  KeyboardLeftToChild();
+  KeyboardLeftToChild(const KeyboardLeftToChild&) = delete;
+  KeyboardLeftToChild& operator=(const KeyboardLeftToChild&) = delete;
+  ~KeyboardLeftToChild();
 };
 
 }  // namespace qob

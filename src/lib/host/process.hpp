@@ -63,9 +63,12 @@ class ChildHandle {
   std::optional<File> errors;
 
  private:
-  explicit ChildHandle(std::intptr_t process) : process_(process) {}
+  ChildHandle() = default;
 
-  std::intptr_t process_;
+  /// Absent once the child has been waited for.
+  std::optional<std::intptr_t> process_;
+  std::uint32_t id_ = 0;
+  Result<std::uint32_t> status_;
 };
 
 /// Starts the command, drains both pipes at once and waits for its end.

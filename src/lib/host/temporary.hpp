@@ -25,6 +25,7 @@ class TemporaryDirectory {
 
  private:
   explicit TemporaryDirectory(Path path);
+  static Result<TemporaryDirectory> create_at(const Path& path, unsigned mode);
 
   Path path_;
   InterruptCleanup cleanup_;

@@ -1,0 +1,71 @@
+#include "host/command_executor.hpp"
+
+#include "host/files.hpp"
+#include "host/interrupt.hpp"
+#include "host/powershell.hpp"
+#include "host/search_path.hpp"
+#include "host/temporary.hpp"
+
+namespace qob {
+namespace {
+
+/// Writes the script into `folder`, and returns the command that runs it.
+Result<Command> prepare_script(std::string_view script, const Path& folder) {
+  const Path file = folder / fmt::format("orvik_script_{}.{}", current_process_id(), on_windows() ? "ps1" : "sh");
+  const auto search_path = environment_variable("PATH").value_or("");
+  if (on_windows()) {
+    QOB_CHECK(write_file(file, powershell_script_file(script, search_path)));
+    return Command{.program = find_powershell(), .arguments = powershell_arguments(file)};
+  }
+  QOB_CHECK(write_file(file, script));
+  return Command{.program = locate_program("bash", search_path).value_or("/bin/bash").text(),
+                 .arguments = {file.text()}};
+}
+
+Result<CommandOutput> run_script_with(std::string_view script, const Path& directory, Stream outputs,
+                                      ConsoleWindow console) {
+  QOB_TRY(const auto folder, TemporaryDirectory::create());
+  QOB_TRY(auto command, prepare_script(script, folder.path()));
+  command.directory = directory;
+  command.input = Stream::Inherit;
+  command.output = outputs;
+  command.errors = outputs;
+  command.console = console;
+  return run_command(command);
+}
+
+Result<std::uint32_t> run_script_uncaptured(std::string_view script, const Path& directory, ConsoleWindow console) {
+  QOB_TRY(const auto ended, run_script_with(script, directory, Stream::Inherit, console));
+  return ended.status;
+}
+
+}  // namespace
+
+Result<CommandOutput> execute_command(const std::string& program, const Strings& arguments) {
+  return run_command({.program = program, .arguments = arguments});
+}
+
+Result<CommandOutput> execute_command_with_env(const std::string& program, const Strings& arguments,
+                                               const Variables& environment) {
+  return run_command({.program = program, .arguments = arguments, .environment = environment});
+}
+
+Result<CommandOutput> execute_command_with_dir(const std::string& program, const Strings& arguments,
+                                               const Path& directory) {
+  return run_command({.program = program, .arguments = arguments, .directory = directory});
+}
+
+Result<CommandOutput> CommandExecutor::run_script(std::string_view script, const Path& directory) {
+  return run_script_with(script, directory, Stream::Pipe, ConsoleWindow::None);
+}
+
+Result<std::uint32_t> CommandExecutor::run_script_visible(std::string_view script, const Path& directory) {
+  const KeyboardLeftToChild keyboard;
+  return run_script_uncaptured(script, directory, ConsoleWindow::Shared);
+}
+
+Result<std::uint32_t> CommandExecutor::run_script_hidden(std::string_view script, const Path& directory) {
+  return run_script_uncaptured(script, directory, ConsoleWindow::None);
+}
+
+}  // namespace qob

@@ -1,0 +1,40 @@
+#include "host/file.hpp"
+
+#include <array>
+#include <utility>
+
+namespace qob {
+
+File::File(File&& other) noexcept : native_(std::exchange(other.native_, kClosed)) {}
+
+File& File::operator=(File&& other) noexcept {
+  File taken(std::move(other));
+  std::swap(native_, taken.native_);
+  return *this;
+}
+
+File::~File() {
+  (void)close();
+}
+
+Result<void> File::read_pieces(const std::function<Result<void>(std::string_view)>& on_piece) {
+  std::array<char, 64 * 1024> buffer;
+  for (;;) {
+    QOB_TRY(const std::size_t count, read(buffer));
+    if (count == 0) {
+      return {};
+    }
+    QOB_CHECK(on_piece({buffer.data(), count}));
+  }
+}
+
+Result<std::string> File::read_to_end() {
+  std::string bytes;
+  QOB_CHECK(read_pieces([&](std::string_view piece) {
+    bytes += piece;
+    return Result<void>();
+  }));
+  return bytes;
+}
+
+}  // namespace qob

@@ -1,0 +1,122 @@
+#include "host/files.hpp"
+
+#include "base/uuid.hpp"
+#include "host/file.hpp"
+#include "host/interrupt.hpp"
+#include "host/native.hpp"
+
+namespace qob {
+namespace {
+
+constexpr int kMostLinksInARow = 40;
+
+bool has_type(const Result<FileStatus>& status, FileType type) {
+  return status && status->type == type;
+}
+
+/// Unlike `canonical_path`, this also finds a target that does not exist yet.
+Result<Path> follow_links(Path path) {
+  for (int followed = 0; is_link(path); ++followed) {
+    if (followed == kMostLinksInARow) {
+      return canonical_path(path);
+    }
+    QOB_TRY(const auto target, read_link(path));
+    path = path.parent() / target;
+  }
+  return path;
+}
+
+Result<void> write_durably(const Path& path, std::string_view content, std::optional<unsigned> mode) {
+  QOB_TRY(auto file, File::create_new(path, mode.value_or(0666)));
+  if (mode) {
+    QOB_CHECK(set_mode(path, *mode));  // The umask has had its say at the creation.
+  }
+  QOB_CHECK(file.write(content));
+  QOB_CHECK(file.sync());
+  return file.close();
+}
+
+}  // namespace
+
+bool exists(const Path& path) {
+  return file_status(path).has_value();
+}
+
+bool is_file(const Path& path) {
+  return has_type(file_status(path), FileType::File);
+}
+
+bool is_directory(const Path& path) {
+  return has_type(file_status(path), FileType::Directory);
+}
+
+bool is_link(const Path& path) {
+  return has_type(link_status(path), FileType::Link);
+}
+
+Result<std::vector<DirectoryEntry>> list_directory(const Path& directory) {
+  QOB_TRY(auto entries, native::directory_entries(directory));
+  std::ranges::sort(entries, {}, &DirectoryEntry::name);
+  return entries;
+}
+
+Result<std::string> read_file(const Path& file) {
+  QOB_TRY(auto opened, File::open(file));
+  return opened.read_to_end();
+}
+
+Result<std::string> read_text_file(const Path& file) {
+  QOB_TRY(auto text, read_file(file));
+  if (!is_valid_utf8(text)) {
+    return fail(Error{"stream did not contain valid UTF-8", ErrorKind::InvalidData});
+  }
+  return text;
+}
+
+Result<void> write_file(const Path& file, std::string_view content) {
+  QOB_TRY(auto created, File::create(file));
+  QOB_CHECK(created.write(content));
+  return created.close();
+}
+
+Result<void> replace_file(const Path& file, std::string_view content) {
+  const auto old = file_status(file);
+  if (has_type(old, FileType::Other)) {
+    return write_file(file, content);  // A device or a pipe must stay what it is.
+  }
+  QOB_TRY(const Path target, follow_links(file));
+  const Path draft = hidden_sibling(target);
+  const auto discard = [&] { (void)remove_file(draft); };
+  const InterruptCleanup cleanup(discard);
+
+  auto replaced = write_durably(draft, content, old ? std::optional(old->mode) : std::nullopt).and_then([&] {
+    return rename_path(draft, target);
+  });
+  if (!replaced) {
+    discard();
+  }
+  return replaced;
+}
+
+Path hidden_sibling(const Path& path) {
+  return path.parent() / (".qob-" + random_uuid_digits().substr(0, 12));
+}
+
+Result<void> create_directories(const Path& directory) {
+  if (directory.empty() || is_directory(directory)) {
+    return {};
+  }
+  auto created = create_directory(directory);
+  if (!created && created.error().kind == ErrorKind::NotFound) {
+    QOB_CHECK(create_directories(directory.parent()));
+    created = create_directory(directory);
+  }
+  // Another thread or process may have been quicker.
+  return created || is_directory(directory) ? Result<void>() : created;
+}
+
+Result<void> ensure_path(const Path& directory) {
+  return exists(directory) ? Result<void>() : create_directories(directory);
+}
+
+}  // namespace qob

@@ -1,0 +1,89 @@
+#include <limits.h>
+#include <pwd.h>
+#include <unistd.h>
+
+#include <array>
+
+#include "host/environment.hpp"
+#include "host/files.hpp"
+#include "host/folders.hpp"
+#include "host/os_error.hpp"
+
+namespace qob {
+namespace {
+
+std::optional<Path> folder_named_by(std::string_view variable) {
+  const Path folder = environment_variable(variable).value_or("");
+  return folder.empty() ? std::nullopt : std::optional(folder);
+}
+
+std::optional<Path> home_of_account() {
+  std::array<char, 16 * 1024> texts{};
+  passwd account{};
+  passwd* found = nullptr;
+  ::getpwuid_r(::getuid(), &account, texts.data(), texts.size(), &found);
+  return found && *found->pw_dir ? std::optional<Path>(found->pw_dir) : std::nullopt;
+}
+
+/// The XDG rules have a relative value ignored.
+std::optional<Path> xdg_directory(std::string_view variable, const Path& below_home) {
+  if (auto folder = folder_named_by(variable); folder && folder->is_absolute()) {
+    return folder;
+  }
+  const auto home = home_directory();
+  return home ? std::optional(*home / below_home) : std::nullopt;
+}
+
+/// Desktops in other languages name the folder in a line such as `XDG_DESKTOP_DIR="$HOME/Bureau"`.
+Path configured_desktop(const Path& home) {
+  const auto listing = read_file(config_directory().value_or(home) / "user-dirs.dirs");
+  for (const auto& line : split_lines(listing.value_or(""))) {
+    if (const auto setting = split_once(trim(line), "="); setting && setting->first == "XDG_DESKTOP_DIR") {
+      return replace_all(trim(setting->second, "\""), "$HOME", home.text());
+    }
+  }
+  return home / "Desktop";
+}
+
+}  // namespace
+
+std::optional<Path> home_directory() {
+  const auto home = folder_named_by("HOME");
+  return home ? home : home_of_account();
+}
+
+std::optional<Path> local_data_directory() {
+  return xdg_directory("XDG_DATA_HOME", ".local/share");
+}
+
+std::optional<Path> config_directory() {
+  return xdg_directory("XDG_CONFIG_HOME", ".config");
+}
+
+std::optional<Path> desktop_directory() {
+  const auto home = home_directory();
+  if (!home) {
+    return std::nullopt;
+  }
+  // Naming the home folder itself is how a user turns the desktop folder off.
+  const Path desktop = configured_desktop(*home);
+  return desktop != *home && is_directory(desktop) ? std::optional(desktop) : std::nullopt;
+}
+
+Path system_temporary_directory() {
+  return folder_named_by("TMPDIR").value_or("/tmp");
+}
+
+Result<Path> working_directory() {
+  std::array<char, PATH_MAX> directory{};
+  if (!::getcwd(directory.data(), directory.size())) {
+    return fail(last_os_error());
+  }
+  return Path(directory.data());
+}
+
+Result<Path> current_executable() {
+  return read_link("/proc/self/exe");
+}
+
+}  // namespace qob

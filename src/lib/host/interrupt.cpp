@@ -1,0 +1,107 @@
+#include "host/interrupt.hpp"
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <utility>
+
+#include "host/native.hpp"
+
+namespace qob {
+namespace {
+
+/// Whichever of `exit` and an interrupt comes first ends the process; the other stands back.
+enum class Ending { NotYet, Exit, Interrupt };
+
+std::atomic<Ending> ending = Ending::NotYet;
+std::atomic<int> children_at_the_keyboard = 0;
+
+struct Cleanups {
+  std::recursive_mutex mutex;
+  std::map<std::uint64_t, std::function<void()>> actions;
+  std::uint64_t last_id = 0;
+};
+
+Cleanups& cleanups() {
+  // Never destroyed: the clean-ups may be running while `main` returns.
+  static auto& instance = *new Cleanups;
+  return instance;
+}
+
+bool claim_ending(Ending claimant) {
+  auto expected = Ending::NotYet;
+  return ending.compare_exchange_strong(expected, claimant);
+}
+
+void let_an_interrupt_finish() {
+  claim_ending(Ending::Exit);
+  while (ending == Ending::Interrupt) {
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+  }
+}
+
+}  // namespace
+
+void handle_interrupts() {
+  std::atexit(let_an_interrupt_finish);
+  native::install_interrupt_handlers();
+}
+
+void exit_at_once(int code) {
+  let_an_interrupt_finish();
+  std::_Exit(code);
+}
+
+bool native::accept_interrupt(bool from_keyboard) {
+  return !(from_keyboard && children_at_the_keyboard > 0) && claim_ending(Ending::Interrupt);
+}
+
+void native::run_interrupt_cleanups() {
+  // Never unlocked, so that no owner goes on to destroy what its action uses.
+  cleanups().mutex.lock();
+  for (auto& actions = cleanups().actions; !actions.empty();) {
+    actions.extract(std::prev(actions.end())).mapped()();
+  }
+}
+
+InterruptCleanup::InterruptCleanup(std::function<void()> action) {
+  const UninterruptedStep step;
+  id_ = ++cleanups().last_id;
+  cleanups().actions.emplace(id_, std::move(action));
+}
+
+InterruptCleanup::InterruptCleanup(InterruptCleanup&& other) noexcept : id_(std::exchange(other.id_, 0)) {}
+
+InterruptCleanup& InterruptCleanup::operator=(InterruptCleanup&& other) noexcept {
+  InterruptCleanup taken(std::move(other));
+  std::swap(id_, taken.id_);
+  return *this;
+}
+
+InterruptCleanup::~InterruptCleanup() {
+  if (id_ != 0) {
+    const UninterruptedStep step;
+    cleanups().actions.erase(id_);
+  }
+}
+
+UninterruptedStep::UninterruptedStep() {
+  cleanups().mutex.lock();
+}
+
+UninterruptedStep::~UninterruptedStep() {
+  cleanups().mutex.unlock();
+}
+
+KeyboardLeftToChild::KeyboardLeftToChild() {
+  ++children_at_the_keyboard;
+}
+
+KeyboardLeftToChild::~KeyboardLeftToChild() {
+  --children_at_the_keyboard;
+}
+
+}  // namespace qob

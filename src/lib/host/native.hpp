@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "host/environment.hpp"
+#include "host/files.hpp"
+#include "host/process.hpp"
+
+// What the portable files of this folder need from each host's own, and the other way round. Not for other folders.
+namespace qob::native {
+
+/// The environment that the process was started with.
+Variables initial_environment();
+
+/// In the system's order, without "." and "..".
+Result<std::vector<DirectoryEntry>> directory_entries(const Path& directory);
+/// Whether `path` is a file that this user may start.
+bool is_program(const Path& path);
+
+/// What `start_process` needs besides the command.
+struct Launch {
+  /// Absolute.
+  Path program;
+  Variables environment;
+  /// The write ends for the streams that are pipes.
+  std::optional<File> output;
+  std::optional<File> errors;
+};
+
+struct Pipe {
+  File reader;
+  File writer;
+};
+
+Result<Pipe> create_pipe();
+/// Returns a process id or a HANDLE, which goes to `finish_process` or to `abandon_process`.
+Result<std::intptr_t> start_process(const Command& command, const Launch& launch);
+std::uint32_t process_id(std::intptr_t process);
+/// Waits for the exit code.
+Result<std::uint32_t> finish_process(std::intptr_t process);
+void abandon_process(std::intptr_t process);
+/// Where a program is looked for when PATH does not have it.
+std::vector<Path> system_program_directories();
+
+/// Routes the host's interrupts to the two functions below.
+void install_interrupt_handlers();
+/// Whether the process is to end. If so, it no longer ends by `exit`. Safe in a signal handler.
+bool accept_interrupt(bool from_keyboard);
+/// Runs the clean-ups. The caller must then end the process: threads that touch a clean-up stay blocked.
+void run_interrupt_cleanups();
+
+}  // namespace qob::native

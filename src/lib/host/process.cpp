@@ -1,0 +1,135 @@
+#include "host/process.hpp"
+
+#include <thread>
+
+#include "host/folders.hpp"
+#include "host/native.hpp"
+#include "host/search_path.hpp"
+
+namespace qob {
+namespace {
+
+bool holds_nul(std::string_view text) {
+  return text.find('\0') != std::string_view::npos;
+}
+
+/// The system would cut each of these texts short without a word.
+Result<void> refuse_nul(const Command& command) {
+  const auto in_variable = [](const auto& variable) { return holds_nul(variable.first + variable.second); };
+  if (holds_nul(command.program) || std::ranges::any_of(command.arguments, holds_nul) ||
+      std::ranges::any_of(command.environment, in_variable)) {
+    return fail(Error{"nul byte found in provided data", ErrorKind::InvalidInput});
+  }
+  return {};
+}
+
+/// Absolute, because the child may start in another directory.
+Result<Path> program_to_start(const std::string& program, const Variables& environment) {
+  QOB_TRY(const Path found, locate_program(program, find_variable(environment, "PATH").value_or("")));
+  QOB_TRY(const Path base, found.is_absolute() ? Path() : working_directory());
+  return base / found;
+}
+
+Result<void> connect(Stream stream, std::optional<File>& reader, std::optional<File>& writer) {
+  if (stream == Stream::Pipe) {
+    QOB_TRY(auto pipe, native::create_pipe());
+    reader = std::move(pipe.reader);
+    writer = std::move(pipe.writer);
+  }
+  return {};
+}
+
+/// Closes the pipe afterwards, so that the child does not wait for a reader that has failed.
+Result<std::string> drain(std::optional<File> pipe) {
+  return pipe ? pipe->read_to_end() : std::string();
+}
+
+}  // namespace
+
+Result<ChildHandle> ChildHandle::spawn(const Command& command) {
+  QOB_CHECK(refuse_nul(command));
+  native::Launch launch{.environment = environment_with(command.environment)};
+  QOB_TRY(launch.program, program_to_start(command.program, launch.environment));
+
+  ChildHandle child;
+  QOB_CHECK(connect(command.output, child.output, launch.output));
+  QOB_CHECK(connect(command.errors, child.errors, launch.errors));
+  QOB_TRY(child.process_, native::start_process(command, launch));
+  child.id_ = native::process_id(*child.process_);
+  return child;
+}
+
+ChildHandle::ChildHandle(ChildHandle&& other) noexcept {
+  *this = std::move(other);
+}
+
+ChildHandle& ChildHandle::operator=(ChildHandle&& other) noexcept {
+  // `other` lets go of what this handle held.
+  std::swap(output, other.output);
+  std::swap(errors, other.errors);
+  std::swap(process_, other.process_);
+  std::swap(id_, other.id_);
+  std::swap(status_, other.status_);
+  return *this;
+}
+
+ChildHandle::~ChildHandle() {
+  if (process_) {
+    native::abandon_process(*process_);
+  }
+}
+
+std::uint32_t ChildHandle::id() const {
+  return id_;
+}
+
+Result<std::uint32_t> ChildHandle::wait() {
+  if (process_) {
+    status_ = native::finish_process(*std::exchange(process_, std::nullopt));
+  }
+  return status_;
+}
+
+Result<CommandOutput> run_command(const Command& command) {
+  QOB_TRY(auto child, ChildHandle::spawn(command));
+  Result<std::string> errors;
+  std::jthread errors_reader([&] { errors = drain(std::move(child.errors)); });
+  auto output = drain(std::move(child.output));
+  errors_reader.join();
+
+  CommandOutput ended;
+  QOB_TRY(ended.status, child.wait());
+  QOB_TRY(ended.output, std::move(output));
+  QOB_TRY(ended.errors, std::move(errors));
+  return ended;
+}
+
+void read_lines(File& pipe, const std::function<void(std::string_view)>& on_line, std::string_view line_ends) {
+  std::string line;
+  const auto hand_over = [&] {
+    if (line.ends_with('\r')) {
+      line.pop_back();
+    }
+    on_line(to_valid_utf8(std::exchange(line, {})));
+  };
+
+  char previous = '\0';
+  // A pipe that cannot be read has ended, as far as its reader is concerned.
+  (void)pipe.read_pieces([&](std::string_view piece) {
+    for (const char character : piece) {
+      const bool completes_line_end = previous == '\r' && character == '\n' && line.empty();
+      if (line_ends.find(character) == std::string_view::npos) {
+        line += character;
+      } else if (!completes_line_end) {
+        hand_over();
+      }
+      previous = character;
+    }
+    return Result<void>();
+  });
+  if (!line.empty()) {
+    hand_over();
+  }
+}
+
+}  // namespace qob
