@@ -52,6 +52,9 @@ class WindowsUser(User):
         target = self.local_path(text)
         target.parent.mkdir(parents=True, exist_ok=True)
         target.unlink(missing_ok=True)
+        # Wine prefers its own program to any file of the same name unless it is told otherwise.
+        overrides = self.environment.get("WINEDLLOVERRIDES")
+        self.environment["WINEDLLOVERRIDES"] = ";".join(filter(None, [overrides, f"{target.name}=n,b"]))
         return shutil.copy(source, target)
 
     def registry_value(self, key, name):
