@@ -2,7 +2,6 @@
 
 #include "activation/script_context.hpp"
 #include "base/result.hpp"
-#include "host/host.hpp"
 
 namespace qob {
 
@@ -18,7 +17,6 @@ struct ActivationOptions {
 ///
 /// `context` holds the tools' own variables and PATH entries; those of the framework are added here. The only error is
 /// an activation script that cannot be written: any other failure is logged, and the next step runs.
-Result<void> setup_activation_environment(ActivationScriptContext context, const ActivationOptions& options,
-                                          Host host = current_host());
+Result<void> setup_activation_environment(ActivationScriptContext context, const ActivationOptions& options);
 
 }  // namespace qob

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace qob {
+
+/// The number in at most eight bytes, the lowest first.
+std::uint64_t little_endian(std::string_view bytes);
+
+/// These two give valid UTF-8 for any bytes. Half a surrogate pair becomes U+FFFD.
+std::string decode_utf16le(std::string_view bytes);
+std::string decode_windows_1252(std::string_view bytes);
+
+void append_utf8(std::string& text, char32_t code_point);
+
+}  // namespace qob
