@@ -29,8 +29,8 @@ std::string escape_value(std::string_view value) {
 std::string unescape_value(std::string_view escaped) {
   std::string value;
   for (std::size_t index = 0; index < escaped.size(); ++index) {
-    const bool is_escape = escaped[index] == '\\' && index + 1 < escaped.size() &&
-                           contains(kEscapeLetters, escaped.substr(index + 1, 1));
+    const bool is_escape =
+        escaped[index] == '\\' && index + 1 < escaped.size() && contains(kEscapeLetters, escaped.substr(index + 1, 1));
     value += is_escape ? kEscapedCharacters[kEscapeLetters.find(escaped[++index])] : escaped[index];
   }
   return value;

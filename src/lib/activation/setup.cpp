@@ -28,11 +28,10 @@ void add_framework_environment(ActivationScriptContext& context) {
 }
 
 Result<Path> write_activation_script(const ActivationScriptContext& context) {
-  return on_windows()
-             ? write_script(Script::PowerShellProfile, context)
-                   .map_error(qob::context("Failed to create PowerShell profile"))
-             : write_script(Script::ShellActivation, context)
-                   .map_error(qob::context("Failed to create activation script"));
+  return on_windows() ? write_script(Script::PowerShellProfile, context)
+                            .map_error(qob::context("Failed to create PowerShell profile"))
+                      : write_script(Script::ShellActivation, context)
+                            .map_error(qob::context("Failed to create activation script"));
 }
 
 void create_shortcut(const Path& script, std::string_view version_name) {

@@ -11,7 +11,9 @@ std::uint64_t little_endian(std::string_view bytes) {
 }
 
 std::string decode_utf16le(std::string_view bytes) {
-  const auto unit_at = [&](std::size_t offset) { return static_cast<char32_t>(little_endian(bytes.substr(offset, 2))); };
+  const auto unit_at = [&](std::size_t offset) {
+    return static_cast<char32_t>(little_endian(bytes.substr(offset, 2)));
+  };
   std::string text;
   for (std::size_t offset = 0; offset + 2 <= bytes.size(); offset += 2) {
     const char32_t unit = unit_at(offset);
