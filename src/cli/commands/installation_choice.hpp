@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "base/log.hpp"
+#include "base/result.hpp"
+#include "base/text.hpp"
+#include "registry/orvik_config.hpp"
+
+// How the commands name installations, and ask for one.
+namespace qob::cli {
+
+std::string installation_status_label(InstallationStatus status);
+
+/// One line for each installation: "main [ok]".
+Strings format_installation_choice(const Installations& installations);
+
+/// Offers those lines under the question of `prompt_key`.
+Result<OrvikInstallation> choose_installation(std::string_view prompt_key, const Installations& installations);
+
+/// Logs that no versions were found, at `level`, then where else to look and, for debugging, the `cause`.
+void log_unreadable_installations(log::Level level, const Error& cause);
+
+}  // namespace qob::cli

@@ -1,0 +1,30 @@
+#include "host/log_file.hpp"
+
+#include <memory>
+
+#include "host/console.hpp"
+#include "host/file.hpp"
+#include "host/folders.hpp"
+
+namespace qob {
+
+Path default_log_file(std::string_view name) {
+  const auto folder = get_log_directory();
+  return folder ? *folder / name : Path(name);
+}
+
+Result<void> log_to_file(log::Level least, const Path& file) {
+  QOB_TRY(auto opened, File::append(file));
+  log::add_output(least, [target = std::make_shared<File>(std::move(opened)), file,
+                          reported = false](std::string_view line) mutable {
+    const auto written = target->write(line);
+    // A full disk refuses every record, and once is enough to say so.
+    if (!written && !reported) {
+      write_console(StandardStream::Errors, fmt::format("Failed to write to {}: {}\n", file, written.error()));
+    }
+    reported = !written;
+  });
+  return {};
+}
+
+}  // namespace qob
