@@ -5,11 +5,13 @@
 
 #include <array>
 
+#include "base/openssl.hpp"
 #include "base/text.hpp"
 
 namespace qob {
 
 Sha256::Sha256() : context_(EVP_MD_CTX_new(), EVP_MD_CTX_free) {
+  start_openssl();
   EVP_DigestInit_ex(context_.get(), EVP_sha256(), nullptr);
 }
 

@@ -26,6 +26,8 @@ struct HttpRequest {
   std::string body;
   /// For the whole exchange.
   std::optional<std::chrono::milliseconds> time_limit;
+  /// For a server that sends nothing.
+  std::chrono::seconds stall_limit{30};
   int max_redirects = 10;
   /// False takes no name, connection or TLS session from an earlier request.
   bool reuse_connection = true;
@@ -45,6 +47,7 @@ struct HttpHead {
 /// Takes a response as it arrives. An error of either function ends the request with that error.
 struct HttpReceiver {
   std::function<Result<void>(const HttpHead&)> on_head;
+  /// When this is empty, the request ends with the head.
   std::function<Result<void>(std::string_view chunk)> on_chunk;
 };
 
