@@ -4,6 +4,7 @@
 
 #include "base/log.hpp"
 #include "host/files.hpp"
+#include "host/path_syntax.hpp"
 
 namespace qob {
 namespace {
@@ -42,6 +43,9 @@ std::vector<Path> export_directories(const Tool& tool, const Path& directory) {
     auto& exported = directories.emplace_back(directory);
     for (const auto& component : components) {
       exported /= component;
+    }
+    if (!components.empty() && components.back().empty()) {
+      exported = exported.text() + name_separators().front();
     }
   }
   return directories;
