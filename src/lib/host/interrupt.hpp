@@ -6,7 +6,8 @@
 namespace qob {
 
 /// Makes Ctrl-C and a request to end run the pending clean-ups, newest first, before they end the process as they
-/// would have. A broken pipe no longer ends the process. `main` calls it once.
+/// would have. A broken pipe no longer ends the process. `main` calls it once, after it has its console: Windows
+/// forgets the handlers when that changes.
 void handle_interrupts();
 
 /// Ends the process without destroying static objects, which other threads may still use. Like a return from `main`,

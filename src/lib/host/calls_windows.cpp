@@ -1,0 +1,62 @@
+#include "host/calls_windows.hpp"
+
+#include <bit>
+
+#include "host/path_syntax.hpp"
+
+namespace qob::win32 {
+namespace {
+
+constexpr std::int64_t kTicksPerSecond = 10'000'000;
+constexpr std::int64_t kSecondsFrom1601To1970 = 11'644'473'600;
+
+}  // namespace
+
+std::wstring to_wide(std::string_view text) {
+  // No byte gives more than one unit.
+  const int size = static_cast<int>(text.size());
+  std::wstring wide(size, L'\0');
+  wide.resize(MultiByteToWideChar(CP_UTF8, 0, text.data(), size, wide.data(), size));
+  return wide;
+}
+
+std::string from_wide(std::wstring_view text) {
+  // No unit gives more than three bytes.
+  const int size = static_cast<int>(text.size());
+  std::string narrow(3 * text.size(), '\0');
+  narrow.resize(WideCharToMultiByte(CP_UTF8, 0, text.data(), size, narrow.data(), 3 * size, nullptr, nullptr));
+  return narrow;
+}
+
+std::string full_path(const Path& path) {
+  if (path.text().find('\0') != std::string::npos) {
+    return {};
+  }
+  const std::wstring given = to_wide(path.text());
+  const auto full =
+      text_from([&](wchar_t* buffer, DWORD size) { return GetFullPathNameW(given.c_str(), size, buffer, nullptr); });
+  return from_extended_length(full.value_or(""));
+}
+
+std::wstring wide_path(const Path& path) {
+  const std::string full = full_path(path);
+  return full.empty() ? std::wstring() : to_wide(to_extended_length(full));
+}
+
+Result<File> open_handle(const Path& path, DWORD access, DWORD disposition, DWORD flags, DWORD sharing) {
+  const std::wstring name = wide_path(path);
+  const HANDLE handle = CreateFileW(name.c_str(), access, sharing, nullptr, disposition, flags, nullptr);
+  QOB_CHECK(checked(handle != INVALID_HANDLE_VALUE));
+  return owned(handle);
+}
+
+std::int64_t to_seconds(FILETIME time) {
+  return std::bit_cast<std::int64_t>(time) / kTicksPerSecond - kSecondsFrom1601To1970;
+}
+
+FILETIME to_file_time(std::int64_t seconds) {
+  // Unsigned, because an archive can state any time.
+  return std::bit_cast<FILETIME>((static_cast<std::uint64_t>(seconds) + kSecondsFrom1601To1970) * kTicksPerSecond);
+}
+
+}  // namespace qob::win32

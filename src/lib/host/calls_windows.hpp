@@ -1,0 +1,58 @@
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <string_view>
+
+#include "base/result.hpp"
+#include "host/file.hpp"
+#include "host/os_error.hpp"
+
+// The conventions of Win32 calls, for the files that make them.
+namespace qob::win32 {
+
+/// For a call that returns false and sets the thread's last error.
+inline Result<void> checked(bool succeeded) {
+  return succeeded ? Result<void>() : fail(last_os_error());
+}
+
+/// Between UTF-8 and UTF-16. What is not valid becomes U+FFFD.
+std::wstring to_wide(std::string_view text);
+std::string from_wide(std::wstring_view text);
+
+/// For a call that fills a buffer and returns the length of its text, at least the buffer's size when that is too
+/// small, or 0 when it fails.
+template <class Call>
+Result<std::string> text_from(Call call) {
+  for (std::wstring buffer(MAX_PATH, L'\0');; buffer.resize(buffer.size() * 2)) {
+    const DWORD length = call(buffer.data(), static_cast<DWORD>(buffer.size()));
+    QOB_CHECK(checked(length != 0));
+    if (length < buffer.size()) {
+      return from_wide({buffer.data(), length});
+    }
+  }
+}
+
+/// The absolute path that Windows takes `path` for, in the ordinary spelling. Empty when it can name nothing.
+std::string full_path(const Path& path);
+/// The path as a file call takes it, however long it is.
+std::wstring wide_path(const Path& path);
+
+inline constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+Result<File> open_handle(const Path& path, DWORD access, DWORD disposition, DWORD flags = 0, DWORD sharing = kShareAll);
+
+inline File owned(HANDLE handle) {
+  return File(reinterpret_cast<File::Native>(handle));
+}
+
+inline HANDLE handle_of(const File& file) {
+  return reinterpret_cast<HANDLE>(file.native());
+}
+
+/// Between the system's times and seconds since 1970.
+std::int64_t to_seconds(FILETIME time);
+FILETIME to_file_time(std::int64_t seconds);
+
+}  // namespace qob::win32

@@ -1,0 +1,82 @@
+#include "host/calls_windows.hpp"
+#include "host/file.hpp"
+#include "host/files.hpp"
+
+namespace qob {
+namespace {
+
+using namespace win32;
+
+constexpr DWORD kWriteAccess = GENERIC_WRITE | FILE_READ_ATTRIBUTES;
+
+DWORD one_transfer(std::size_t size) {
+  return static_cast<DWORD>(std::min<std::size_t>(size, 16 * 1024 * 1024));
+}
+
+}  // namespace
+
+Result<File> File::open(const Path& path) {
+  return open_handle(path, GENERIC_READ, OPEN_EXISTING);
+}
+
+Result<File> File::create(const Path& path) {
+  return open_handle(path, kWriteAccess, CREATE_ALWAYS);
+}
+
+Result<File> File::create_new(const Path& path, unsigned) {
+  auto file = open_handle(path, kWriteAccess, CREATE_NEW, FILE_FLAG_OPEN_REPARSE_POINT);
+  // Windows reports a directory in the way as denied access.
+  if (!file && link_status(path)) {
+    return fail(os_error(ERROR_FILE_EXISTS));
+  }
+  return file;
+}
+
+Result<File> File::append(const Path& path) {
+  // Without the right to write anywhere else, the system puts each write at the end.
+  return open_handle(path, (FILE_GENERIC_WRITE & ~FILE_WRITE_DATA) | FILE_READ_ATTRIBUTES, OPEN_ALWAYS);
+}
+
+Result<std::size_t> File::read(std::span<char> buffer) {
+  DWORD count = 0;
+  // A pipe yields nothing for an empty write of its peer, and tells its end by failing.
+  do {
+    if (!ReadFile(handle_of(*this), buffer.data(), one_transfer(buffer.size()), &count, nullptr)) {
+      QOB_CHECK(checked(GetLastError() == ERROR_BROKEN_PIPE));
+      return 0;
+    }
+  } while (count == 0 && !buffer.empty() && GetFileType(handle_of(*this)) == FILE_TYPE_PIPE);
+  return count;
+}
+
+Result<void> File::write(std::string_view bytes) {
+  for (DWORD count = 0; !bytes.empty(); bytes.remove_prefix(count)) {
+    QOB_CHECK(checked(WriteFile(handle_of(*this), bytes.data(), one_transfer(bytes.size()), &count, nullptr)));
+  }
+  return {};
+}
+
+Result<void> File::seek(std::uint64_t offset) {
+  return checked(SetFilePointerEx(handle_of(*this), {.QuadPart = static_cast<LONGLONG>(offset)}, nullptr, FILE_BEGIN));
+}
+
+Result<std::uint64_t> File::size() const {
+  LARGE_INTEGER size{};
+  QOB_CHECK(checked(GetFileSizeEx(handle_of(*this), &size)));
+  return size.QuadPart;
+}
+
+Result<void> File::set_modified(std::int64_t time) {
+  const FILETIME modified = to_file_time(time);
+  return checked(SetFileTime(handle_of(*this), nullptr, nullptr, &modified));
+}
+
+Result<void> File::sync() {
+  return checked(FlushFileBuffers(handle_of(*this)));
+}
+
+Result<void> File::close() {
+  return checked(native_ == kClosed || CloseHandle(reinterpret_cast<HANDLE>(std::exchange(native_, kClosed))));
+}
+
+}  // namespace qob

@@ -1,0 +1,188 @@
+#include <windows.h>
+
+#include <shellapi.h>
+
+#include <array>
+
+#include "base/scope_exit.hpp"
+#include "host/calls_windows.hpp"
+#include "host/command_line.hpp"
+#include "host/native.hpp"
+
+namespace qob {
+namespace {
+
+using namespace win32;
+
+/// Input, output and errors. Where one is absent, the child has that of its own console, or none.
+using ChildStreams = std::array<std::optional<File>, 3>;
+
+struct Invocation {
+  std::wstring program;
+  std::wstring command_line;
+};
+
+Path system_directory() {
+  return text_from(GetSystemDirectoryW).value_or(R"(C:\Windows\System32)");
+}
+
+Result<Invocation> invocation_of(const Path& program, const Strings& arguments) {
+  const std::string full = full_path(program);
+  if (is_batch_file(full)) {
+    QOB_CHECK(file_status(program));  // To cmd.exe a missing file is only an exit code.
+    QOB_TRY(const auto line, batch_command_line(full, arguments));
+    return Invocation{to_wide((system_directory() / "cmd.exe").text()), to_wide(line)};
+  }
+  // Many programs cannot find their own files when they were started by an extended-length path.
+  const std::wstring ordinary = to_wide(full);
+  return Invocation{ordinary.size() < MAX_PATH ? ordinary : wide_path(program),
+                    to_wide(windows_command_line(full, arguments))};
+}
+
+Result<File> inheritable_copy(HANDLE handle) {
+  HANDLE copy = nullptr;
+  QOB_CHECK(checked(
+      DuplicateHandle(GetCurrentProcess(), handle, GetCurrentProcess(), &copy, 0, TRUE, DUPLICATE_SAME_ACCESS)));
+  return owned(copy);
+}
+
+Result<std::optional<File>> child_stream(const Command& command, DWORD standard, Stream stream,
+                                         const std::optional<File>& pipe) {
+  if (pipe) {
+    return inheritable_copy(handle_of(*pipe));
+  }
+  if (stream != Stream::Inherit) {
+    QOB_TRY(const auto nothing, open_handle(R"(\\.\NUL)", GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING));
+    return inheritable_copy(handle_of(nothing));
+  }
+  // A program with a window has no streams to pass on, and one that has left its console has stale ones.
+  const HANDLE own = GetStdHandle(standard);
+  if (command.console == ConsoleWindow::New || GetFileType(own) == FILE_TYPE_UNKNOWN) {
+    return std::nullopt;
+  }
+  return inheritable_copy(own);
+}
+
+Result<ChildStreams> child_streams(const Command& command, const native::Launch& launch) {
+  ChildStreams streams;
+  QOB_TRY(streams[0], child_stream(command, STD_INPUT_HANDLE, command.input, std::nullopt));
+  QOB_TRY(streams[1], child_stream(command, STD_OUTPUT_HANDLE, command.output, launch.output));
+  QOB_TRY(streams[2], child_stream(command, STD_ERROR_HANDLE, command.errors, launch.errors));
+  return streams;
+}
+
+/// Hands a child its streams and no other handle. Otherwise it would also get those that another thread has made for
+/// another child, and keep that one's pipes open.
+class Startup {
+ public:
+  Startup() = default;
+  Startup(const Startup&) = delete;
+  Startup& operator=(const Startup&) = delete;
+  ~Startup() {
+    if (info_.lpAttributeList) {
+      DeleteProcThreadAttributeList(info_.lpAttributeList);
+    }
+  }
+
+  Result<void> pass_on(const ChildStreams& streams) {
+    const std::array places = {&get()->hStdInput, &get()->hStdOutput, &get()->hStdError};
+    for (std::size_t index = 0; index < streams.size(); ++index) {
+      if (streams[index]) {
+        *places[index] = handles_.emplace_back(handle_of(*streams[index]));
+      }
+    }
+    return passes_handles() ? list_handles() : Result<void>();
+  }
+
+  [[nodiscard]] bool passes_handles() const { return !handles_.empty(); }
+  STARTUPINFOW* get() { return &info_.StartupInfo; }
+
+ private:
+  Result<void> list_handles() {
+    SIZE_T size = 0;
+    InitializeProcThreadAttributeList(nullptr, 1, 0, &size);
+    list_storage_.resize(size);
+    const auto list = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(list_storage_.data());
+    QOB_CHECK(checked(InitializeProcThreadAttributeList(list, 1, 0, &size)));
+    info_.lpAttributeList = list;
+    get()->dwFlags = STARTF_USESTDHANDLES;
+    return checked(UpdateProcThreadAttribute(list, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, handles_.data(),
+                                             handles_.size() * sizeof(HANDLE), nullptr, nullptr));
+  }
+
+  STARTUPINFOEXW info_{.StartupInfo = {.cb = sizeof(STARTUPINFOEXW)}};
+  std::vector<HANDLE> handles_;
+  std::vector<std::byte> list_storage_;
+};
+
+DWORD creation_flags(ConsoleWindow console) {
+  const DWORD always = CREATE_UNICODE_ENVIRONMENT | EXTENDED_STARTUPINFO_PRESENT;
+  switch (console) {
+    case ConsoleWindow::None: return always | CREATE_NO_WINDOW;
+    case ConsoleWindow::New: return always | CREATE_NEW_CONSOLE;
+    default: return always;
+  }
+}
+
+}  // namespace
+
+Result<native::Pipe> native::create_pipe() {
+  HANDLE reader = nullptr;
+  HANDLE writer = nullptr;
+  QOB_CHECK(checked(CreatePipe(&reader, &writer, nullptr, 64 * 1024)));
+  return Pipe{.reader = owned(reader), .writer = owned(writer)};
+}
+
+Result<std::intptr_t> native::start_process(const Command& command, const Launch& launch) {
+  QOB_TRY(auto invocation, invocation_of(launch.program, command.arguments));
+  QOB_TRY(const auto streams, child_streams(command, launch));
+  Startup startup;
+  QOB_CHECK(startup.pass_on(streams));
+  std::wstring environment = to_wide(windows_environment_block(launch.environment));
+  const std::wstring directory = to_wide(full_path(command.directory));
+
+  PROCESS_INFORMATION child{};
+  QOB_CHECK(checked(CreateProcessW(invocation.program.c_str(), invocation.command_line.data(), nullptr, nullptr,
+                                   startup.passes_handles(), creation_flags(command.console), environment.data(),
+                                   command.directory.empty() ? nullptr : directory.c_str(), startup.get(), &child)));
+  CloseHandle(child.hThread);
+  return reinterpret_cast<std::intptr_t>(child.hProcess);
+}
+
+std::uint32_t native::process_id(std::intptr_t process) {
+  return GetProcessId(reinterpret_cast<HANDLE>(process));
+}
+
+Result<std::uint32_t> native::finish_process(std::intptr_t process) {
+  const File child(process);
+  DWORD code = 0;
+  QOB_CHECK(checked(WaitForSingleObject(handle_of(child), INFINITE) == WAIT_OBJECT_0 &&
+                    GetExitCodeProcess(handle_of(child), &code)));
+  return code;
+}
+
+void native::abandon_process(std::intptr_t process) {
+  CloseHandle(reinterpret_cast<HANDLE>(process));
+}
+
+std::vector<Path> native::system_program_directories() {
+  return {system_directory(), system_directory().parent()};
+}
+
+std::uint32_t current_process_id() {
+  return GetCurrentProcessId();
+}
+
+Strings program_arguments(int, char**) {
+  // The arguments of `main` have been through the ANSI code page.
+  int count = 0;
+  wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+  const ScopeExit release([&] { LocalFree(wide); });
+  Strings arguments;
+  for (int index = 1; index < count; ++index) {
+    arguments.push_back(from_wide(wide[index]));
+  }
+  return arguments;
+}
+
+}  // namespace qob
