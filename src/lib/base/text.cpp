@@ -16,6 +16,8 @@ char upper_letter(char character) {
 struct Sequence {
   std::size_t length;
   bool valid;
+  /// Whether only the end of the bytes keeps it from being valid.
+  bool cut_off = false;
 };
 
 /// The first character of `bytes`, or the longest beginning of one that stands there.
@@ -31,7 +33,7 @@ Sequence first_sequence(std::string_view bytes) {
   for (std::size_t index = 1; index < length; ++index, least = 0x80, most = 0xBF) {
     const unsigned next = index < bytes.size() ? static_cast<unsigned char>(bytes[index]) : 0;
     if (next < least || next > most) {
-      return {index, false};
+      return {index, false, index == bytes.size()};
     }
   }
   return {length, true};
@@ -138,14 +140,21 @@ std::string to_hex(std::string_view bytes) {
 }
 
 bool is_valid_utf8(std::string_view bytes) {
-  while (!bytes.empty()) {
-    const auto sequence = first_sequence(bytes);
-    if (!sequence.valid) {
-      return false;
+  return !find_utf8_fault(bytes);
+}
+
+std::optional<std::string> find_utf8_fault(std::string_view bytes) {
+  for (std::size_t index = 0; index < bytes.size();) {
+    const auto sequence = first_sequence(bytes.substr(index));
+    if (sequence.cut_off) {
+      return fmt::format("incomplete utf-8 byte sequence from index {}", index);
     }
-    bytes.remove_prefix(sequence.length);
+    if (!sequence.valid) {
+      return fmt::format("invalid utf-8 sequence of {} bytes from index {}", sequence.length, index);
+    }
+    index += sequence.length;
   }
-  return true;
+  return std::nullopt;
 }
 
 std::string to_valid_utf8(std::string_view bytes) {
@@ -164,6 +173,7 @@ std::string debug_text(std::string_view text) {
     switch (character) {
       case '"': shown += "\\\""; break;
       case '\\': shown += "\\\\"; break;
+      case '\0': shown += "\\0"; break;
       case '\n': shown += "\\n"; break;
       case '\r': shown += "\\r"; break;
       case '\t': shown += "\\t"; break;

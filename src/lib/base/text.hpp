@@ -49,6 +49,8 @@ bool is_digit(char character);
 std::string to_hex(std::string_view bytes);
 
 bool is_valid_utf8(std::string_view bytes);
+/// Says where `bytes` first stop being UTF-8; absent when they never do.
+std::optional<std::string> find_utf8_fault(std::string_view bytes);
 /// Replaces each invalid sequence by U+FFFD.
 std::string to_valid_utf8(std::string_view bytes);
 

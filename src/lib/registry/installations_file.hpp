@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "base/result.hpp"
+#include "host/file_lock.hpp"
 #include "host/path.hpp"
 #include "registry/orvik_config.hpp"
 #include "settings/settings.hpp"
@@ -17,6 +18,10 @@ inline constexpr std::string_view kInstallationsFileName = "qob_orvik.json";
 Path installations_file_of(const Settings& settings);
 /// The file of the built-in defaults. An operation that takes an optional file uses this one when it gets none.
 Path get_default_config_path();
+
+/// Creates the folder of the file, then waits for the right to change it. Every opened terminal runs `qob select`, so
+/// writers do meet.
+Result<FileLock> lock_installations_file(const Path& file);
 
 using InstallationsChange = std::function<Result<void>(OrvikConfig&)>;
 

@@ -1,0 +1,139 @@
+#include "registry/install_entries.hpp"
+
+#include <algorithm>
+#include <map>
+#include <vector>
+
+#include "base/log.hpp"
+#include "base/uuid.hpp"
+#include "git/git_executable.hpp"
+#include "host/files.hpp"
+#include "registry/installations_file.hpp"
+#include "settings/binary_copy.hpp"
+
+namespace qob {
+namespace {
+
+using PendingIds = std::map<std::string, std::string>;
+
+/// A version of this run, with where it went.
+struct PlacedVersion {
+  std::string version;
+  VersionPaths paths;
+};
+
+Result<std::vector<PlacedVersion>> place_versions(const Settings& settings) {
+  std::vector<PlacedVersion> placed;
+  for (const auto& version : settings.orvik_versions.value_or(Strings())) {
+    QOB_TRY(auto paths, settings.get_version_paths(version));
+    placed.push_back({version, std::move(paths)});
+  }
+  return placed;
+}
+
+std::string new_installation_id() {
+  return "qev-orvik-" + random_uuid_digits();
+}
+
+OrvikInstallation pending_entry(std::string id, const VersionPaths& paths) {
+  return {.id = std::move(id),
+          .orvik_tools_path = paths.tool_install_directory.text(),
+          .name = paths.actual_version,
+          .path = paths.orvik_path.text(),
+          .status = InstallationStatus::InProgress};
+}
+
+/// A damaged file must neither stop an installation nor be lost to it.
+Result<OrvikConfig> read_or_start_anew(const Path& file) {
+  auto config = OrvikConfig::from_file(file);
+  if (config) {
+    return config;
+  }
+  if (exists(file)) {
+    const Path backup = file.text() + ".bak";
+    if (!copy_file(file, backup)) {
+      return config;
+    }
+    log::warn("Starting {} anew; the old file is kept as {}, because it cannot be read: {}", file, backup,
+              config.error());
+  }
+  return OrvikConfig{.git_path = find_git_executable().value_or("")};
+}
+
+Result<void> write_entries(const Settings& settings, const std::function<void(OrvikConfig&)>& change) {
+  const Path file = installations_file_of(settings);
+  QOB_TRY(const auto lock, lock_installations_file(file));
+  QOB_TRY(auto config, read_or_start_anew(file));
+  change(config);
+  return config.to_file(file);
+}
+
+/// The questions of a run can change its versions, and their names, after the pending entries were written.
+void drop_abandoned_entries(OrvikConfig& config, PendingIds pending, const std::vector<PlacedVersion>& versions) {
+  for (const auto& placed : versions) {
+    pending.erase(placed.paths.actual_version);
+  }
+  std::erase_if(config.orvik_installed, [&](const OrvikInstallation& entry) {
+    return entry.status == InstallationStatus::InProgress &&
+           std::ranges::any_of(pending, [&](const auto& abandoned) { return abandoned.second == entry.id; });
+  });
+}
+
+void finish_entry(OrvikConfig& config, const PendingIds& pending, const VersionPaths& paths, const std::string& copy) {
+  const auto known = pending.find(paths.actual_version);
+  const std::string id = known == pending.end() ? new_installation_id() : known->second;
+  if (!config.complete_installation(id, paths, copy)) {
+    config.add_installation(pending_entry(id, paths));
+    config.complete_installation(id, paths, copy);
+  }
+  if (config.orvik_selected_id.empty()) {
+    config.orvik_selected_id = id;
+  }
+}
+
+}  // namespace
+
+Result<void> ensure_installations_file(const Settings& settings) {
+  if (const Path file = installations_file_of(settings); exists(file)) {
+    log::info("QEV-ORVIK JSON file already exists at: {}", file);
+    return {};
+  }
+  return settings.orvik_versions ? write_entries(settings, [](OrvikConfig&) {}) : Result<void>();
+}
+
+Result<void> create_pending_installation_entries(Settings& settings) {
+  QOB_CHECK(find_git_executable().map_error(context("Failed to get git path")));
+  QOB_TRY(const auto versions, place_versions(settings));
+  PendingIds pending;
+  QOB_CHECK(write_entries(settings, [&](OrvikConfig& config) {
+    for (const auto& [version, paths] : versions) {
+      const std::string id = new_installation_id();
+      pending[paths.actual_version] = id;
+      config.add_installation(pending_entry(id, paths));
+    }
+  }));
+  settings.pending_installation_ids = std::move(pending);
+  return {};
+}
+
+Result<void> save_installations_file(const Settings& settings, const Strings& unfinished_versions) {
+  QOB_TRY(const auto copy, serialize_settings_binary(settings).map_error(context("Failed to serialize settings")));
+  if (!settings.orvik_versions) {
+    return {};
+  }
+  QOB_TRY(const auto versions, place_versions(settings));
+  const PendingIds pending = settings.pending_installation_ids.value_or(PendingIds());
+  return write_entries(settings, [&](OrvikConfig& config) {
+    drop_abandoned_entries(config, pending, versions);
+    if (!config.selected_installation()) {
+      config.orvik_selected_id.clear();
+    }
+    for (const auto& [version, paths] : versions) {
+      if (!contains(unfinished_versions, version)) {
+        finish_entry(config, pending, paths, copy);
+      }
+    }
+  });
+}
+
+}  // namespace qob

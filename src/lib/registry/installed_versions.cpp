@@ -1,0 +1,70 @@
+#include "registry/installed_versions.hpp"
+
+#include <algorithm>
+
+#include "base/log.hpp"
+#include "host/files.hpp"
+#include "registry/installations_file.hpp"
+
+namespace qob {
+
+Result<OrvikConfig> get_orvik_config(const std::optional<Path>& file) {
+  return OrvikConfig::from_file(file.value_or(get_default_config_path()));
+}
+
+Result<Installations> load_installations(const std::optional<Path>& file) {
+  if (!is_file(file.value_or(get_default_config_path()))) {
+    return fail(Error{"Config file not found", ErrorKind::NotFound});
+  }
+  QOB_TRY(auto config, get_orvik_config(file));
+  return std::move(config.orvik_installed);
+}
+
+std::optional<OrvikInstallation> get_selected_version(const std::optional<Path>& file) {
+  const auto config = get_orvik_config(file);
+  if (!config) {
+    return std::nullopt;
+  }
+  if (const auto* selected = config->selected_installation()) {
+    return *selected;
+  }
+  log::warn("No selected version found in config file");
+  return std::nullopt;
+}
+
+Result<OrvikInstallation> find_installation(const Installations& installations, std::string_view identifier) {
+  for (const auto test : {&OrvikInstallation::has_id_or_name, &OrvikInstallation::lies_at}) {
+    for (const auto& entry : installations) {
+      if ((entry.*test)(identifier)) {
+        return entry;
+      }
+    }
+  }
+  return fail("ORVIK installation '{}' not found", identifier);
+}
+
+std::optional<OrvikInstallation> take_matching_installation(Installations installations, std::string_view identifier) {
+  const auto found = std::ranges::find_if(installations, [&](const auto& entry) { return entry.matches(identifier); });
+  return found == installations.end() ? std::nullopt : std::optional(std::move(*found));
+}
+
+Result<std::string> select_orvik_version(std::string_view identifier, const std::optional<Path>& file) {
+  QOB_CHECK(change_installations_file(file.value_or(get_default_config_path()), [&](OrvikConfig& config) {
+    return config.select_installation(identifier) ? Result<void>() : not_installed(identifier);
+  }));
+  return fmt::format("Version {} selected", identifier);
+}
+
+Result<std::string> rename_orvik_version(std::string_view identifier, const std::string& new_name,
+                                         const std::optional<Path>& file) {
+  QOB_CHECK(change_installations_file(file.value_or(get_default_config_path()), [&](OrvikConfig& config) {
+    return config.rename_installation(identifier, new_name) ? Result<void>() : not_installed(identifier);
+  }));
+  return fmt::format("Version {} renamed to {}", identifier, new_name);
+}
+
+tl::unexpected<Error> not_installed(std::string_view identifier) {
+  return fail("Version {} not installed", identifier);
+}
+
+}  // namespace qob

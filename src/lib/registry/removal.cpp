@@ -1,0 +1,182 @@
+#include "registry/removal.hpp"
+
+#include <algorithm>
+
+#include "activation/script_names.hpp"
+#include "activation/scripts.hpp"
+#include "activation/shortcut_search.hpp"
+#include "base/log.hpp"
+#include "host/files.hpp"
+#include "host/folders.hpp"
+#include "host/path_forms.hpp"
+#include "host/trees.hpp"
+#include "registry/installations_file.hpp"
+#include "registry/installed_versions.hpp"
+#include "settings/debug_form.hpp"
+
+namespace qob {
+namespace {
+
+Path resolved(const Path& path) {
+  return canonical_path(path).value_or(path);
+}
+
+/// An entry's path may come unchecked from an imported file, and name anything.
+bool may_be_removed(const Path& directory) {
+  if (!directory.is_absolute()) {
+    return false;
+  }
+  const Path target = resolved(directory);
+  const auto home = home_directory();
+  return !target.parent().empty() && !(home && resolved(*home).starts_with(target));
+}
+
+void remove_parent_if_empty(const Path& parent) {
+  const auto content = list_directory(parent);
+  if (!content) {
+    log::warn("Could not check or remove parent directory: {}", content.error());
+  } else if (content->empty() && may_be_removed(parent)) {
+    if (const auto removed = remove_empty_directory(parent); !removed) {
+      log::warn("Failed to remove empty parent directory: {}", removed.error());
+    }
+  }
+}
+
+Result<void> remove_checkout(const OrvikInstallation& installation, const Installations& others) {
+  const Path directory = expand_tilde(installation.path);
+  if (!may_be_removed(directory)) {
+    return fail("Refusing to remove '{}'", installation.path);
+  }
+  if (std::ranges::any_of(
+          others, [&](const auto& other) { return directory == other.path || other.lies_at(installation.path); })) {
+    return {};
+  }
+  QOB_CHECK(remove_directory(directory).map_error(context("Failed to remove installation folder")));
+  remove_parent_if_empty(directory.parent());
+  return {};
+}
+
+/// One version under two base paths has one script, which activates whichever was installed last.
+bool script_serves_another(const OrvikInstallation& installation, const Installations& others) {
+  if (!installation.activation_script) {
+    return false;
+  }
+  const std::string text = read_file(expand_tilde(*installation.activation_script)).value_or("");
+  return std::ranges::any_of(others, [&](const OrvikInstallation& other) {
+    // A path is also found in a script that holds only a longer one.
+    const bool found_through_other = contains(other.path, installation.path) && script_holds_checkout(text, other.path);
+    return other.activation_script == installation.activation_script &&
+           (found_through_other || !script_holds_checkout(text, installation.path));
+  });
+}
+
+/// A rename leaves the scripts alone, so the entry's name is only the second choice.
+Strings companion_names(const Path& script, const std::string& entry_name) {
+  if (const auto name = name_in_activation_script(script.name())) {
+    return all_script_names(*name);
+  }
+  return entry_name.find_first_of("/\\") == std::string::npos ? all_script_names(entry_name) : Strings();
+}
+
+void remove_companion_scripts(const Path& script, const std::string& entry_name) {
+  for (const auto& name : companion_names(script, entry_name)) {
+    const Path companion = script.parent() / name;
+    if (!exists(companion)) {
+      continue;
+    }
+    if (const auto removed = remove_file(companion); !removed) {
+      log::warn("Failed to remove {}: {}", companion, removed.error());
+    } else {
+      log::info("Removed activation script: {}", companion);
+    }
+  }
+}
+
+Result<void> remove_scripts(const Path& script, const std::string& entry_name) {
+  if (!link_status(script)) {
+    log::warn("Directory {} does not exist, didn't remove", script);
+  } else {
+    QOB_CHECK(remove_file(script).map_error(context("Failed to remove activation script")));
+  }
+  if (script.empty()) {
+    log::warn("Failed to remove additional activation scripts: No parent directory");
+  } else {
+    remove_companion_scripts(script, entry_name);
+  }
+  return {};
+}
+
+Result<void> remove_entry(std::string_view identifier, const Path& file) {
+  return change_installations_file(file, [&](OrvikConfig& config) -> Result<void> {
+    if (!config.remove_installation(identifier)) {
+      return fail("Failed to remove installation from config file");
+    }
+    log::debug("Removed installation from config file");
+    return {};
+  });
+}
+
+/// False when there is a shortcut but no way to it; every other trouble is only logged.
+bool remove_shortcut(const std::optional<std::string>& script) {
+  const auto found = find_desktop_shortcut(script.value_or(""));
+  if (!found) {
+    log::error("Error searching for desktop shortcut: {}", found.error());
+    return true;
+  }
+  if (!*found) {
+    log::info("No desktop shortcut found for profile: {}", debug_form(script));
+    return true;
+  }
+  const auto desktop = desktop_directory();
+  if (!desktop) {
+    log::error("Failed to get desktop directory");
+    return false;
+  }
+  const Path shortcut = *desktop / **found;
+  if (const auto removed = remove_file(shortcut); !removed) {
+    log::error("Failed to remove desktop shortcut {}: {}", shortcut, removed.error());
+  } else {
+    log::info("Removed desktop shortcut: {}", shortcut);
+  }
+  return true;
+}
+
+/// Leaves the other entries in `installations`.
+Result<OrvikInstallation> take_out(Installations& installations, std::string_view identifier) {
+  const auto found =
+      std::ranges::find_if(installations, [&](const auto& entry) { return entry.has_id_or_name(identifier); });
+  if (found == installations.end()) {
+    return not_installed(identifier);
+  }
+  OrvikInstallation installation = std::move(*found);
+  installations.erase(found);
+  return installation;
+}
+
+}  // namespace
+
+Result<std::string> remove_single_orvik_version(std::string_view identifier, Checkout checkout,
+                                                const std::optional<Path>& file) {
+  // The file is not locked meanwhile: a checkout is slow to delete, and no terminal could open until then.
+  QOB_TRY(auto config, get_orvik_config(file));
+  QOB_TRY(const auto installation, take_out(config.orvik_installed, identifier));
+  const Installations& others = config.orvik_installed;
+  if (const Path path = installation.path; path.name().empty() && path.parent().empty()) {
+    return fail("Installation path '{}' has no parent directory", path);
+  }
+
+  const bool keep_scripts = script_serves_another(installation, others);
+  if (checkout == Checkout::Remove) {
+    QOB_CHECK(remove_checkout(installation, others));
+  }
+  if (installation.activation_script && !keep_scripts) {
+    QOB_CHECK(remove_scripts(expand_tilde(*installation.activation_script), installation.name));
+  }
+  QOB_CHECK(remove_entry(identifier, file.value_or(get_default_config_path())));
+  if (!keep_scripts && !remove_shortcut(installation.activation_script)) {
+    return fmt::format("Version {} removed, but failed to remove desktop shortcut", identifier);
+  }
+  return fmt::format("Version {} removed", identifier);
+}
+
+}  // namespace qob

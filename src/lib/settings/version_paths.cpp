@@ -1,0 +1,74 @@
+#include "settings/version_paths.hpp"
+
+#include "base/log.hpp"
+#include "catalogue/checkout.hpp"
+#include "git/commit_hash.hpp"
+#include "host/path_forms.hpp"
+#include "settings/settings.hpp"
+
+namespace qob {
+namespace {
+
+Result<void> check_folders_are_set(const Settings& settings) {
+  if (!settings.path) {
+    return fail("Base path not set");
+  }
+  if (!settings.tool_install_folder_name) {
+    return fail("Tool install folder name not set");
+  }
+  if (!settings.tool_download_folder_name) {
+    return fail("Tool download folder name not set");
+  }
+  return {};
+}
+
+/// The user's own checkout need not be at the requested version, so it is named after its commit.
+std::string name_of_checkout(const Path& checkout, const std::string& version) {
+  const auto commit = get_commit_hash(checkout);
+  if (!commit) {
+    log::warn("Failed to get commit hash: {}", commit.error());
+  }
+  return commit.value_or(version);
+}
+
+}  // namespace
+
+std::string activation_script_name(std::string_view name, Host host) {
+  return host == Host::Windows ? fmt::format("Microsoft.{}.PowerShell_profile.ps1", name)
+                               : fmt::format("activate_orvik_{}.sh", name);
+}
+
+Path venv_python(const Path& venv, Host host) {
+  return host == Host::Windows ? venv / "Scripts" / "python.exe" : venv / "bin" / "python";
+}
+
+Result<VersionPaths> Settings::get_version_paths(const std::string& version) const {
+  QOB_CHECK(check_folders_are_set(*this));
+  // These paths are recorded, and used later from other working directories.
+  QOB_TRY(const Path base, path->is_absolute() ? Result<Path>(*path) : make_absolute_path(*path));
+  const bool is_checkout = is_valid_orvik_directory(base);
+  const std::string name = version_name ? *version_name : is_checkout ? name_of_checkout(base, version) : version;
+  if (!stays_inside(name)) {
+    return fail("Invalid version name: {}", name);
+  }
+
+  const bool in_place = is_checkout || path_is_framework_directory;
+  const Path version_directory = in_place ? base : base / name;
+  const Path tools = version_directory / *tool_install_folder_name;
+  const Path venv = tools / python_env_folder_name.value_or("") / name / "venv";
+  const Path scripts = activation_script_path_override.value_or("");
+  return VersionPaths{
+      .orvik_path = in_place ? base : version_directory / "qev-orvik",
+      .version_installation_path = version_directory,
+      .tool_download_directory = version_directory / *tool_download_folder_name,
+      .tool_install_directory = tools,
+      .python_venv_path = venv,
+      .python_path = venv_python(venv),
+      .activation_script = scripts / activation_script_name(name),
+      .activation_script_path = scripts,
+      .actual_version = name,
+      .using_existing_orvik = is_checkout,
+  };
+}
+
+}  // namespace qob
