@@ -1,0 +1,35 @@
+import { ref } from 'vue';
+import { sendLanguageToProgram, t } from '@/i18n';
+import { useAppStore } from '@/stores/app';
+
+const SYSTEM_CHECK_DELAY_MS = 100;
+const SPLASH_MS = 1500;
+
+/** What the page does once, when it has loaded. */
+export function useStartUp() {
+  const app = useAppStore();
+  const showSplash = ref(true);
+
+  async function checkSystem() {
+    await app.loadSystemInfo();
+    await app.knownPrerequisites();
+  }
+
+  function warnWhenElevated() {
+    if (!app.isElevated) return;
+    app.addWarning({
+      id: 'elevation-warning',
+      title: t('warnings.elevation.title'),
+      message: t(app.isWindows ? 'warnings.elevation.windows' : 'warnings.elevation.posix'),
+    });
+  }
+
+  function endSplash() {
+    showSplash.value = false;
+    sendLanguageToProgram().then(warnWhenElevated, (error) => console.error('Failed to set the locale:', error));
+  }
+
+  setTimeout(checkSystem, SYSTEM_CHECK_DELAY_MS);
+  setTimeout(endSplash, SPLASH_MS);
+  return { showSplash };
+}

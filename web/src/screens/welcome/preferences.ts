@@ -1,0 +1,39 @@
+import { reactive } from 'vue';
+import { invoke } from '@/bridge';
+
+/** The two boxes of the welcome screen, kept in the program's app settings. */
+export function usePreferences() {
+  const boxes = reactive({ dontShowAgain: false, allowUsageTracking: true });
+  let stored = { ...boxes };
+
+  /** Returns whether the user has asked to skip the welcome screen. */
+  async function load() {
+    try {
+      const settings = await invoke('get_app_settings');
+      stored = { dontShowAgain: settings.skip_welcome, allowUsageTracking: settings.usage_statistics };
+      Object.assign(boxes, stored);
+      return settings.skip_welcome && !settings.first_run;
+    } catch (error) {
+      console.error('Failed to read the preferences:', error);
+      return false;
+    }
+  }
+
+  async function save() {
+    const { dontShowAgain, allowUsageTracking } = boxes;
+    await invoke('save_app_settings', {
+      firstRun: false,
+      skipWelcome: dontShowAgain,
+      usageStatistics: allowUsageTracking,
+    });
+    stored = { dontShowAgain, allowUsageTracking };
+  }
+
+  /** Saves nothing while both boxes are, and were, at their defaults, so that the run still counts as the first. */
+  async function saveBeforeLeaving() {
+    const allDefault = [boxes, stored].every((values) => !values.dontShowAgain && values.allowUsageTracking);
+    if (!allDefault) await save().catch((error) => console.error('Failed to save preferences:', error));
+  }
+
+  return { boxes, load, save, saveBeforeLeaving };
+}
