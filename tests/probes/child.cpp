@@ -1,0 +1,74 @@
+// The child of the tests in tests/unit/host. Its first argument says what it does.
+
+#include <atomic>
+#include <thread>
+
+#include "host/console.hpp"
+#include "host/files.hpp"
+#include "host/process.hpp"
+#include "host/temporary.hpp"
+
+namespace qob {
+namespace {
+
+void print(std::string_view text) {
+  write_console(StandardStream::Output, text);
+}
+
+template <class Condition>
+bool wait_until(Condition condition) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  while (!condition() && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return condition();
+}
+
+/// Holds a directory beside `place` until it is interrupted, and then tries to end the process before the clean-ups do.
+[[noreturn]] void race_the_cleanups(const Path& place, bool keyboard_is_left) {
+  handle_interrupts();
+  const auto keyboard = keyboard_is_left ? std::make_optional<KeyboardLeftToChild>() : std::nullopt;
+  const auto directory = TemporaryDirectory::beside(place);
+  std::atomic<bool> interrupted = false;
+  const InterruptCleanup slow([&] {
+    print(exists(directory->path()) ? "newest first" : "oldest first");
+    interrupted = true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  });
+  print(">");
+  wait_until([&] { return interrupted.load(); });
+  std::exit(0);
+}
+
+int act(const std::string& action, const Strings& values) {
+  if (action == "echo") {
+    print(join(values, "\n"));
+  } else if (action == "variable") {
+    print(environment_variable(values.at(0)).value_or("(unset)"));
+  } else if (action == "read") {
+    print(read_file(values.at(0)).value_or("(unreadable)"));
+  } else if (action == "flood") {
+    write_console(StandardStream::Errors, std::string(1 << 20, 'e'));
+    print(std::string(1 << 20, 'o'));
+    return 3;
+  } else if (action == "outlive") {
+    return wait_until([&] { return !exists(values.at(0)); }) ? 0 : 1;
+  } else if (action == "interruptible") {
+    race_the_cleanups(values.at(0), contains(values, "keyboard-left"));
+  } else if (action == "-NoLogo") {  // A PowerShell that shows its script and fails.
+    write_console(StandardStream::Errors, values.back());
+    print(read_file(values.back()).value());
+    return 1;
+  } else {
+    return 2;
+  }
+  return 0;
+}
+
+}  // namespace
+}  // namespace qob
+
+int main(int argc, char** argv) {
+  const auto arguments = qob::program_arguments(argc, argv);
+  return qob::act(arguments.at(0), {arguments.begin() + 1, arguments.end()});
+}

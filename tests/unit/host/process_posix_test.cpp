@@ -1,0 +1,76 @@
+#include <signal.h>
+
+#include <thread>
+
+#include "base/scope_exit.hpp"
+#include "child.hpp"
+#include "host/command_executor.hpp"
+#include "support/scratch.hpp"
+
+namespace qob {
+namespace {
+
+TEST(PosixProcess, AScriptRunsInBashFromAFileThatGoesAfterwards) {
+  const test::Scratch scratch;
+  scratch.write("file", "here");
+  const auto ended = CommandExecutor::run_script("cat <(cat file); printf %s \"$0\" >&2; exit 7", scratch.path());
+  ASSERT_OK(ended);
+  EXPECT_EQ(ended->output, "here");
+  EXPECT_EQ(ended->status, 7);
+  EXPECT_FALSE(exists(Path(ended->errors).parent())) << ended->errors;
+}
+
+TEST(PosixProcess, AChildInheritsNoIgnoredOrBlockedSignal) {
+  sigset_t blocked;
+  sigemptyset(&blocked);
+  sigaddset(&blocked, SIGUSR1);
+  pthread_sigmask(SIG_BLOCK, &blocked, nullptr);
+  const auto before = signal(SIGPIPE, SIG_IGN);
+  const ScopeExit restore([&] {
+    signal(SIGPIPE, before);
+    pthread_sigmask(SIG_UNBLOCK, &blocked, nullptr);
+  });
+  EXPECT_EQ(CommandExecutor::run_script_hidden("kill -PIPE $$").value(), 128 + SIGPIPE);
+  EXPECT_EQ(CommandExecutor::run_script_visible("kill -USR1 $$").value(), 128 + SIGUSR1);
+}
+
+TEST(PosixProcess, AnAbandonedChildRunsOnAndLeavesNoZombie) {
+  const test::Scratch scratch;
+  const Path marker = scratch.write("marker");
+  const pid_t id = ChildHandle::spawn({.program = test::child(), .arguments = {"outlive", marker.text()}})->id();
+  EXPECT_EQ(kill(id, 0), 0);
+  EXPECT_OK(remove_file(marker));
+  for (int waited = 0; kill(id, 0) == 0; ++waited) {
+    ASSERT_LT(waited, 6000);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
+TEST(PosixInterrupt, TheCleanupsFinishAndTheSignalEndsTheProcess) {
+  struct Case {
+    const char* start;
+    std::vector<int> signals;
+  };
+  for (const auto& [start, signals] : std::vector<Case>{
+           {R"(exec env --default-signal "$@")", {SIGINT}},
+           {R"(exec env --default-signal "$@")", {SIGPIPE, SIGHUP}},
+           {R"(exec env --default-signal "$@" keyboard-left)", {SIGINT, SIGQUIT, SIGTERM}},
+           {R"(exec env --ignore-signal=HUP,INT "$@")", {SIGHUP, SIGINT, SIGTERM}},
+       }) {
+    SCOPED_TRACE(start);
+    const test::Scratch scratch;
+    const Strings arguments = {"-c", start, "sh", test::child(), "interruptible", (scratch / "place").text()};
+    auto process = ChildHandle::spawn({.program = "sh", .arguments = arguments}).value();
+    char ready[1];
+    ASSERT_EQ(process.output->read(ready).value(), 1);
+    for (const int number : signals) {
+      kill(process.id(), number);
+    }
+    EXPECT_EQ(process.output->read_to_end().value(), "newest first");
+    EXPECT_EQ(process.wait().value(), 128 + signals.back());
+    EXPECT_EQ(list_directory(scratch.path())->size(), 0);
+  }
+}
+
+}  // namespace
+}  // namespace qob
