@@ -8,6 +8,7 @@
 #include "base/uuid.hpp"
 #include "git/git_executable.hpp"
 #include "host/files.hpp"
+#include "host/path_forms.hpp"
 #include "registry/installations_file.hpp"
 #include "settings/binary_copy.hpp"
 
@@ -68,6 +69,14 @@ Result<void> write_entries(const Settings& settings, const std::function<void(Or
   return config.to_file(file);
 }
 
+Result<std::string> copy_to_store(Settings settings) {
+  // A repair finds its version by the stored base, from any working directory.
+  if (settings.path && !settings.path->is_absolute()) {
+    QOB_TRY(settings.path, make_absolute_path(*settings.path));
+  }
+  return serialize_settings_binary(settings).map_error(context("Failed to serialize settings"));
+}
+
 /// The questions of a run can change its versions, and their names, after the pending entries were written.
 void drop_abandoned_entries(OrvikConfig& config, PendingIds pending, const std::vector<PlacedVersion>& versions) {
   for (const auto& placed : versions) {
@@ -117,7 +126,7 @@ Result<void> create_pending_installation_entries(Settings& settings) {
 }
 
 Result<void> save_installations_file(const Settings& settings, const Strings& unfinished_versions) {
-  QOB_TRY(const auto copy, serialize_settings_binary(settings).map_error(context("Failed to serialize settings")));
+  QOB_TRY(const auto copy, copy_to_store(settings));
   if (!settings.orvik_versions) {
     return {};
   }

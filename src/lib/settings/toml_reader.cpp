@@ -9,6 +9,8 @@
 #define TOML_ASSERT(condition) static_cast<void>(0)
 #include <toml++/toml.h>
 
+#include <algorithm>
+
 #include "host/files.hpp"
 #include "net/url.hpp"
 #include "settings/fields.hpp"
@@ -18,6 +20,8 @@ namespace qob {
 namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+/// Every dot of a key nests a table, which toml++ walks by recursion and without a limit. Settings need a few dozen.
+constexpr int kMostDots = 2000;
 
 struct TomlFault {
   std::string message;
@@ -26,22 +30,32 @@ struct TomlFault {
 
 using TomlRead = Result<void, TomlFault>;
 
+std::string line_at(std::string_view text, toml::source_position place) {
+  const Strings lines = split_lines(text);
+  return place.line - 1 < lines.size() ? lines[place.line - 1] : "";
+}
+
 /// The message below the faulty line, in which the place is marked.
 Error report(const TomlFault& fault, std::string_view text) {
   const auto [begin, end] = std::pair(fault.place.begin, fault.place.end);
-  const Strings lines = split_lines(text);
   const std::size_t width = end.line == begin.line && end.column > begin.column ? end.column - begin.column : 1;
   const std::string gutter(std::to_string(begin.line).size(), ' ');
-  const std::string shown = fmt::format("{0} |\n{1} | {2}\n{0} |{3}{4}\n{5}", gutter, begin.line,
-                                        begin.line - 1 < lines.size() ? lines[begin.line - 1] : "",
+  const std::string shown = fmt::format("{0} |\n{1} | {2}\n{0} |{3}{4}\n{5}", gutter, begin.line, line_at(text, begin),
                                         std::string(begin.column, ' '), std::string(width, '^'), fault.message);
   return {fmt::format("TOML parse error at line {}, column {}\n{}", begin.line, begin.column, hide_credentials(shown)),
           ErrorKind::InvalidData};
 }
 
-TomlFault syntax_fault(const toml::parse_error& error) {
-  const bool duplicate = contains(error.description(), "cannot redefine existing");
-  return {duplicate ? "duplicate key" : std::string(error.description()), error.source()};
+TomlFault syntax_fault(const toml::parse_error& error, std::string_view text) {
+  if (!contains(error.description(), "cannot redefine existing")) {
+    return {std::string(error.description()), error.source()};
+  }
+  // The parser notices a duplicate only at its value. Outside an inline table the key is what starts the line.
+  toml::source_position place = error.source().begin;
+  if (const std::string line = line_at(text, place); !contains(line, "{")) {
+    place.column = static_cast<toml::source_index>(line.size() - trim_start(line).size() + 1);
+  }
+  return {"duplicate key", {place, place}};
 }
 
 std::string describe(const toml::node& node) {
@@ -108,9 +122,12 @@ Result<void> Settings::load_from_toml(std::string_view text) {
   if (text.starts_with(kByteOrderMark)) {
     text.remove_prefix(kByteOrderMark.size());
   }
+  if (std::ranges::count(text, '.') > kMostDots) {
+    return fail("TOML text is too complex: it holds more than {} dots", kMostDots);
+  }
   const toml::parse_result parsed = toml::parse(text);
   if (!parsed) {
-    return fail(report(syntax_fault(parsed.error()), text));
+    return fail(report(syntax_fault(parsed.error(), text), text));
   }
   Settings loaded = *this;
   QOB_CHECK(try_each_field(loaded, [&](std::string_view name, auto& field) {

@@ -1,0 +1,100 @@
+#include "fixture.hpp"
+#include "git/git_executable.hpp"
+#include "host/files.hpp"
+#include "registry/stored_settings.hpp"
+#include "support/captured_log.hpp"
+
+namespace qob::test {
+namespace {
+
+using testing::HasSubstr;
+using testing::StartsWith;
+
+using InstallEntries = RegistryTest;
+
+class PendingEntries : public RegistryTest {
+ protected:
+  void SetUp() override {
+    if (!find_git_executable()) {
+      ASSERT_THAT(error_of(create_pending_installation_entries(settings)), StartsWith("Failed to get git path: "));
+      GTEST_SKIP() << "Pending entries need git.";
+    }
+  }
+};
+
+TEST_F(InstallEntries, ANewFileClaimsNoInstallation) {
+  ASSERT_OK(ensure_installations_file({.qev_orvik_json_path = settings.qev_orvik_json_path}));
+  EXPECT_FALSE(exists(file));
+  ASSERT_OK(ensure_installations_file(settings));
+  EXPECT_EQ(listing(), "");
+}
+
+TEST_F(InstallEntries, ANewEntryTakesThePlaceAndSelectionOfOneWithItsPath) {
+  record({entry("base/5.2", "replaced"), entry("other", "kept")}, "base/5.2");
+  ASSERT_OK(save_installations_file(settings));
+  EXPECT_EQ(listing(), "kept:finished 5.1:finished 5.2:finished*");
+  const std::string id = recorded().orvik_selected_id;
+  EXPECT_THAT(id, StartsWith("qev-orvik-"));
+  EXPECT_EQ(id.size(), 42U);
+}
+
+TEST_F(InstallEntries, ASelectionOfNothingCountsAsNone) {
+  record({}, "gone");
+  ASSERT_OK(save_installations_file(settings));
+  EXPECT_EQ(listing(), "5.1:finished* 5.2:finished");
+}
+
+TEST_F(InstallEntries, ADamagedFileIsKeptBeforeItIsReplaced) {
+  const CapturedLog log;
+  scratch.write("registry/qob_orvik.json", "{}");
+  scratch.write("registry/qob_orvik.json.bak/in the way");
+  EXPECT_THAT(error_of(save_installations_file(settings)), StartsWith("missing field `gitPath`"));
+  EXPECT_EQ(scratch.read("registry/qob_orvik.json"), "{}");
+
+  ASSERT_OK(rename_path(scratch / "registry/qob_orvik.json.bak", scratch / "aside"));
+  ASSERT_OK(save_installations_file(settings));
+  EXPECT_EQ(scratch.read("registry/qob_orvik.json.bak"), "{}");
+  EXPECT_THAT(log.text(), HasSubstr("missing field `gitPath`"));
+  EXPECT_EQ(listing(), "5.1:finished* 5.2:finished");
+}
+
+TEST_F(InstallEntries, TheStoredBaseHoldsInAnyWorkingDirectory) {
+  settings.path = "relative";
+  ASSERT_OK(save_installations_file(settings));
+  EXPECT_TRUE(stored_settings_of(recorded().orvik_installed.at(0)).value().path->is_absolute());
+}
+
+TEST_F(InstallEntries, OneFaultyVersionWritesNothing) {
+  settings.orvik_versions = {"5.1", ".."};
+  EXPECT_EQ(error_of(save_installations_file(settings)), "Invalid version name: ..");
+  EXPECT_FALSE(exists(file));
+}
+
+TEST_F(PendingEntries, AreCompletedWhereTheRunReallyInstalled) {
+  record({entry("moved/5.1", "overwritten")});
+  ASSERT_OK(create_pending_installation_entries(settings));
+  EXPECT_EQ(listing(), "overwritten:finished 5.1:in_progress 5.2:in_progress");
+
+  settings.path = scratch / "moved";
+  ASSERT_OK(save_installations_file(settings));
+  EXPECT_EQ(listing(), "5.1:finished* 5.2:finished");
+  const OrvikInstallation completed = recorded().orvik_installed.at(1);
+  const VersionPaths paths = settings.get_version_paths("5.2").value();
+  EXPECT_EQ(completed.id, settings.pending_installation_ids->at("5.2"));
+  EXPECT_EQ(completed.path, (scratch / "moved/5.2/qev-orvik").text());
+  EXPECT_EQ(completed.orvik_tools_path, (scratch / "moved/5.2/tools").text());
+  EXPECT_EQ(completed.activation_script, paths.activation_script.text());
+  EXPECT_EQ(completed.python, paths.python_path.text());
+  EXPECT_EQ(stored_version_of(completed), "5.2");
+}
+
+TEST_F(PendingEntries, StayWhenUnfinishedAndGoWhenNoLongerWanted) {
+  settings.orvik_versions = {"5.0", "5.1", "5.2"};
+  ASSERT_OK(create_pending_installation_entries(settings));
+  settings.orvik_versions = {"5.1", "5.2", "5.3"};
+  ASSERT_OK(save_installations_file(settings, {"5.1"}));
+  EXPECT_EQ(listing(), "5.1:in_progress 5.2:finished* 5.3:finished");
+}
+
+}  // namespace
+}  // namespace qob::test
