@@ -1,6 +1,7 @@
 #include "git/builtin/libgit2.hpp"
 
 #include "base/text.hpp"
+#include "git/builtin/http_transport.hpp"
 
 namespace qob {
 namespace {
@@ -18,7 +19,7 @@ Result<void> initialise() {
   // By default whole packs are mapped, and memory would grow with the repository.
   git_libgit2_opts(GIT_OPT_SET_MWINDOW_SIZE, kPackWindowSize);
   git_libgit2_opts(GIT_OPT_SET_MWINDOW_MAPPED_LIMIT, kMappedPackLimit);
-  return {};
+  return register_http_transport();
 }
 
 }  // namespace

@@ -1,0 +1,73 @@
+#include "git/builtin/response_reader.hpp"
+
+namespace qob {
+namespace {
+
+/// A chunk has at most 16 KiB.
+constexpr std::size_t kMaxWaitingChunks = 256;
+
+}  // namespace
+
+ResponseReader::ResponseReader(HttpRequest request)
+    : receiver_([this, request = std::move(request)] { receive(request); }) {}
+
+ResponseReader::~ResponseReader() {
+  const std::lock_guard lock(mutex_);
+  abandoned_ = true;
+  changed_.notify_all();
+}
+
+Result<HttpHead> ResponseReader::head() {
+  std::unique_lock lock(mutex_);
+  changed_.wait(lock, [&] { return head_ || outcome_; });
+  if (head_) {
+    return *head_;
+  }
+  QOB_CHECK(*outcome_);
+  return fail("the server sent no response");
+}
+
+Result<std::size_t> ResponseReader::read(std::span<char> buffer) {
+  std::unique_lock lock(mutex_);
+  changed_.wait(lock, [&] { return !chunks_.empty() || outcome_; });
+  if (chunks_.empty()) {
+    QOB_CHECK(*outcome_);
+    return 0;
+  }
+  std::string& chunk = chunks_.front();
+  const std::size_t count = chunk.copy(buffer.data(), buffer.size());
+  if (chunk.erase(0, count).empty()) {
+    chunks_.pop_front();
+    changed_.notify_all();
+  }
+  return count;
+}
+
+void ResponseReader::receive(const HttpRequest& request) {
+  const auto on_head = [this](const HttpHead& head) -> Result<void> {
+    const std::lock_guard lock(mutex_);
+    head_ = head;
+    changed_.notify_all();
+    return {};
+  };
+  auto outcome = stream_request(request, {.on_head = on_head, .on_chunk = std::bind_front(&ResponseReader::accept, this)});
+
+  const std::lock_guard lock(mutex_);
+  outcome_ = std::move(outcome);
+  changed_.notify_all();
+}
+
+Result<void> ResponseReader::accept(std::string_view chunk) {
+  std::unique_lock lock(mutex_);
+  changed_.wait(lock, [&] { return chunks_.size() < kMaxWaitingChunks || abandoned_; });
+  if (abandoned_) {
+    return fail("the response is no longer wanted");
+  }
+  if (!chunk.empty()) {
+    chunks_.emplace_back(chunk);
+    changed_.notify_all();
+  }
+  return {};
+}
+
+}  // namespace qob

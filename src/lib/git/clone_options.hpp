@@ -1,0 +1,26 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "git/reference.hpp"
+#include "host/path.hpp"
+
+namespace qob {
+
+/// One request to either git client.
+struct CloneOptions {
+  std::string url;
+  /// The destination.
+  Path path;
+  GitReference reference;
+  bool recurse_submodules = false;
+  /// Only the newest commit of the reference.
+  bool shallow = false;
+  std::optional<std::string> mirror;
+};
+
+/// For the log: all fields, without the credentials in the addresses.
+std::string describe(const CloneOptions& options);
+
+}  // namespace qob

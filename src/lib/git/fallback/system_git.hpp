@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
+#include "host/process.hpp"
+
+// The system's git, made to behave like qob's own requests: it speaks English, trusts SSL_CERT_FILE, gives up on a
+// server that stalls, and asks for no password when nobody can answer.
+namespace qob {
+
+/// Captures both outputs, standard error as valid UTF-8.
+Result<CommandOutput> run_git(Strings arguments, const Path& directory);
+
+/// Hands over each line of standard error as it comes, also one that git overwrites, and returns the exit code.
+Result<std::int32_t> follow_git(Strings arguments, const Path& directory,
+                                const std::function<void(std::string_view)>& on_line);
+
+}  // namespace qob
