@@ -49,7 +49,7 @@ Result<Path, CloneError> fall_back(const CloneOptions& options, const FetchProgr
 Result<Path, CloneError> clone_framework_repository(const FrameworkCheckout& checkout, const FetchProgress& progress) {
   const bool held_data = holds_data(checkout.destination);
   // Both clients meet a failure again, and report it.
-  std::ignore = ensure_path(checkout.destination);
+  (void)ensure_path(checkout.destination);
 
   const CloneOptions options{.url = get_repository_url(checkout.repo_stub, checkout.mirror),
                              .path = checkout.destination,

@@ -33,7 +33,7 @@ Result<StagedCheckout> clone_with_retry(const CloneOptions& options) {
 void disable_core_symlinks(const Path& git_directory) {
   const Path config = git_directory / "config";
   if (const auto text = read_text_file(config)) {
-    std::ignore = write_file(config, with_symlinks_off(*text));
+    (void)write_file(config, with_symlinks_off(*text));
   }
 }
 

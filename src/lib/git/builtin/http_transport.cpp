@@ -5,7 +5,7 @@
 
 #include "base/version.hpp"
 #include "git/builtin/libgit2.hpp"
-#include "git/builtin/response_reader.hpp"
+#include "git/builtin/pulled_response.hpp"
 #include "net/url.hpp"
 
 namespace qob {
@@ -23,12 +23,12 @@ struct Conversation : git_smart_subtransport {
 /// One request: libgit2 writes its body, if it has one, and then reads the response.
 struct Exchange : git_smart_subtransport_stream {
   HttpRequest request;
-  std::optional<ResponseReader> response;
+  std::optional<PulledResponse> response;
 };
 
 HttpRequest request_for(git_smart_service_t service, const std::string& repository_url) {
   // Some hosts speak git's protocol only to an agent whose name starts like this.
-  const std::string agent = fmt::format("User-Agent: git/2.0 (qob {})", program_version());
+  const std::string agent = fmt::format("User-Agent: git/2.0 (qob {}, libgit2)", program_version());
   if (service == GIT_SERVICE_UPLOADPACK_LS) {
     return {.url = fmt::format("{}{}", repository_url, kAdvertisementPath), .headers = {agent}};
   }

@@ -19,7 +19,7 @@ git_index_entry index_entry(const TreeEntry& entry, const Result<FileStatus>& st
   git_index_entry indexed{.mode = entry.mode, .id = entry.id, .path = entry.path.c_str()};
   if (status) {
     indexed.ctime = index_time(status->changed);
-    indexed.mtime = index_time(status->written);
+    indexed.mtime = index_time(status->modified);
     indexed.file_size = status->type == FileType::Directory ? 0 : static_cast<std::uint32_t>(status->size);
   }
   return indexed;

@@ -15,7 +15,7 @@ Variables git_environment() {
     }
   };
   set_unless_given("GIT_HTTP_LOW_SPEED_LIMIT", "1");
-  set_unless_given("GIT_HTTP_LOW_SPEED_TIME", std::to_string(stall_limit().count()));
+  set_unless_given("GIT_HTTP_LOW_SPEED_TIME", std::to_string(HttpRequest().stall_limit.count()));
   if (const auto authorities = environment_variable("SSL_CERT_FILE"); authorities && !authorities->empty()) {
     set_unless_given("GIT_SSL_CAINFO", *authorities);
   }

@@ -1,4 +1,4 @@
-#include "git/builtin/response_reader.hpp"
+#include "git/builtin/pulled_response.hpp"
 
 namespace qob {
 namespace {
@@ -8,16 +8,16 @@ constexpr std::size_t kMaxWaitingChunks = 256;
 
 }  // namespace
 
-ResponseReader::ResponseReader(HttpRequest request)
+PulledResponse::PulledResponse(HttpRequest request)
     : receiver_([this, request = std::move(request)] { receive(request); }) {}
 
-ResponseReader::~ResponseReader() {
+PulledResponse::~PulledResponse() {
   const std::lock_guard lock(mutex_);
   abandoned_ = true;
   changed_.notify_all();
 }
 
-Result<HttpHead> ResponseReader::head() {
+Result<HttpHead> PulledResponse::head() {
   std::unique_lock lock(mutex_);
   changed_.wait(lock, [&] { return head_ || outcome_; });
   if (head_) {
@@ -27,7 +27,7 @@ Result<HttpHead> ResponseReader::head() {
   return fail("the server sent no response");
 }
 
-Result<std::size_t> ResponseReader::read(std::span<char> buffer) {
+Result<std::size_t> PulledResponse::read(std::span<char> buffer) {
   std::unique_lock lock(mutex_);
   changed_.wait(lock, [&] { return !chunks_.empty() || outcome_; });
   if (chunks_.empty()) {
@@ -43,21 +43,21 @@ Result<std::size_t> ResponseReader::read(std::span<char> buffer) {
   return count;
 }
 
-void ResponseReader::receive(const HttpRequest& request) {
+void PulledResponse::receive(const HttpRequest& request) {
   const auto on_head = [this](const HttpHead& head) -> Result<void> {
     const std::lock_guard lock(mutex_);
     head_ = head;
     changed_.notify_all();
     return {};
   };
-  auto outcome = stream_request(request, {.on_head = on_head, .on_chunk = std::bind_front(&ResponseReader::accept, this)});
+  auto outcome = stream_request(request, {.on_head = on_head, .on_chunk = std::bind_front(&PulledResponse::accept, this)});
 
   const std::lock_guard lock(mutex_);
   outcome_ = std::move(outcome);
   changed_.notify_all();
 }
 
-Result<void> ResponseReader::accept(std::string_view chunk) {
+Result<void> PulledResponse::accept(std::string_view chunk) {
   std::unique_lock lock(mutex_);
   changed_.wait(lock, [&] { return chunks_.size() < kMaxWaitingChunks || abandoned_; });
   if (abandoned_) {

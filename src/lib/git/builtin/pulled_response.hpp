@@ -14,11 +14,11 @@ namespace qob {
 
 /// A response that its consumer pulls, as libgit2 does, from the HTTP client, which pushes. The request runs on a
 /// thread of its own, a bounded distance ahead of the reader, so a pack is indexed while it arrives.
-class ResponseReader {
+class PulledResponse {
  public:
-  explicit ResponseReader(HttpRequest request);
+  explicit PulledResponse(HttpRequest request);
   /// Abandons the rest of the body.
-  ~ResponseReader();
+  ~PulledResponse();
 
   /// Waits for the head.
   Result<HttpHead> head();
