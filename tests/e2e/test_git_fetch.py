@@ -6,7 +6,7 @@ import subprocess
 
 import pytest
 
-from sandbox import CutShort, File, Link, Password, Redirect, Stall, Status, Submodule, WrongBytes
+from sandbox import CutShort, File, Link, Password, Redirect, Stall, Status, Submodule
 from sandbox.framework import FRAMEWORK
 
 TOOL = "components/qevtool_py/qevtool"
@@ -107,7 +107,7 @@ def test_the_index_describes_the_files_as_they_were_written(user):
 
 def test_odd_submodules_neither_fail_the_fetch_nor_bend_the_configuration(sandbox, user):
     inner = sandbox.new_repository("me/inner")
-    path, url = ' a#b;"c"\n[core]\n\tfsmonitor = evil ', f"{inner.url}"
+    path, url = ' a#b;"c"\n[core]\n\tfsmonitor = evil', inner.url
     quoted = path.replace('"', '\\"').replace("\n", "\\n")
     gitmodules = "".join(
         f'[submodule "{name}"]\npath = "{where}"\nurl = {url}\n'
@@ -164,11 +164,11 @@ def test_a_relative_link_to_an_empty_folder_is_filled(user):
 def test_each_fetch_survives_two_faults(sandbox, any_user):
     sandbox.inject("qev-orvik.git/info/refs", Status(503), times=1)
     sandbox.inject("qev-orvik.git/git-upload-pack", CutShort(), times=1)
-    sandbox.inject("radio.git/git-upload-pack", WrongBytes(), times=2)
+    sandbox.inject("radio.git/git-upload-pack", CutShort(), times=2)
     outcome = fetch(any_user)
     assert_built_in(any_user, outcome)
     assert "Attempt 1 failed: Failed to fetch: the server answered 503 Service Unavailable" in outcome.stdout
-    assert re.findall(r"retrying in (\w+)", outcome.stdout)[:3] == ["500ms", "1s", "500ms"]
+    assert re.findall(r"retrying in (\w+)", outcome.stdout) == ["500ms", "1s"] * 2
 
 
 @pytest.mark.parametrize(
@@ -177,7 +177,10 @@ def test_each_fetch_survives_two_faults(sandbox, any_user):
         ("release-v9", "Failed to checkout reference: Could not find branch 'release/v9': "),
         ("v9", "Failed to checkout reference: reference 'refs/tags/v9' not found"),
         ("9" * 40, "git CLI error: git fetch failed while resolving commit|git CLI error: git checkout failed"),
-        ("v5.4.1", "Submodule update failed: fetch_single_commit_to_modules failed after 3 attempts: Failed to connect"),
+        (
+            "v5.4.1",
+            "Submodule update failed: fetch_single_commit_to_modules failed after 3 attempts: Failed to connect",
+        ),
     ],
     ids=["branch", "tag", "commit", "nested submodule"],
 )

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "base/result.hpp"
+#include "host/file_lock.hpp"
 #include "host/temporary.hpp"
 
 namespace qob {
@@ -12,10 +13,12 @@ namespace qob {
 bool holds_data(const Path& destination);
 
 /// A checkout in the making. It grows beside its destination and moves there when it is whole, so that a fetch which
-/// fails or is killed leaves nothing that passes for a checkout. Git stores only relative paths, which survive the move.
+/// fails or is killed leaves nothing that passes for a checkout. Git stores only relative paths, which survive the
+/// move.
 class StagedCheckout {
  public:
-  /// Fails when the destination holds data.
+  /// Fails when the destination holds data. Waits for another fetch to the same place, and removes what killed ones
+  /// left behind.
   static Result<StagedCheckout> beside(const Path& destination);
 
   /// An absolute path.
@@ -30,8 +33,9 @@ class StagedCheckout {
   Result<void> move_into_place();
 
  private:
-  StagedCheckout(TemporaryDirectory directory, Path destination);
+  StagedCheckout(Result<FileLock> lock, TemporaryDirectory directory, Path destination);
 
+  Result<FileLock> lock_;
   TemporaryDirectory directory_;
   Path destination_;
 };

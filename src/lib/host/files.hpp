@@ -14,11 +14,18 @@ namespace qob {
 /// On Windows a junction counts as a link.
 enum class FileType { File, Directory, Link, Other };
 
+struct FileTime {
+  /// Since 1970.
+  std::int64_t seconds = 0;
+  std::uint32_t nanoseconds = 0;
+};
+
 struct FileStatus {
   FileType type = FileType::Other;
   std::uint64_t size = 0;
-  /// Seconds since 1970.
-  std::int64_t modified = 0;
+  FileTime modified;
+  /// When the status last changed; on Windows, when the file was created.
+  FileTime changed;
   /// The permission bits; 0 on Windows.
   unsigned mode = 0;
 };

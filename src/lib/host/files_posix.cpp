@@ -28,12 +28,17 @@ FileType type_of(mode_t mode) {
   }
 }
 
+FileTime time_of(const timespec& time) {
+  return {.seconds = time.tv_sec, .nanoseconds = static_cast<std::uint32_t>(time.tv_nsec)};
+}
+
 Result<FileStatus> status_by(int (*examine)(const char*, struct stat*), const Path& path) {
   struct stat status {};
   QOB_CHECK(checked(examine(c_path(path), &status)));
   return FileStatus{.type = type_of(status.st_mode),
                     .size = static_cast<std::uint64_t>(status.st_size),
-                    .modified = status.st_mtime,
+                    .modified = time_of(status.st_mtim),
+                    .changed = time_of(status.st_ctim),
                     .mode = status.st_mode & kPermissionBits};
 }
 
@@ -102,7 +107,7 @@ Result<void> copy_file(const Path& from, const Path& to) {
   QOB_TRY(auto copy, File::create_new(to, status.mode));
   QOB_CHECK(source.read_pieces([&](std::string_view piece) { return copy.write(piece); }));
   QOB_CHECK(set_mode(to, status.mode));
-  QOB_CHECK(copy.set_modified(status.modified));
+  QOB_CHECK(copy.set_modified(status.modified.seconds));
   return copy.close();
 }
 

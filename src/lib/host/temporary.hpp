@@ -13,6 +13,8 @@ class TemporaryDirectory {
   static Result<TemporaryDirectory> create();
   /// A hidden sibling of `destination`, in which to prepare what `replace` then puts there. Creates missing parents.
   static Result<TemporaryDirectory> beside(const Path& destination);
+  /// Under a name of the caller's, where nothing may be yet. Windows ignores `mode`.
+  static Result<TemporaryDirectory> create_at(const Path& path, unsigned mode = 0777);
 
   TemporaryDirectory(TemporaryDirectory&& other) noexcept;
   TemporaryDirectory& operator=(TemporaryDirectory&& other) noexcept;
@@ -25,7 +27,6 @@ class TemporaryDirectory {
 
  private:
   explicit TemporaryDirectory(Path path);
-  static Result<TemporaryDirectory> create_at(const Path& path, unsigned mode);
 
   Path path_;
   InterruptCleanup cleanup_;

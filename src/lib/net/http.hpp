@@ -35,6 +35,8 @@ struct HttpRequest {
 
 /// The head of the last response, after all redirects.
 struct HttpHead {
+  /// Where it came from.
+  std::string url;
   int status = 0;
   std::optional<std::uint64_t> content_length;
   std::string content_type;

@@ -13,7 +13,8 @@ using HeaderList = std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)>;
 /// Puts the lines and chunks that libcurl delivers together for the receiver.
 class ResponseReader {
  public:
-  ResponseReader(CURL* session, const HttpReceiver& receiver) : session_(session), receiver_(receiver) {
+  ResponseReader(CURL* session, const std::string& url, const HttpReceiver& receiver)
+      : session_(session), receiver_(receiver), head_{.url = url} {
     curl_easy_setopt(session, CURLOPT_HEADERDATA, this);
     curl_easy_setopt(session, CURLOPT_HEADERFUNCTION, &deliver<&ResponseReader::take_header_line>);
     curl_easy_setopt(session, CURLOPT_WRITEDATA, this);
@@ -149,7 +150,7 @@ Result<std::optional<HttpRedirect>> exchange_once(CURL* session, const HttpReque
   apply_network_environment(session, url);
   set_limits(session, request);
   const auto headers = set_message(session, request);
-  ResponseReader reader(session, receiver);
+  ResponseReader reader(session, request.url, receiver);
 
   const auto performed = perform(session);
   QOB_CHECK(reader.early_end().value_or(performed));

@@ -48,9 +48,10 @@ Result<void> fetch_from_origin(const Repository& repository, const CloneOptions&
                                                  options.url.c_str(), refspec.c_str())
                                  .map_error(context("Failed to set remote name")));
   // A commit can lie anywhere in the history of any branch or tag.
-  QOB_TRY(const auto how, options.reference.kind == Kind::Commit
-                              ? fetch_options(GIT_FETCH_DEPTH_FULL, GIT_REMOTE_DOWNLOAD_TAGS_ALL)
-                              : fetch_options(options.shallow ? 1 : GIT_FETCH_DEPTH_FULL, GIT_REMOTE_DOWNLOAD_TAGS_NONE));
+  QOB_TRY(const auto how,
+          options.reference.kind == Kind::Commit
+              ? fetch_options(GIT_FETCH_DEPTH_FULL, GIT_REMOTE_DOWNLOAD_TAGS_ALL)
+              : fetch_options(options.shallow ? 1 : GIT_FETCH_DEPTH_FULL, GIT_REMOTE_DOWNLOAD_TAGS_NONE));
   return git_result(git_remote_fetch(origin.get(), nullptr, &how, nullptr)).map_error(context("Failed to fetch"));
 }
 

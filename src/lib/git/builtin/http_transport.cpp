@@ -105,9 +105,10 @@ int start_exchange(git_smart_subtransport_stream** stream, git_smart_subtranspor
 }
 
 int start_conversation(git_smart_subtransport** transport, git_transport* /*owner*/, void* /*parameter*/) {
-  *transport = new Conversation{{.action = start_exchange,
-                                 .close = [](git_smart_subtransport*) -> int { return GIT_OK; },
-                                 .free = [](git_smart_subtransport* done) { delete static_cast<Conversation*>(done); }}};
+  *transport =
+      new Conversation{{.action = start_exchange,
+                        .close = [](git_smart_subtransport*) -> int { return GIT_OK; },
+                        .free = [](git_smart_subtransport* done) { delete static_cast<Conversation*>(done); }}};
   return GIT_OK;
 }
 

@@ -50,7 +50,8 @@ void PulledResponse::receive(const HttpRequest& request) {
     changed_.notify_all();
     return {};
   };
-  auto outcome = stream_request(request, {.on_head = on_head, .on_chunk = std::bind_front(&PulledResponse::accept, this)});
+  auto outcome =
+      stream_request(request, {.on_head = on_head, .on_chunk = std::bind_front(&PulledResponse::accept, this)});
 
   const std::lock_guard lock(mutex_);
   outcome_ = std::move(outcome);

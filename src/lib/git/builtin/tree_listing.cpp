@@ -29,7 +29,8 @@ Result<void> collect_entries(const git_tree* tree, const std::string& prefix, in
   for (std::size_t index = 0; index < git_tree_entrycount(tree); ++index) {
     const git_tree_entry* stored = git_tree_entry_byindex(tree, index);
     const std::string name = to_valid_utf8(git_tree_entry_name(stored));
-    const TreeEntry entry{.path = prefix + name, .mode = git_tree_entry_filemode(stored), .id = *git_tree_entry_id(stored)};
+    const TreeEntry entry{
+        .path = prefix + name, .mode = git_tree_entry_filemode(stored), .id = *git_tree_entry_id(stored)};
     QOB_CHECK(check_entry(entry, names, name));
     listing.push_back(entry);
     if (entry.mode == GIT_FILEMODE_TREE) {

@@ -32,7 +32,8 @@ Variables git_environment() {
 }
 
 Command git_command(Strings arguments, const Path& directory) {
-  return {.program = "git", .arguments = std::move(arguments), .environment = git_environment(), .directory = directory};
+  return {
+      .program = "git", .arguments = std::move(arguments), .environment = git_environment(), .directory = directory};
 }
 
 }  // namespace
