@@ -8,6 +8,7 @@ namespace qob::win32 {
 namespace {
 
 constexpr std::int64_t kTicksPerSecond = 10'000'000;
+constexpr std::int64_t kNanosecondsPerTick = 100;
 constexpr std::int64_t kSecondsFrom1601To1970 = 11'644'473'600;
 
 }  // namespace
@@ -50,8 +51,10 @@ Result<File> open_handle(const Path& path, DWORD access, DWORD disposition, DWOR
   return owned(handle);
 }
 
-std::int64_t to_seconds(FILETIME time) {
-  return std::bit_cast<std::int64_t>(time) / kTicksPerSecond - kSecondsFrom1601To1970;
+FileTime from_file_time(FILETIME time) {
+  const auto ticks = std::bit_cast<std::int64_t>(time);
+  return {.seconds = ticks / kTicksPerSecond - kSecondsFrom1601To1970,
+          .nanoseconds = static_cast<std::uint32_t>(ticks % kTicksPerSecond * kNanosecondsPerTick)};
 }
 
 FILETIME to_file_time(std::int64_t seconds) {

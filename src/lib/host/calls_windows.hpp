@@ -7,6 +7,7 @@
 
 #include "base/result.hpp"
 #include "host/file.hpp"
+#include "host/files.hpp"
 #include "host/os_error.hpp"
 
 // The conventions of Win32 calls, for the files that make them.
@@ -51,8 +52,8 @@ inline HANDLE handle_of(const File& file) {
   return reinterpret_cast<HANDLE>(file.native());
 }
 
-/// Between the system's times and seconds since 1970.
-std::int64_t to_seconds(FILETIME time);
+/// Between the system's times and those since 1970.
+FileTime from_file_time(FILETIME time);
 FILETIME to_file_time(std::int64_t seconds);
 
 }  // namespace qob::win32

@@ -49,7 +49,8 @@ template <class Data>
 FileStatus status_from(const Data& data, FileType type) {
   return {.type = type,
           .size = (std::uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow,
-          .modified = to_seconds(data.ftLastWriteTime)};
+          .modified = from_file_time(data.ftLastWriteTime),
+          .changed = from_file_time(data.ftCreationTime)};
 }
 
 Result<File> open_to_examine(const Path& path) {

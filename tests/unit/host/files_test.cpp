@@ -70,7 +70,7 @@ TEST_F(Files, ACopyOverwritesAndKeepsTheTime) {
   EXPECT_OK(source.close());
   EXPECT_OK(copy_file(scratch / "from", scratch.write("to", "old and longer")));
   EXPECT_EQ(scratch.read("to"), "new");
-  EXPECT_EQ(file_status(scratch / "to")->modified, 1'000'000'000);
+  EXPECT_EQ(file_status(scratch / "to")->modified.seconds, 1'000'000'000);
 
   (void)copy_file(scratch / "to", scratch / "to");
   EXPECT_EQ(scratch.read("to"), "new");
