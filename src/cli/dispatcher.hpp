@@ -7,6 +7,7 @@
 #include "base/result.hpp"
 #include "cli/grammar/parser.hpp"
 #include "settings/settings.hpp"
+#include "telemetry/install_session.hpp"
 
 namespace qob::cli {
 
@@ -16,6 +17,7 @@ using DesktopFace =
     std::function<void(std::optional<Settings> settings, log::Level log_level, bool telemetry_off, bool do_not_track)>;
 
 /// Sets up telemetry and logging, and runs the subcommand: `gui` when there is none. Once for a process.
-Result<void> run_cli(const Cli& cli, const DesktopFace& run_gui);
+/// An installer child, which has a `parent_session`, has reported an outcome when this returns.
+Result<void> run_cli(const Cli& cli, const std::optional<InstallSession>& parent_session, const DesktopFace& run_gui);
 
 }  // namespace qob::cli

@@ -8,10 +8,8 @@
 #include "base/result.hpp"
 #include "base/text.hpp"
 
-// The one description of the command line. Parsing, help, completions and the JSON form all read it.
+// The terms in which a command line is described.
 namespace qob::cli {
-
-inline constexpr std::string_view kProgramName = "qob";
 
 /// What an argument takes.
 enum class Takes {
@@ -69,17 +67,5 @@ struct CommandDefinition {
   [[nodiscard]] std::vector<Argument> options() const;
   [[nodiscard]] std::vector<Argument> positionals() const;
 };
-
-/// The options that stand both before the subcommand and among the install options.
-Argument locale_option();
-Argument verbose_option();
-Argument log_file_option();
-
-/// The command line as it is declared.
-CommandDefinition build_cli_command();
-
-/// The command line as it is accepted: with `help`, `--help` and `--version`, and the global options repeated in each
-/// subcommand.
-CommandDefinition finalised_cli_command();
 
 }  // namespace qob::cli

@@ -1,7 +1,7 @@
 #include "cli/grammar/install_args.hpp"
 
-#include <algorithm>
-
+#include "base/pattern.hpp"
+#include "cli/grammar/command_line.hpp"
 #include "host/path_forms.hpp"
 #include "net/addresses.hpp"
 
@@ -14,9 +14,8 @@ Result<std::string> parse_install_path(const std::string& value) {
 }
 
 Result<std::string> parse_python_version_override(const std::string& value) {
-  constexpr std::string_view kPrefix = "python";
-  if (value.size() > kPrefix.size() && value.starts_with(kPrefix) &&
-      std::all_of(value.begin() + kPrefix.size(), value.end(), is_digit)) {
+  QOB_TRY(const auto form, Pattern::compile(R"(^python\p{N}+\z)"));
+  if (form.search(value)) {
     return value;
   }
   return fail("Invalid Python version format: '{}'. Expected format is like 'python313'.", value);

@@ -16,12 +16,17 @@ struct Cli {
   std::optional<std::string> command;
   /// The subcommand's own arguments.
   Matches arguments;
-  /// These two are also taken from the install options; the one before the subcommand wins.
   std::optional<std::string> locale;
   std::optional<std::string> log_file;
   std::uint8_t verbose = 0;
   bool do_not_track = false;
   std::optional<std::string> qev_orvik_json_path;
+
+  /// The option before the subcommand, else the install option of the same name.
+  [[nodiscard]] std::optional<std::string> chosen_locale() const { return locale ? locale : arguments.text("locale"); }
+  [[nodiscard]] std::optional<std::string> chosen_log_file() const {
+    return log_file ? log_file : arguments.text("log_file");
+  }
 };
 
 /// Why there is nothing to run.

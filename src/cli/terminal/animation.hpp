@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <thread>
 
 namespace qob::cli {
@@ -18,5 +19,7 @@ class Animation {
  private:
   std::jthread thread_;
 };
+
+std::string_view spinner_tick(std::size_t frame);
 
 }  // namespace qob::cli

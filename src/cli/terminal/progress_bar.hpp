@@ -1,11 +1,11 @@
 #pragma once
 
 #include <chrono>
-#include <cstddef>
 #include <cstdint>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "cli/terminal/animation.hpp"
 
@@ -31,8 +31,9 @@ class ProgressBar {
  private:
   using Clock = std::chrono::steady_clock;
 
-  void end(bool full);
-  [[nodiscard]] std::string draw(std::optional<std::size_t> frame) const;
+  // Both need the lock.
+  void end();
+  [[nodiscard]] std::string draw(std::string_view tick) const;
 
   const Unit unit_;
   std::mutex mutex_;

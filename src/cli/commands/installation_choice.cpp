@@ -1,0 +1,40 @@
+#include "cli/commands/installation_choice.hpp"
+
+#include "base/translate.hpp"
+#include "cli/terminal/prompts.hpp"
+#include "registry/installed_versions.hpp"
+
+namespace qob::cli {
+
+std::string installation_status_label(InstallationStatus status) {
+  return translate(fmt::format("list.status.{}", status_name(status)));
+}
+
+Strings format_installation_choice(const Installations& installations) {
+  Strings lines;
+  for (const auto& installation : installations) {
+    lines.push_back(fmt::format("{} [{}]", installation.name, installation_status_label(installation.status)));
+  }
+  return lines;
+}
+
+Result<OrvikInstallation> choose_installation(std::string_view prompt_key, const Installations& installations) {
+  QOB_TRY(const auto index, generic_select_index(prompt_key, format_installation_choice(installations)));
+  return installations[index];
+}
+
+void log_unreadable_installations(log::Level level, const Error& cause) {
+  log::write(level, translate("list.no_versions"));
+  log::info(translate("cli.hint.custom_json_path"));
+  log::debug("Error: {}", cause);
+}
+
+Result<Installations> load_installations_to_change(const std::optional<Path>& file) {
+  auto installations = load_installations(file);
+  if (!installations) {
+    log_unreadable_installations(log::Level::Error, installations.error());
+  }
+  return installations;
+}
+
+}  // namespace qob::cli

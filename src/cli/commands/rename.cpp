@@ -1,0 +1,62 @@
+#include <algorithm>
+
+#include "base/translate.hpp"
+#include "cli/commands/handlers.hpp"
+#include "cli/commands/installation_choice.hpp"
+#include "cli/terminal/output.hpp"
+#include "cli/terminal/prompts.hpp"
+#include "registry/installed_versions.hpp"
+
+namespace qob::cli {
+namespace {
+
+Error logged(const Error& error) {
+  log::error("Error: {}", error);
+  return error;
+}
+
+Result<void> rename_to(std::string_view identifier, const std::string& new_name, const std::optional<Path>& file) {
+  QOB_CHECK(rename_orvik_version(identifier, new_name, file));
+  print_line(translate("rename.success"));
+  return {};
+}
+
+Result<void> ask_name_and_rename(const OrvikInstallation& installation, const std::optional<Path>& file) {
+  QOB_TRY(const auto answer, generic_input("rename.new_name_prompt", "rename.new_name_required", "").map_error(logged));
+  if (answer.empty()) {
+    log::warn(translate("rename.using_default"));
+  }
+  return rename_to(installation.id, answer.empty() ? installation.name : answer, file);
+}
+
+Result<OrvikInstallation> find_by_id_or_name(std::string_view identifier, const std::optional<Path>& file) {
+  QOB_TRY(const auto installations, load_installations(file));
+  const auto found =
+      std::ranges::find_if(installations, [&](const auto& entry) { return entry.has_id_or_name(identifier); });
+  if (found == installations.end()) {
+    return not_installed(identifier);
+  }
+  return *found;
+}
+
+}  // namespace
+
+Result<void> handle_rename(const Invocation& invocation) {
+  const auto file = invocation.installations_file_override();
+  if (const auto version = invocation.arguments.text("version")) {
+    if (const auto new_name = invocation.arguments.text("new_name")) {
+      return rename_to(*version, *new_name, file);
+    }
+    QOB_TRY(const auto named, find_by_id_or_name(*version, file));
+    return ask_name_and_rename(named, file);
+  }
+  QOB_TRY(const auto installations, load_installations_to_change(file));
+  if (installations.empty()) {
+    log::warn(translate("rename.no_versions"));
+    return {};
+  }
+  QOB_TRY(const auto chosen, choose_installation("rename.prompt", installations).map_error(logged));
+  return ask_name_and_rename(chosen, file);
+}
+
+}  // namespace qob::cli

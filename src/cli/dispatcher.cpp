@@ -1,0 +1,109 @@
+#include "cli/dispatcher.hpp"
+
+#include "base/translate.hpp"
+#include "cli/commands/handlers.hpp"
+#include "cli/grammar/command_line.hpp"
+#include "cli/grammar/completions.hpp"
+#include "cli/grammar/help_json.hpp"
+#include "cli/logging.hpp"
+#include "cli/terminal/output.hpp"
+#include "host/environment.hpp"
+#include "host/host.hpp"
+#include "host/system_facts.hpp"
+#include "telemetry/client.hpp"
+#include "telemetry/reports.hpp"
+
+namespace qob::cli {
+namespace {
+
+struct Handler {
+  std::string_view subcommand;
+  Result<void> (*handle)(const Invocation&);
+};
+
+constexpr Handler kHandlers[] = {
+    {"list", handle_list},
+    {"list-tools", handle_list_tools},
+    {"list-features", handle_list_features},
+    {"select", handle_select},
+    {"discover", handle_discover},
+    {"remove", handle_remove},
+    {"rename", handle_rename},
+    {"run", handle_run},
+    {"shell", handle_shell},
+    {"purge", handle_purge},
+};
+
+Result<void> handle_help_json() {
+  print_line(command_to_json(build_cli_command()));
+  return {};
+}
+
+Result<void> handle_completions(const Invocation& invocation) {
+  QOB_TRY(const auto script, completion_script(*invocation.arguments.text("shell"), finalised_cli_command()));
+  print_line(trim_end(script));
+  return {};
+}
+
+/// The desktop face sets up its own logging, and opens even when the settings cannot be built.
+Result<void> handle_gui(const Cli& cli, const Invocation& invocation, const DesktopFace& run_gui) {
+  print_line(translate("gui.running"));
+  report_cli_invoked("gui");
+  const auto settings = invocation.build_settings();
+  run_gui(settings ? std::optional(*settings) : std::nullopt, level_of_verbosity(cli.verbose), invocation.telemetry_off,
+          cli.do_not_track);
+  return {};
+}
+
+void warn_when_elevated() {
+  if (is_elevated()) {
+    const auto* key = on_windows() ? "cli.running_as_elevated_windows" : "cli.running_as_elevated_posix";
+    log::warn(try_translate("en", key).value_or(key));
+    print_line(translate(key));
+  }
+}
+
+Result<void> dispatch(const Cli& cli, const Invocation& invocation, const DesktopFace& run_gui) {
+  const auto command = cli.command.value_or("gui");
+  if (command == "gui") {
+    return handle_gui(cli, invocation, run_gui);
+  }
+  if (command == "help-json") {
+    return handle_help_json();
+  }
+  if (command == "completions") {
+    return handle_completions(invocation);
+  }
+  if (const auto logging = setup_cli_logging(cli.verbose, cli.chosen_log_file()); !logging) {
+    return fail(logging.error().reworded("Failed to setup logging"));
+  }
+  warn_when_elevated();
+  report_cli_invoked(command);
+  for (const auto& handler : kHandlers) {
+    if (handler.subcommand == command) {
+      return handler.handle(invocation);
+    }
+  }
+  return fail("Unknown subcommand: {}", command);
+}
+
+}  // namespace
+
+Result<void> run_cli(const Cli& cli, const std::optional<InstallSession>& parent_session, const DesktopFace& run_gui) {
+  const Invocation invocation = {.arguments = cli.arguments,
+                                 .telemetry_off = cli.do_not_track || opted_out_by_environment(),
+                                 .parent_session = parent_session,
+                                 .json_dir_override = cli.qev_orvik_json_path};
+  set_telemetry_enabled(!invocation.telemetry_off);
+  if (invocation.telemetry_off) {
+    // An activation script runs `qob select`, which must keep quiet too.
+    set_environment_variable("QOB_DO_NOT_TRACK", "true");
+  }
+  auto outcome = dispatch(cli, invocation, run_gui);
+  if (parent_session) {
+    report_missing_outcome(*parent_session);
+  }
+  return outcome;
+}
+
+}  // namespace qob::cli

@@ -1,0 +1,36 @@
+#include "cli/logging.hpp"
+
+#include <algorithm>
+#include <array>
+
+#include "cli/terminal/output.hpp"
+#include "host/log_file.hpp"
+
+namespace qob::cli {
+namespace {
+
+struct Verbosity {
+  log::Level level;
+  std::string_view name;
+};
+
+Verbosity verbosity(std::size_t count) {
+  constexpr std::array<Verbosity, 3> kSteps = {
+      {{log::Level::Info, "Info"}, {log::Level::Debug, "Debug"}, {log::Level::Trace, "Trace"}}};
+  return kSteps[std::min(count, kSteps.size() - 1)];
+}
+
+}  // namespace
+
+log::Level level_of_verbosity(std::uint8_t verbose) {
+  return verbosity(verbose).level;
+}
+
+Result<void> setup_cli_logging(std::uint8_t verbose, const std::optional<Path>& log_file) {
+  QOB_CHECK(log_to_file(log::Level::Trace, log_file ? *log_file : default_log_file("qob.log")));
+  log::add_output(verbosity(verbose).level, print_errors);
+  log::trace("CLI logging initialized. Console: {}, File: Trace", verbosity(verbose).name);
+  return {};
+}
+
+}  // namespace qob::cli
