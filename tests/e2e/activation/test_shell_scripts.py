@@ -37,7 +37,8 @@ def installation(user, lay_out):
 
 def session(user, shell, *lines, **options):
     """Returns the output of the lines, and the environment at each DUMP."""
-    outcome = user.run(shell, "-eu", "-c", "\n".join(lines), **options).check()
+    # A shell would become its last program, and lower SHLVL for it.
+    outcome = user.run(shell, "-eu", "-c", "\n".join([*lines, "true"]), **options).check()
     assert outcome.stderr == ""
     dumps = [json.loads(line) for line in outcome.stdout.splitlines() if line.startswith('{"')]
     return outcome.stdout, dumps
