@@ -104,6 +104,7 @@ NamedValues build_bat_script_values(const ActivationScriptContext& context) {
       clearing.push_back("set " + quote_batch(name + "="));
     }
   }
+  const std::string venv = escape_batch_path(python_environment(context, "\\"));
   const Path deactivation = context.directory / batch_deactivation_name(context.version_name);
   return {
       {"orvik_path", escape_batch_path(context.orvik_path.text())},
@@ -112,7 +113,9 @@ NamedValues build_bat_script_values(const ActivationScriptContext& context) {
       {"env_var_pairs", join(setting, "\n")},
       {"env_var_pairs_print", join(printing, "\n")},
       {"env_var_pairs_clear", join(clearing, "\n")},
-      {"orvik_python_env_path", escape_batch_path(python_environment(context, "\\"))},
+      {"orvik_python_env_path", venv},
+      // `call` expands its line a second time.
+      {"called_python_env_path", escape_batch_path(venv)},
       {"add_paths_extras", escape_batch_path(join(context.export_paths, ";"))},
       {"current_system_path", escape_batch(current_system_path())},
       {"macro_python", escape_doskey_path(context.python_bin_path.text())},

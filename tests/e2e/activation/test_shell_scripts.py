@@ -5,7 +5,7 @@ import shlex
 
 import pytest
 
-FOLDER = "it's $(touch boom) `touch boom` \"[a]*\" \\ 100% 中文"
+FOLDER = 'it\'s $(touch boom) `touch boom` "[a]*" \\ 100% 中文'
 NAME = "v5 '$(touch boom)"
 VARIABLES = {"TOOL_HOME": "a$(touch boom)\"b'c\\\n{{orvik_path}}!", "EDITOR": "the tool's"}
 DUMP = "/usr/bin/python3 -c 'import json, os; print(json.dumps(dict(os.environ)))'"
@@ -19,7 +19,7 @@ def write_program(file, body):
 
 
 def with_scripts(installation):
-    write_program(installation.venv_bin / "python", "printf '<%s>' \"${1##*/}\" \"$2\"; echo")
+    write_program(installation.venv_bin / "python", 'printf \'<%s>\' "${1##*/}" "$2"; echo')
     installation.probe("set-up").check()
     installation.script = installation.tools / f"activate_orvik_{installation.name}.sh"
     installation.activate = f". {shlex.quote(str(installation.script))}"
@@ -104,7 +104,9 @@ def test_a_command_runs_in_the_environment_and_gives_its_exit_code(user, install
 
 @pytest.mark.parametrize("shell", ["/bin/bash", "/usr/bin/zsh", "/bin/sh"])
 def test_the_commands_work_in_whichever_shell_the_user_has(user, installation, shell):
-    terminal = user.terminal(user.probe_executable("activation"), "shell", installation.script, environment={"SHELL": shell})
+    terminal = user.terminal(
+        user.probe_executable("activation"), "shell", installation.script, environment={"SHELL": shell}
+    )
     terminal.answer("You can now use ORVIK commands", "qevtool.py $0$ORVIK_VERSION; exit 3")
     assert terminal.finish() == 3
     assert f"<qevtool.py><{shell}5.14.2>" in terminal.transcript()
@@ -120,7 +122,7 @@ def test_the_desktop_entry_opens_that_shell_when_read_by_glib(user, installation
 
 
 def test_components_are_fetched_in_the_checkout_even_after_a_failed_sync(installation):
-    write_program(installation.venv_bin / "kepplet", "printf '[%s]' \"$PWD\" \"$@\"; [ $1 = cooking ]")
+    write_program(installation.venv_bin / "kepplet", 'printf \'[%s]\' "$PWD" "$@"; [ $1 = cooking ]')
     outcome = installation.probe("set-up", "--components").check()
     checkout, tools = installation.checkout, installation.tools
     assert f"[{checkout}][registry][sync][--resolution=latest][--recursive][{tools}]" in outcome.stdout

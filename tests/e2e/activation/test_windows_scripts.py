@@ -9,7 +9,9 @@ import pytest
 from harness.places import CHECKOUT
 
 # What Python's own pair does to the environment.
-VENV_ACTIVATE = '@set "VIRTUAL_ENV=%ORVIK_PYTHON_ENV_PATH%"\r\n@set "_OLD_PATH=%PATH%"\r\n@set "PATH=C:\\venv;%PATH%"\r\n'
+VENV_ACTIVATE = (
+    '@set "VIRTUAL_ENV=%ORVIK_PYTHON_ENV_PATH%"\r\n@set "_OLD_PATH=%PATH%"\r\n@set "PATH=C:\\venv;%PATH%"\r\n'
+)
 VENV_DEACTIVATE = '@set "PATH=%_OLD_PATH%"\r\n@set _OLD_PATH=\r\n@set VIRTUAL_ENV=\r\n'
 VARIABLES = {"TOOL_HOME": "a & echo boom | b > c (%OS%) !OS! ^"}
 

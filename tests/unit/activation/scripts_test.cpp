@@ -43,7 +43,7 @@ TEST(Scripts, TheProfileHoldsEachValueAsALiteralAndEachKeyOnce) {
 TEST(Scripts, OnlyAScriptBeyondAsciiAnnouncesItsEncoding) {
   EXPECT_THAT(render_script(Script::PowerShellProfile, installation_in("plain")), StartsWith("param("));
   EXPECT_THAT(render_script(Script::PowerShellProfile, installation_in("中文")), StartsWith("\xEF\xBB\xBFparam("));
-  EXPECT_THAT(render_script(Script::BatchProfile, installation_in("plain")), StartsWith("@echo off"));
+  EXPECT_THAT(render_script(Script::BatchProfile, installation_in("plain")), Not(HasSubstr("chcp")));
   EXPECT_THAT(render_script(Script::BatchProfile, installation_in("中文")), HasSubstr("chcp 65001"));
 }
 
@@ -94,17 +94,16 @@ TEST(ScriptNames, TheNameIsReadBackOnlyFromAnActivationScript) {
 
 TEST(Variables, NameTheGreatestRomDirectoryAndTheFirstScriptsDirectory) {
   const test::Scratch tools;
-  for (const auto file : {"qev-rom-elfs/2023/a", "qev-rom-elfs/2024/a", "qev-rom-elfs/notes", "openocd-qev10/a/scripts/a",
-                          "openocd-qev10/b/scripts/a"}) {
+  for (const auto file : {"qev-rom-elfs/2023/a", "qev-rom-elfs/2024/a", "qev-rom-elfs/notes",
+                          "openocd-qev10/a/scripts/a", "openocd-qev10/b/scripts/a"}) {
     tools.write(file);
   }
   const test::CapturedLog log;
-  EXPECT_THAT(
-      build_environment_variables(tools.path(), "checkout"),
-      ElementsAre(Pair("ORVIK_TOOLS_PATH", tools.path().text()),
-                  Pair("ORVIK_COMPONENT_LOCAL_STORAGE_URL", "file://" + tools.path().text()),
-                  Pair("ORVIK_PATH", "checkout"), Pair("QEV_ROM_ELF_DIR", (tools / "qev-rom-elfs/2024").text()),
-                  Pair("OPENOCD_SCRIPTS", (tools / "openocd-qev10/a/scripts").text())));
+  EXPECT_THAT(build_environment_variables(tools.path(), "checkout"),
+              ElementsAre(Pair("ORVIK_TOOLS_PATH", tools.path().text()),
+                          Pair("ORVIK_COMPONENT_LOCAL_STORAGE_URL", "file://" + tools.path().text()),
+                          Pair("ORVIK_PATH", "checkout"), Pair("QEV_ROM_ELF_DIR", (tools / "qev-rom-elfs/2024").text()),
+                          Pair("OPENOCD_SCRIPTS", (tools / "openocd-qev10/a/scripts").text())));
   EXPECT_THAT(log.text(), HasSubstr("Multiple OpenOCD scripts found in"));
 }
 

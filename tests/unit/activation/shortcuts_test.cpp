@@ -97,7 +97,8 @@ TEST(ShortcutSearch, FindsTheDesktopEntryOfItsOwnScript) {
 
 TEST(ShortcutScript, QuotesThePathForBothOfItsReaders) {
   const std::string script = shortcut_script(R"(C:\O'Neil $x\p.ps1)", "$v");
-  EXPECT_THAT(script, HasSubstr(R"(-Command `"& {. 'C:\O''Neil `$x\p.ps1'}`"")" "\r\n"));
+  EXPECT_THAT(script, HasSubstr(R"(-Command `"& {. 'C:\O''Neil `$x\p.ps1'}`"")"
+                                "\r\n"));
   EXPECT_THAT(script, HasSubstr(R"("$desktop\ORVIK_`$v_Powershell.lnk")"));
 }
 

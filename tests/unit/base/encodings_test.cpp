@@ -39,6 +39,12 @@ TEST(Quoting, NoCharacterEndsAPowerShellString) {
   EXPECT_EQ(escape_powershell("`$(a)\"\u201D"), "```$(a)`\"`\u201D");
 }
 
+TEST(Quoting, NoCharacterStartsACommandInABatchFile) {
+  EXPECT_EQ(quote_batch("N=%a% & \"b & c\"\r\nd"), R"("N=%%a%% & "b ^& c^"d")");
+  EXPECT_EQ(escape_batch("(a|b)>\"^"), R"(^(a^|b^)^>^"^^)");
+  EXPECT_EQ(escape_batch_path(R"("C:\a & 1%")"), R"(C:\a & 1%%)");
+}
+
 TEST(Timestamp, StatesTheFractionInGroupsOfThree) {
   using namespace std::chrono_literals;
   EXPECT_EQ(exact_timestamp(Moment(60s)), "1970-01-01T00:01:00+00:00");

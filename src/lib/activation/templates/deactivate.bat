@@ -10,7 +10,7 @@ REM The virtual environment goes first, because it puts back a PATH that still h
 if not defined VIRTUAL_ENV goto clean_path
 if not exist "%VIRTUAL_ENV%\Scripts\deactivate.bat" goto clean_path
 set "_QobVenv=%VIRTUAL_ENV%"
-call "%%_QobVenv%%\Scripts\deactivate.bat"
+call "%VIRTUAL_ENV%\Scripts\deactivate.bat"
 setlocal EnableDelayedExpansion
 echo Deactivated virtual environment at !_QobVenv!
 endlocal

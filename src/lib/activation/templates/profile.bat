@@ -36,10 +36,7 @@ set QEV_ORVIK_VERSION=%OrvikVersionMajor%.%OrvikVersionMinor%
 set ORVIK_VERSION=%OrvikVersion%
 set "PATH={{add_paths_extras}};{{orvik_path}}\tools;%PATH%"
 
-REM CALL expands its line a second time, so the path comes in only then.
-set "_QobActivate={{orvik_python_env_path}}\Scripts\activate.bat"
-if exist "%_QobActivate%" call "%%_QobActivate%%"
-set _QobActivate=
+if exist "{{orvik_python_env_path}}\Scripts\activate.bat" call "{{called_python_env_path}}\Scripts\activate.bat"
 
 REM Activating the virtual environment changes PATH.
 set "PATH={{add_paths_extras}};{{orvik_path}}\tools;%PATH%"
