@@ -1,7 +1,7 @@
 #include "registry/repair.hpp"
 
 #include "base/log.hpp"
-#include "host/files.hpp"
+#include "git/staged_checkout.hpp"
 #include "registry/installations_file.hpp"
 #include "registry/installed_versions.hpp"
 #include "registry/stored_settings.hpp"
@@ -75,11 +75,6 @@ void mark_being_repaired(const OrvikInstallation& entry, const Path& file) {
   }
 }
 
-bool is_absent_or_empty(const Path& directory) {
-  const auto content = list_directory(directory);
-  return content ? content->empty() : !exists(directory);
-}
-
 /// Of several entries for one directory, the last that has them gives the settings and the very last the name.
 Settings take_up_entries(const Installations& entries, const Path& file) {
   std::optional<Settings> recovered;
@@ -96,7 +91,7 @@ Settings take_up_entries(const Installations& entries, const Path& file) {
   const OrvikInstallation& last = entries.back();
   Settings settings = recovered.value_or(defaults_for(last));
   settings.path = last.path;
-  settings.path_is_framework_directory = is_absent_or_empty(last.path);
+  settings.path_is_framework_directory = !holds_data(last.path);
   settings.version_name = last.name;
   settings.pending_installation_ids = std::move(pending);
   return settings;
