@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "base/encodings.hpp"
 #include "settings/fields.hpp"
 
 namespace qob {
@@ -122,10 +123,7 @@ class Decoder {
     if (length > rest_.size()) {
       return fail("io error: unexpected end of file");
     }
-    std::uint64_t number = 0;
-    for (std::size_t index = 0; index < length; ++index) {
-      number |= std::uint64_t{static_cast<unsigned char>(rest_[index])} << (8 * index);
-    }
+    const std::uint64_t number = little_endian(rest_.substr(0, length));
     rest_.remove_prefix(length);
     return number;
   }

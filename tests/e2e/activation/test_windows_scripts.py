@@ -78,7 +78,8 @@ def test_the_set_up_leaves_four_scripts_the_icon_and_a_terminal_profile(windows_
 
 def parse_powershell(user, texts):
     parser = Path(__file__).with_name("parse_powershell.cjs")
-    return json.loads(user.run(shutil.which("node"), parser, input=json.dumps(texts)).check().stdout)
+    # Optimising the grammar's WebAssembly would take far longer than the parsing.
+    return json.loads(user.run(shutil.which("node"), "--liftoff-only", parser, input=json.dumps(texts)).check().stdout)
 
 
 def test_powershell_texts_parse_and_no_value_adds_a_command(user, lay_out):
