@@ -25,9 +25,9 @@ class DownloadAttempt {
   DownloadAttempt(const DownloadRequest& request, Path target) : request_(request), target_(std::move(target)) {}
 
   Result<DownloadedFile> run() {
-    QOB_CHECK(
-        stream_request({.url = request_.url}, {.on_head = [this](const HttpHead& head) { return open_target(head); },
-                                               .on_chunk = [this](std::string_view chunk) { return store(chunk); }}));
+    QOB_CHECK(stream_request({.url = request_.url, .headers = request_.headers},
+                             {.on_head = [this](const HttpHead& head) { return open_target(head); },
+                              .on_chunk = [this](std::string_view chunk) { return store(chunk); }}));
     QOB_CHECK(file_->close());
     report(request_, {.kind = Kind::Complete});
     return DownloadedFile{.path = target_, .sha256 = digest_.finish()};

@@ -21,6 +21,8 @@ struct DownloadRequest {
   /// May be empty. Called on the caller's thread: `Progress` or `Indeterminate` after every chunk, then `Complete`, or
   /// `Error` after the last attempt.
   DownloadProgressHandler on_progress;
+  /// Whole lines: "User-Agent: qob".
+  Strings headers;
 };
 
 struct DownloadedFile {

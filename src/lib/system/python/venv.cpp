@@ -1,0 +1,131 @@
+#include "system/python/venv.hpp"
+
+#include "base/log.hpp"
+#include "host/command_executor.hpp"
+#include "host/files.hpp"
+#include "host/trees.hpp"
+#include "net/addresses.hpp"
+#include "settings/version_paths.hpp"
+
+namespace qob {
+namespace {
+
+Error logged(Error error) {
+  log::error(error.message);
+  return error;
+}
+
+Result<void> run_venv_module(const Path& venv, const std::string& interpreter) {
+  QOB_TRY(const auto run, execute_command(interpreter, {"-m", "venv", venv.text()}));
+  if (!run.success()) {
+    log::debug("Failed to create Python virtual environment. stderr: {} \n stdout: {}", to_valid_utf8(run.errors),
+               to_valid_utf8(run.output));
+    // Debian's Python tells on standard output that its venv package is missing.
+    return fail(to_valid_utf8(run.errors.empty() ? run.output : run.errors));
+  }
+  return {};
+}
+
+void prepare_environment_for_pip(const Path& venv) {
+  set_environment_variable("VIRTUAL_ENV", venv.text());
+  if (environment_variable("PIP_USER") == "yes") {
+    log::debug(
+        "Found PIP_USER=\"yes\" in the environment. Disabling PIP_USER in this shell to install packages into a "
+        "virtual environment.");
+    set_environment_variable("PIP_USER", "no");
+  }
+}
+
+Strings pip_arguments(const Path& requirement_file, const PipOptions& options) {
+  Strings arguments = {"-m", "pip", "install", "-r", requirement_file.text()};
+  const auto add = [&](auto... words) { (arguments.emplace_back(words), ...); };
+  if (options.upgrade) {
+    add("--upgrade");
+  }
+  if (options.constraints) {
+    add("--constraint", options.constraints->text());
+  }
+  if (options.wheel_directory) {
+    add("--no-index", "--find-links", options.wheel_directory->text());
+    return arguments;
+  }
+  add("--prefer-binary", "--index-url", addresses::package_index());
+  if (options.mirror) {
+    add("--extra-index-url", *options.mirror);
+  }
+  return arguments;
+}
+
+void warn_of_other_wheels(const Path& archive_directory, const std::string& python_version) {
+  Strings names;
+  for (const auto& entry : list_directory(archive_directory).value_or(std::vector<DirectoryEntry>())) {
+    if (entry.name.starts_with("wheels_")) {
+      names.push_back(entry.name);
+    }
+  }
+  if (!names.empty()) {
+    log::warn("Available wheel directories: {}", debug_list(names));
+    log::warn(
+        "Could not find wheels for Python {}, you might need to rebuild the offline archive with this Python version",
+        python_version);
+  }
+}
+
+}  // namespace
+
+Result<void> create_python_venv(const Path& venv, const std::string& interpreter,
+                                const std::vector<Path>& requirement_files, const PipOptions& options) {
+  QOB_CHECK(ensure_path(venv).map_error(context("failed to ensure venv path")).map_error(logged));
+  log::debug("venv path ensured: {}", venv);
+
+  log::info("Creating Python virtual environment at: {}", venv);
+  log::debug("Using Python executable: {}", interpreter);
+  QOB_CHECK(run_venv_module(venv, interpreter).map_error(context("failed to create venv")).map_error(logged));
+  log::debug("venv created");
+
+  for (const Path& file : requirement_files) {
+    QOB_CHECK(pip_install_requirements(venv, file, options)
+                  .map_error(context("failed to install requirements from file {}", file))
+                  .map_error(logged));
+    log::debug("requirements installed: {}", file);
+  }
+  return {};
+}
+
+Result<void> pip_install_requirements(const Path& venv, const Path& requirement_file, const PipOptions& options) {
+  prepare_environment_for_pip(venv);
+  QOB_TRY(const auto run, execute_command_with_env(venv_python(venv).text(), pip_arguments(requirement_file, options),
+                                                   {{"VIRTUAL_ENV", venv.text()}}));
+  return run.success() ? Result<void>() : fail(to_valid_utf8(trim(run.errors)));
+}
+
+void remove_python_venv(const Path& venv) {
+  if (!exists(venv)) {
+    return;
+  }
+  log::debug("venv already exists, removing it");
+  if (const auto removed = remove_tree(venv)) {
+    log::debug("venv removed");
+  } else {
+    log::warn("failed to remove venv: {}, trying to proceed nonetheless", removed.error());
+  }
+}
+
+std::optional<Path> find_wheels_directory(const Path& archive_directory, const std::string& python_version) {
+  for (const char* separator : {"", "_"}) {
+    const Path wheels = archive_directory / ("wheels_py" + replace_all(python_version, ".", separator));
+    log::debug("Looking for wheels in: {}", wheels);
+    if (exists(wheels)) {
+      log::info("Found Python {}-specific wheel directory: {}", python_version, wheels);
+      return wheels;
+    }
+  }
+  if (const Path legacy = archive_directory / "wheels"; exists(legacy)) {
+    log::warn("Using legacy wheel directory (may not be compatible): {}", legacy);
+    return legacy;
+  }
+  warn_of_other_wheels(archive_directory, python_version);
+  return std::nullopt;
+}
+
+}  // namespace qob
