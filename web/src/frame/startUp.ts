@@ -15,7 +15,8 @@ export function useStartUp() {
     await app.knownPrerequisites();
   }
 
-  function warnWhenElevated() {
+  async function warnWhenElevated() {
+    await app.loadSystemInfo();
     if (!app.isElevated) return;
     app.addWarning({
       id: 'elevation-warning',
@@ -26,7 +27,8 @@ export function useStartUp() {
 
   function endSplash() {
     showSplash.value = false;
-    sendLanguageToProgram().then(warnWhenElevated, (error) => console.error('Failed to set the locale:', error));
+    sendLanguageToProgram();
+    warnWhenElevated();
   }
 
   setTimeout(checkSystem, SYSTEM_CHECK_DELAY_MS);

@@ -1,3 +1,5 @@
+import china from 'flag-icons/flags/4x3/cn.svg';
+import unitedStates from 'flag-icons/flags/4x3/us.svg';
 import { createI18n } from 'vue-i18n';
 import { invoke } from '@/bridge';
 import cn from './cn.json';
@@ -10,9 +12,10 @@ type KeysOf<Tree> = {
 /** The key of a text of the catalogue; a misspelt one fails the type check. */
 export type TextKey = KeysOf<typeof en>;
 
+/** The flags are pictures because many systems have no font that draws them. */
 export const languages = [
-  { key: 'en', label: 'English', flag: '🇺🇸', tag: 'en' },
-  { key: 'cn', label: '中文', flag: '🇨🇳', tag: 'zh-CN' },
+  { key: 'en', label: 'English', flag: unitedStates, tag: 'en' },
+  { key: 'cn', label: '中文', flag: china, tag: 'zh-CN' },
 ] as const;
 
 const STORAGE_KEY = 'app-language';
@@ -45,11 +48,12 @@ export function restoreLanguage() {
 
 /** Makes the program's own texts (events and errors) come in the page's language. */
 export function sendLanguageToProgram() {
-  return invoke('set_locale', { locale: i18n.global.locale.value });
+  const locale = i18n.global.locale.value;
+  invoke('set_locale', { locale }).catch((error) => console.error('Failed to set the locale:', error));
 }
 
 export function handleLanguageChange(key: string) {
   showLanguage(key);
   localStorage.setItem(STORAGE_KEY, key);
-  sendLanguageToProgram().catch((error) => console.error('Failed to set the locale:', error));
+  sendLanguageToProgram();
 }

@@ -1,0 +1,56 @@
+import { expect, test } from 'vitest';
+import { useMirrorsStore } from '@/stores/mirrors';
+import { useWizardStore } from '@/stores/wizard';
+import { initialSelection } from '@/wizard/contents/selection';
+import { useMirrorChoice } from '@/wizard/mirrors/choice';
+import { elapse, openPage } from './page';
+
+test('a step that asks twice to move on skips none', () => {
+  const wizard = openPage().use(useWizardStore);
+  wizard.nextStep(1);
+  wizard.nextStep(1);
+  expect(wizard.currentStep).toBe(2);
+});
+
+function openMirrors(latencies: (number | null)[]) {
+  const urls = ['a', 'b', 'c'];
+  const page = openPage({
+    get_tools_mirror_urls: () => ({ mirrors: urls, selected: 'b' }),
+    get_tools_mirror_latency_entries: () => ({
+      entries: urls.map((url, index) => ({ url, latency: latencies[index] })),
+    }),
+  });
+  return { page, mirrors: page.use(useMirrorsStore), choice: page.use(() => useMirrorChoice('tools')) };
+}
+
+test.each([
+  { rule: 'the fastest that answered', latencies: [120, null, 80], expected: 'c' },
+  { rule: 'the later of two equals', latencies: [50, 90, 50], expected: 'c' },
+  { rule: 'the current one unless it is beaten', latencies: [90, 50, 50], expected: 'b' },
+  { rule: 'the current one when none answered', latencies: [null, null, null], expected: 'b' },
+  { rule: 'one that answered within a millisecond', latencies: [0, 5, null], expected: 'a' },
+  { rule: "the user's, whatever is measured later", latencies: [900, 5, 5], chosen: 'a', expected: 'a' },
+])('the proposed mirror is $rule', async ({ latencies, chosen, expected }) => {
+  const { mirrors, choice } = openMirrors(latencies);
+  if (chosen) choice.choose(chosen);
+  await mirrors.updateMirrors('tools');
+  await elapse();
+  expect(choice.selected).toBe(expected);
+});
+
+test('latencies are measured again only after 15 minutes', async () => {
+  const { page, mirrors } = openMirrors([1, 2, 3]);
+  const measurements = [];
+  for (const wait of [0, 899_999, 1]) {
+    await elapse(wait);
+    await mirrors.updateMirrors('tools');
+    measurements.push(page.sent('get_tools_mirror_latency_entries').length);
+  }
+  expect(measurements).toEqual([1, 1, 2]);
+});
+
+test('a saved selection gains the required names and loses the versions no longer chosen', () => {
+  const items = ['core', 'gdb', 'docs'].map((name) => ({ name, required: name !== 'docs', optional: name === 'docs' }));
+  const saved = { v5: ['docs', 'gdb'], v4: ['docs'] };
+  expect(initialSelection([{ version: 'v5', items }], saved)).toEqual({ v5: ['core', 'gdb', 'docs'] });
+});
