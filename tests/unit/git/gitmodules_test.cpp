@@ -16,7 +16,7 @@ TEST(Gitmodules, IsReadAsGitReadsAConfigurationFile) {
       "words \n"
       "[submodule]\n path = nameless\n"
       "[include \"b\"]\n url = other\n"
-      "[submodule \"b\"]\n path = last");
+      "[submodule.B]\n path = last");
   ASSERT_OK(submodules);
   EXPECT_THAT(*submodules, testing::ElementsAre(DeclaredSubmodule{"b", "last", ""},
                                                 DeclaredSubmodule{"a \"q\"", "two  words", " x;y\t\\"}));

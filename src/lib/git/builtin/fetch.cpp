@@ -1,6 +1,7 @@
 #include "git/builtin/fetch.hpp"
 
 #include "base/log.hpp"
+#include "host/files.hpp"
 #include "net/url.hpp"
 
 namespace qob {
@@ -29,6 +30,14 @@ Result<git_fetch_options> fetch_options(int depth, git_remote_autotag_option_t t
   return options;
 }
 
+/// On Windows libgit2 leaves one behind when the path is not ASCII, and git would take the whole history for a part.
+void remove_empty_shallow_list(const Repository& repository) {
+  const Path list = repository.git_directory() / "shallow";
+  if (read_file(list) == "") {
+    (void)remove_file(list);
+  }
+}
+
 }  // namespace
 
 RetryDelay delay_between_fetches(int attempt, const Error& error) {
@@ -52,7 +61,9 @@ Result<void> fetch_from_origin(const Repository& repository, const CloneOptions&
           options.reference.kind == Kind::Commit
               ? fetch_options(GIT_FETCH_DEPTH_FULL, GIT_REMOTE_DOWNLOAD_TAGS_ALL)
               : fetch_options(options.shallow ? 1 : GIT_FETCH_DEPTH_FULL, GIT_REMOTE_DOWNLOAD_TAGS_NONE));
-  return git_result(git_remote_fetch(origin.get(), nullptr, &how, nullptr)).map_error(context("Failed to fetch"));
+  QOB_CHECK(git_result(git_remote_fetch(origin.get(), nullptr, &how, nullptr)).map_error(context("Failed to fetch")));
+  remove_empty_shallow_list(repository);
+  return {};
 }
 
 Result<void> fetch_commit(const Repository& repository, const std::string& url, const git_oid& commit) {

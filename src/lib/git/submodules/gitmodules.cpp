@@ -103,8 +103,11 @@ class ConfigReader {
 
 /// Reads a header after its "[". Returns the submodule that the section is about; null for any other section.
 Result<DeclaredSubmodule*> read_header(ConfigReader& reader, std::vector<DeclaredSubmodule>& submodules) {
-  QOB_TRY(const std::string section, reader.name());
-  std::optional<std::string> name;
+  QOB_TRY(const std::string label, reader.name());
+  // The older form of a header is [submodule.name].
+  const auto dotted = split_once(label, ".");
+  const std::string_view section = dotted ? dotted->first : label;
+  auto name = dotted ? std::optional<std::string>(dotted->second) : std::nullopt;
   if (reader.take_if('"')) {
     QOB_TRY(name, reader.subsection());
   }
