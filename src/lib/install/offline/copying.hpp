@@ -1,0 +1,18 @@
+#pragma once
+
+#include "base/result.hpp"
+#include "host/path.hpp"
+#include "settings/settings.hpp"
+
+// Takes the framework and its components out of an unpacked offline archive.
+namespace qob {
+
+/// Copies each of `orvik_versions` to its `version_installation_path`, so `path` and `version_name` must be final.
+/// Copies nothing when `path` already is a checkout. A version that fails is logged and does not stop the others.
+Result<void> copy_orvik_versions_from_archive(const Path& workspace, const Settings& settings);
+
+/// Overwrites existing files, and stops at the first of the two trees that fails.
+Result<void> copy_components_from_archive(const Path& workspace, const Path& components_destination,
+                                          const Path& required_components_destination);
+
+}  // namespace qob
