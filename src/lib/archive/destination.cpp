@@ -11,14 +11,19 @@ tl::unexpected<Error> leads_outside(const Path& path) {
   return fail(Error{fmt::format("'{}' leads outside the destination", path), ErrorKind::InvalidInput});
 }
 
-bool is_real_directory(const Path& path) {
-  const auto status = link_status(path);
-  return status && status->type == FileType::Directory;
-}
-
 template <class T>
 bool found_place_taken(const Result<T>& created) {
   return !created && created.error().kind == ErrorKind::AlreadyExists;
+}
+
+/// Accepts a directory that is there already, but no link to one.
+Result<void> create_real_directory(const Path& path) {
+  auto created = create_directory(path);
+  if (!found_place_taken(created)) {
+    return created;
+  }
+  QOB_TRY(const auto status, link_status(path));
+  return status.type == FileType::Directory ? Result<void>() : created;
 }
 
 }  // namespace
@@ -46,7 +51,7 @@ Result<void> Destination::prepare_directory(Names names) {
     return {};
   }
   QOB_CHECK(prepare_directory(names.first(names.size() - 1)));
-  if (const auto created = create_directory(directory); found_place_taken(created)) {
+  if (const auto created = create_real_directory(directory); found_place_taken(created)) {
     QOB_CHECK(resolve_inside(directory));
   } else {
     QOB_CHECK(created);
@@ -70,10 +75,7 @@ auto Destination::place(Names names, Create create) -> decltype(create(Path())) 
 }
 
 Result<void> Destination::add_directory(Names names) {
-  QOB_CHECK(place(names, [](const Path& path) {
-    const auto created = create_directory(path);
-    return found_place_taken(created) && is_real_directory(path) ? Result<void>() : created;
-  }));
+  QOB_CHECK(place(names, create_real_directory));
   checked_directories_.insert(path_of(names).text());
   return {};
 }

@@ -57,4 +57,7 @@ class File {
   Native native_;
 };
 
+/// For a descriptor or a socket that a library opened: no child inherits it.
+void keep_from_children(File::Native native);
+
 }  // namespace qob

@@ -72,4 +72,8 @@ Result<void> File::close() {
   return native_ == kClosed ? Result<void>() : checked(::close(static_cast<int>(std::exchange(native_, kClosed))));
 }
 
+void keep_from_children(File::Native native) {
+  ::fcntl(static_cast<int>(native), F_SETFD, FD_CLOEXEC);
+}
+
 }  // namespace qob

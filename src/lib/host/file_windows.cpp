@@ -79,4 +79,8 @@ Result<void> File::close() {
   return checked(native_ == kClosed || CloseHandle(reinterpret_cast<HANDLE>(std::exchange(native_, kClosed))));
 }
 
+void keep_from_children(File::Native native) {
+  SetHandleInformation(reinterpret_cast<HANDLE>(native), HANDLE_FLAG_INHERIT, 0);
+}
+
 }  // namespace qob

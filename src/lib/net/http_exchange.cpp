@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "host/file.hpp"
+
 namespace qob {
 namespace {
 
@@ -89,6 +91,12 @@ class ResponseReader {
   std::optional<Result<void>> early_end_;
 };
 
+/// A connection outlives its request, and a shell that inherited it would hold it open for hours.
+int prepare_socket(void*, curl_socket_t socket, curlsocktype) {
+  keep_from_children(static_cast<File::Native>(socket));
+  return CURL_SOCKOPT_OK;
+}
+
 void set_limits(CURL* session, const HttpRequest& request) {
   curl_easy_setopt(session, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(session, CURLOPT_BUFFERSIZE, kReceiveBufferSize);
@@ -148,6 +156,7 @@ Result<std::optional<HttpRedirect>> exchange_once(CURL* session, const HttpReque
   QOB_TRY(const auto url, parse_url(request.url));
   curl_easy_reset(session);
   apply_network_environment(session, url);
+  curl_easy_setopt(session, CURLOPT_SOCKOPTFUNCTION, prepare_socket);
   set_limits(session, request);
   const auto headers = set_message(session, request);
   ResponseReader reader(session, request.url, receiver);
