@@ -6,7 +6,7 @@ import subprocess
 
 import pytest
 
-from sandbox import Directory, File, HardLink, Link, archive_of, tar_of, zip_of
+from sandbox import Directory, File, HardLink, Link, archive_of, tar_of
 from sandbox.entries import TIMESTAMP
 
 TARS = ["a.tar", "a.tar.gz", "a.tgz", "a.tar.xz", "a.tar.bz2", "a.zst"]
@@ -19,8 +19,7 @@ def unpack(user, name, content, code=0):
     (user.work / name).write_bytes(content if isinstance(content, bytes) else archive_of(name, content))
     user.remember_files()
     run = user.probe("unpack", user.work / name, user.work / "out")
-    if code is not None:
-        run.check(code)
+    run.check(code)
     return run
 
 
@@ -41,7 +40,6 @@ def test_every_format_unpacks_over_what_is_there(any_user):
 @pytest.mark.parametrize("name", ["a.tar.xz", "a.zip"])
 def test_execute_bits_and_links_are_kept_but_no_set_id_bits(user, name):
     entries = [File("bin/cc", "cc", 0o6755), File("notes"), Link("bin/中", "cc"), Link("alias", "bin"), File("alias/ld")]
-    user.environment["LANG"] = "C"
     unpack(user, name, entries)
     out = user.work / "out"
     assert [(out / file).stat().st_mode & 0o7100 for file in ("bin/cc", "notes")] == [0o100, 0]
@@ -134,5 +132,14 @@ def test_a_link_in_the_place_of_an_entry_is_replaced(user):
 
 
 def test_on_windows_a_link_in_a_zip_becomes_a_file(windows_user):
-    unpack(windows_user, "a.zip", zip_of([Link("link", "../target")]))
+    unpack(windows_user, "a.zip", [Link("link", "../target")])
     assert files_in(windows_user.work / "out") == {"link": b"../target"}
+
+
+def test_on_windows_powershell_has_the_last_word_on_a_damaged_zip(windows_user):
+    powershell = windows_user.probe_executable("failing_powershell")
+    windows_user.put_program(powershell, r"C:\Program Files\PowerShell\7\pwsh.exe")
+    run = unpack(windows_user, "it's [1].zip", b"no zip", code=1)
+    assert "ZipArchive decompression failed: Zip error: " in run.stderr
+    assert run.stdout.startswith("IO error: PowerShell decompression failed: ")
+    assert r"-LiteralPath 'C:\work\it''s [1].zip' -DestinationPath 'C:\work\out' -Force -ErrorAction Stop" in run.stdout
