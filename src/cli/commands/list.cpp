@@ -22,14 +22,6 @@ Result<OrvikConfig> read_for_listing(const Invocation& invocation, log::Level le
   return config;
 }
 
-Strings names_of(const Installations& installations) {
-  Strings names;
-  for (const auto& installation : installations) {
-    names.push_back(installation.name);
-  }
-  return names;
-}
-
 /// The identifier that was given, else that of the installation which the user picks; absent when there are none.
 Result<std::optional<std::string>> installation_to_inspect(const Invocation& invocation, std::string_view prompt_key,
                                                            Strings (*choices)(const Installations&)) {
@@ -121,7 +113,8 @@ Result<void> handle_list_tools(const Invocation& invocation) {
 }
 
 Result<void> handle_list_features(const Invocation& invocation) {
-  QOB_TRY(const auto identifier, installation_to_inspect(invocation, "list_features.orvik_prompt", names_of));
+  QOB_TRY(const auto identifier,
+          installation_to_inspect(invocation, "list_features.orvik_prompt", names_of<OrvikInstallation>));
   if (identifier) {
     QOB_TRY(const auto report,
             list_installation_features(identifier, invocation.installations_file_override()).map_error(logged));

@@ -7,6 +7,7 @@
 #include <array>
 #include <ctime>
 #include <mutex>
+#include <utility>
 
 namespace qob::log {
 namespace {
@@ -35,7 +36,16 @@ spdlog::sinks::dist_sink_mt& outputs() {
   return sinks;
 }
 
+thread_local const Diversion::Receiver* diverted_to = nullptr;
+
 }  // namespace
+
+Diversion::Diversion(Receiver receiver)
+    : receiver_(std::move(receiver)), previous_(std::exchange(diverted_to, &receiver_)) {}
+
+Diversion::~Diversion() {
+  diverted_to = previous_;
+}
 
 void add_output(Level least, Output output) {
   auto sink = std::make_shared<OutputSink>(std::move(output));
@@ -53,6 +63,10 @@ std::string format_log_line(Level level, std::string_view message) {
 }
 
 void write(Level level, std::string_view message) {
+  if (diverted_to) {
+    (*diverted_to)(level, message);
+    return;
+  }
   const std::string line = format_log_line(level, message) + '\n';
   outputs().log(spdlog::details::log_msg("", kSpdlogLevels[static_cast<std::size_t>(level)], line));
 }

@@ -22,6 +22,21 @@ std::string format_log_line(Level level, std::string_view message);
 
 void write(Level level, std::string_view message);
 
+/// While it lives, the records that its thread writes go to `receiver` and not to the outputs.
+class Diversion {
+ public:
+  using Receiver = std::function<void(Level level, std::string_view message)>;
+
+  explicit Diversion(Receiver receiver);
+  Diversion(const Diversion&) = delete;
+  Diversion& operator=(const Diversion&) = delete;
+  ~Diversion();
+
+ private:
+  Receiver receiver_;
+  const Receiver* previous_;
+};
+
 /// Takes a format with its arguments, or one ready message.
 template <Level kLevel>
 struct Writer {

@@ -39,6 +39,16 @@ std::optional<std::pair<std::string_view, std::string_view>> split_once(std::str
 std::string join(std::span<const std::string> pieces, std::string_view separator);
 std::string replace_all(std::string_view text, std::string_view from, std::string_view to);
 
+/// The `name` of each record, in their order.
+template <class Record>
+Strings names_of(const std::vector<Record>& records) {
+  Strings names;
+  for (const auto& record : records) {
+    names.push_back(record.name);
+  }
+  return names;
+}
+
 /// These three know the case of ASCII letters only.
 std::string to_lower(std::string_view text);
 std::string to_upper(std::string_view text);

@@ -49,6 +49,9 @@ class DownloadAttempt {
   }
 
   Result<void> store(std::string_view chunk) {
+    if (request_.stop.stop_requested()) {
+      return fail("Download stopped");
+    }
     QOB_CHECK(file_->write(chunk));
     digest_.update(chunk);
     downloaded_ += chunk.size();
@@ -68,6 +71,9 @@ class DownloadAttempt {
 
 /// Reports a failed attempt, and decides on the next.
 RetryDelay after_failure(const DownloadRequest& request, int attempt, const Error& error) {
+  if (request.stop.stop_requested()) {
+    return std::nullopt;
+  }
   const int attempts = std::max(request.attempts, 1);
   const auto url = hide_credentials(request.url);
   log::warn("Download attempt {}/{} failed for {}: {}", attempt, attempts, url, error);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,8 @@ struct DownloadRequest {
   DownloadProgressHandler on_progress;
   /// Whole lines: "User-Agent: qob".
   Strings headers;
+  /// Makes the download fail at its next chunk, without a further attempt.
+  std::stop_token stop;
 };
 
 struct DownloadedFile {

@@ -12,7 +12,7 @@ struct DownloadProgress {
     Start,          ///< `text`: what is about to be downloaded.
     Progress,       ///< `downloaded` of `total` bytes.
     Downloaded,     ///< `text`: the file or its URL.
-    Verified,       ///< `text`: what passed its SHA-256 check.
+    Verified,       ///< `text`: what passed its SHA-256 check, or is `already_installed`.
     Extracted,      ///< `text`: the archive; `destination`.
     Indeterminate,  ///< `downloaded` bytes, of a size that the server did not announce.
     Complete,
@@ -24,6 +24,7 @@ struct DownloadProgress {
   std::string destination;
   std::uint64_t downloaded = 0;
   std::uint64_t total = 0;
+  bool already_installed = false;
 };
 
 using DownloadProgressHandler = std::function<void(const DownloadProgress&)>;

@@ -1,0 +1,91 @@
+#include "install/tools/fetch_tool.hpp"
+
+#include "archive/checksum.hpp"
+#include "base/log.hpp"
+#include "catalogue/tool_check.hpp"
+#include "host/files.hpp"
+#include "net/download.hpp"
+
+namespace qob {
+namespace {
+
+using Kind = DownloadProgress::Kind;
+
+Result<void> check_file_name(const std::string& url) {
+  const std::string name = Path(url).name();
+  if (name.empty()) {
+    return fail("Invalid filename in URL");
+  }
+  return is_valid_utf8(name) ? Result<void>() : fail("Invalid UTF-8 in filename");
+}
+
+Result<ToolInstallStatus> check_installation(const ToolJob& job) {
+  auto status = verify_tool_installation(job.name, job.catalogue, job.paths.tool_install_directory)
+                    .map_error(context("Error verifying tool '{}'", job.name));
+  if (!status) {
+    log::error(status.error().message);
+  } else if (status->kind == ToolInstallStatus::Kind::NotInstalled) {
+    log::info("Tool '{}' is not installed. Downloading...", job.name);
+  } else if (status->kind == ToolInstallStatus::Kind::VersionMismatch) {
+    log::warn("Tool '{}' is installed with version '{}', but expected '{}'. Reinstalling...", job.name, status->found,
+              status->expected);
+  }
+  return status;
+}
+
+/// `Complete` of a download means only that the archive has arrived, not that its tool is done.
+void forward_tool_progress(const DownloadProgress& message, const std::string& url,
+                           const DownloadProgressHandler& on_progress) {
+  if (message.kind == Kind::Progress || message.kind == Kind::Error) {
+    on_progress(message);
+  } else if (message.kind == Kind::Complete) {
+    on_progress({.kind = Kind::Downloaded, .text = url});
+  }
+}
+
+Result<void> download_archive(const ToolJob& job, const DownloadProgressHandler& on_progress,
+                              const std::stop_token& stop) {
+  const Download& download = job.chosen.download;
+  const auto file = download_file(
+      {.url = download.url,
+       .directory = job.paths.tool_download_directory,
+       .on_progress =
+           [&](const DownloadProgress& message) { forward_tool_progress(message, download.url, on_progress); },
+       .stop = stop});
+  if (!file) {
+    on_progress({.kind = Kind::Error, .text = file.error().message});
+    return fail(context("Download failed")(file.error()));
+  }
+  if (file->sha256 != download.sha256) {
+    QOB_CHECK(remove_file(file->path));
+    return fail("Downloaded file is corrupted");
+  }
+  return {};
+}
+
+}  // namespace
+
+Path ToolJob::archive() const {
+  return paths.tool_download_directory / download_file_name(chosen.download.url);
+}
+
+Result<ToolState> fetch_tool(const ToolJob& job, const DownloadProgressHandler& on_progress,
+                             const std::stop_token& stop) {
+  const Download& download = job.chosen.download;
+  QOB_CHECK(check_file_name(download.url));
+  QOB_TRY(const auto status, check_installation(job));
+  if (status.kind == ToolInstallStatus::Kind::Installed) {
+    on_progress({.kind = Kind::Verified, .text = download.url, .already_installed = true});
+    on_progress({.kind = Kind::Complete});
+    log::info("Tool '{}' is already installed with the correct version: {}", job.name, status.found);
+    return ToolState::Installed;
+  }
+  on_progress({.kind = Kind::Start, .text = download.url});
+  if (!verify_file_checksum(download.sha256, job.archive()).value_or(false)) {
+    QOB_CHECK(download_archive(job, on_progress, stop));
+  }
+  on_progress({.kind = Kind::Verified, .text = download.url});
+  return ToolState::ArchiveReady;
+}
+
+}  // namespace qob
