@@ -73,7 +73,7 @@ std::string section(std::string_view title, const std::vector<Row>& rows, std::s
       }
       line += std::string(indent - display_width(line), ' ') + piece;
     }
-    text += line + "\n";
+    text += line + (below && &row != &rows.back() ? "\n\n" : "\n");
   }
   return text;
 }

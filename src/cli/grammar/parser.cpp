@@ -14,7 +14,16 @@
 namespace qob::cli {
 namespace {
 
-constexpr std::size_t kWidestHelp = 120;
+std::size_t help_columns() {
+  constexpr std::size_t kWidest = 120;
+  // When the help goes through a pager, standard error still knows the screen.
+  for (const auto stream : {StandardStream::Output, StandardStream::Errors}) {
+    if (const auto screen = screen_size(stream)) {
+      return std::min(screen->columns, kWidest);
+    }
+  }
+  return kWidest;
+}
 
 bool looks_like_option(std::string_view word) {
   return word.size() > 1 && word.front() == '-';
@@ -160,9 +169,7 @@ class Parser {
   }
 
   tl::unexpected<ParseError> show_help(const CommandDefinition& command, bool detailed) const {
-    const auto screen = screen_size(StandardStream::Output);
-    const auto columns = screen ? std::min(screen->columns, kWidestHelp) : kWidestHelp;
-    return fail(ParseError{.requested = true, .text = help_text(program_, command, detailed, columns)});
+    return fail(ParseError{.requested = true, .text = help_text(program_, command, detailed, help_columns())});
   }
 
   tl::unexpected<ParseError> refuse(const Mistake& mistake) const {

@@ -1,0 +1,154 @@
+"""The commands on installed versions, given an installations file."""
+
+import json
+
+import pytest
+
+from harness import Key
+
+
+def install(user, *names, folder=None):
+    """Records an installation for each name, with the ids id0, id1 and so on. The first is selected."""
+    folder = folder or user.tools
+    folder.mkdir(parents=True, exist_ok=True)
+    entries = []
+    for number, name in enumerate(names):
+        (checkout(user, number) / "tools").mkdir(parents=True)
+        script = folder / f"activate_orvik_{number}.sh"
+        script.write_text(f"export ACTIVE=id{number}\n")
+        paths = {"path": checkout(user, number), "orvikToolsPath": user.tools, "activationScript": script}
+        entries.append({"id": f"id{number}", "name": name, **{key: user.host_path(paths[key]) for key in paths}})
+    content = {"gitPath": "git", "orvikInstalled": entries, "orvikSelectedId": "id0"}
+    (folder / "qob_orvik.json").write_text(json.dumps(content))
+
+
+def checkout(user, number):
+    return user.base / str(number) / "qev-orvik"
+
+
+def names(user):
+    return [entry["name"] for entry in user.installations()]
+
+
+def test_select_rename_and_remove_show_in_the_list(any_user):
+    elsewhere = ("--qev-orvik-json-path", any_user.work / "other place")
+    install(any_user, "old", "new", "spare", folder=elsewhere[1])
+    assert "activate_orvik_1.sh" in any_user.qob("select", checkout(any_user, 1), *elsewhere).check().stderr
+    assert "Version renamed." in any_user.qob("rename", "new", "新 é", *elsewhere).check().stdout
+    assert "Removed version: old" in any_user.qob("remove", "old", *elsewhere).check().stdout
+    assert "Version old not installed" in any_user.qob("select", "old", *elsewhere).check(1).stderr
+
+    listed = any_user.qob(*elsewhere, "list").check().stdout
+    assert listed.endswith(
+        "Installed versions:\n"
+        f"- 新 é (selected) [ok] [{any_user.host_path(checkout(any_user, 1))}]\n"
+        f"- spare [ok] [{any_user.host_path(checkout(any_user, 2))}]\n"
+    )
+    assert not checkout(any_user, 0).exists() and not any_user.installations_file.exists()
+
+
+@pytest.mark.parametrize("line", ["list", "list-tools", "list-features", "select a", "rename a b", "remove a", "purge"])
+def test_a_damaged_file_is_an_error_and_keeps_its_bytes(user, line):
+    user.qob(*line.split()).check(0 if line.startswith("list") else 1)
+    user.tools.mkdir(parents=True, exist_ok=True)
+    user.installations_file.write_text('{"gitPath": \n oops')
+    assert "line 2" in user.qob(*line.split()).check(1).stderr.splitlines()[-1]
+    assert user.installations_file.read_text() == '{"gitPath": \n oops'
+
+
+def test_twenty_renames_at_once_lose_no_change(any_user):
+    install(any_user, *["old"] * 20)
+    for rename in [any_user.start(any_user.executable, "rename", f"id{n}", f"new{n}") for n in range(20)]:
+        rename.finish().check()
+    assert names(any_user) == [f"new{n}" for n in range(20)]
+
+
+def test_prompts_act_on_the_chosen_one_of_two_with_the_same_name(user):
+    def choose_the_second(command, *more):
+        terminal = user.terminal(user.executable, command)
+        terminal.answer("twin [ok]", Key.DOWN)
+        if more:
+            terminal.answer(*more)
+        assert terminal.finish() == 0
+        return terminal.transcript().replace("\n", "")
+
+    install(user, "twin", "twin")
+    assert f'. "{user.tools}/activate_orvik_1.sh"' in choose_the_second("select")
+    choose_the_second("rename", "Enter new name:", "second")
+    assert names(user) == ["twin", "second"]
+    user.qob("rename", "second", "twin").check()
+    choose_the_second("remove")
+    assert [entry["id"] for entry in user.installations()] == ["id0"]
+
+
+def test_a_rename_without_an_answer_keeps_the_name(user):
+    install(user, "main")
+    assert "not a terminal" in user.qob("rename", "id0").check(1).stderr
+    terminal = user.terminal(user.executable, "rename", "id0")
+    terminal.answer("Enter new name:")
+    assert terminal.finish() == 0
+    assert names(user) == ["main"]
+
+
+def test_purge_goes_on_after_a_failure_and_reports_it(user):
+    install(user, "twin", "twin", "last")
+    content = user.installations_file.read_text()
+    user.installations_file.write_text(content.replace(str(checkout(user, 0)), "~"))
+    errors = user.qob("purge").check(1).stderr
+    assert "Failed to remove version twin: Refusing to remove" in errors and "Some versions failed" in errors
+    assert [entry["id"] for entry in user.installations()] == ["id0"]
+
+
+def test_tools_and_features_are_listed_with_their_state(user):
+    def version(name, status, platform="any"):
+        return {"name": name, "status": status, platform: {"sha256": "", "size": 1, "url": ""}}
+
+    install(user, "main")
+    (user.tools / "gdb/1.0").mkdir(parents=True)
+    versions = [version("2.0", "recommended"), version("1.0", "supported"), version("0.9", "supported", "macos")]
+    tool = {"name": "gdb", "description": "Debugger", "install": "on_request", "versions": versions}
+    tool |= {"export_paths": [], "export_vars": {}, "info_url": "", "version_cmd": [], "version_regex": ""}
+    features = [
+        {"name": "core", "optional": False, "requirement_path": "a"},
+        {"name": "docs", "description": "Manuals", "optional": True, "requirement_path": "b"},
+    ]
+    (checkout(user, 0) / "tools/tools.json").write_text(json.dumps({"version": 2, "tools": [tool]}))
+    (checkout(user, 0) / "tools/requirements.json").write_text(json.dumps({"version": 1, "features": features}))
+
+    tools = user.qob("list-tools", "main", "--outdated").check().stdout
+    assert tools.endswith(
+        f"Tools for ORVIK: main ({checkout(user, 0)})\n\n"
+        "gdb: Debugger (optional)\n"
+        "  - 2.0 (recommended) [not installed]\n"
+        "  - 1.0 (supported) [installed: 1.0]\n\n"
+        "Outdated tools:\n"
+        "gdb: version 1.0 is outdated by 2.0\n"
+    )
+    listed = user.qob("list-features", "main").check().stdout
+    assert listed.endswith("\n\ncore [installed]\ndocs: Manuals (optional) [not installed]\n")
+
+
+def test_run_uses_the_named_or_the_selected_environment(user):
+    install(user, "first", "second")
+    assert "in id0" in user.qob("run", "echo in $ACTIVE").check().stdout
+    assert "in id1" in user.qob("run", "echo in $ACTIVE", "second").check().stdout
+    assert "Command failed to execute" in user.qob("run", "exit 5").check(1).stderr
+    user.qob("remove", "first").check()
+    assert "no version is selected" in user.qob("run", "true").check(1).stderr
+
+
+def test_started_programs_inherit_the_refusal_of_telemetry_but_no_session(user):
+    install(user, "main")
+    session = {f"QOB_TELEMETRY_{name}": "x" for name in ("SESSION", "INTERFACE", "MODE")}
+    variables = user.qob("run", "env", "--do-not-track", "true", environment=session).check().stdout
+    assert "QOB_DO_NOT_TRACK=true" in variables and "QOB_TELEMETRY_" not in variables
+
+
+def test_the_shell_is_activated_and_survives_ctrl_c(user):
+    install(user, "main")
+    terminal = user.terminal(user.executable, "shell")
+    terminal.send("sh -c 'echo in $ACTIVE; exec sleep 1000'", Key.ENTER)
+    terminal.wait_for("in id0")
+    terminal.send(Key.CTRL_C, "exit 2", Key.ENTER)
+    assert terminal.finish() == 1
+    assert "Interactive shell exited with an error" in terminal.transcript()
