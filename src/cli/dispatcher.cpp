@@ -32,6 +32,8 @@ constexpr Handler kHandlers[] = {
     {"run", handle_run},
     {"shell", handle_shell},
     {"purge", handle_purge},
+    {"import", handle_import},
+    {"install-drivers", handle_install_drivers},
 };
 
 Result<void> handle_help_json() {

@@ -2,6 +2,7 @@
 
 #include "base/log.hpp"
 #include "base/retry.hpp"
+#include "host/file.hpp"
 #include "host/files.hpp"
 #include "host/os_error.hpp"
 #include "host/path_forms.hpp"
@@ -33,6 +34,17 @@ Result<void> copy_file_with_retry(const Path& from, const Path& to, int max_retr
 
 Result<void> unless_missing(Result<void> removed) {
   return !removed && removed.error().kind == ErrorKind::NotFound ? Result<void>() : removed;
+}
+
+Result<void> copy_entry(FileType type, const Path& from, const Path& to) {
+  if (const auto old = link_status(to); old && old->type != FileType::Directory) {
+    QOB_CHECK(remove_file(to));
+  }
+  switch (type) {
+    case FileType::Directory: return copy_tree(from, to);
+    case FileType::Link: return read_link(from).and_then([&](const auto& target) { return create_link(target, to); });
+    default: return copy_file(from, to);
+  }
 }
 
 Result<void> remove_entry(const Path& path) {
@@ -92,6 +104,20 @@ Result<void> copy_with_retry(const Path& source, const Path& destination, int ma
 
 Result<void> copy_with_default_retry(const Path& source, const Path& destination) {
   return copy_with_retry(source, destination, kDefaultCopyRetries, kDefaultCopyDelay);
+}
+
+Result<void> copy_tree(const Path& source, const Path& destination) {
+  QOB_TRY(const auto status, file_status(source));
+  QOB_TRY(const auto entries, list_directory(source));
+  QOB_CHECK(create_directories(destination));
+  for (const auto& entry : entries) {
+    QOB_CHECK(copy_entry(entry.type, source / entry.name, destination / entry.name));
+  }
+  // Last, since filling a directory changes its time. Not every host can open a directory.
+  if (auto directory = File::open(destination)) {
+    (void)directory->set_modified(status.modified.seconds);
+  }
+  return set_mode(destination, status.mode | kOwnerMayChange);
 }
 
 Result<void> remove_tree(const Path& path) {

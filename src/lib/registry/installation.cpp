@@ -50,6 +50,10 @@ bool OrvikInstallation::lies_at(std::string_view directory) const {
   return normalized && normalized == normalize_path(path);
 }
 
+bool OrvikInstallation::is_same_installation(const OrvikInstallation& other) const {
+  return path == other.path && name == other.name && orvik_tools_path == other.orvik_tools_path;
+}
+
 bool OrvikInstallation::matches(std::string_view identifier) const {
   return has_id_or_name(identifier) || lies_at(identifier);
 }

@@ -36,6 +36,8 @@ struct OrvikInstallation {
   [[nodiscard]] bool lies_at(std::string_view directory) const;
   /// Either of the two.
   [[nodiscard]] bool matches(std::string_view identifier) const;
+  /// By path, name and tools path, whatever the ids.
+  [[nodiscard]] bool is_same_installation(const OrvikInstallation& other) const;
 
   friend bool operator==(const OrvikInstallation&, const OrvikInstallation&) = default;
 };

@@ -40,14 +40,10 @@ Result<void> write_config(OrvikConfig& config, const Path& file) {
       .map_error(context("writing to file {} failed", kInstallationsFileName));
 }
 
-bool is_same_installation(const OrvikInstallation& left, const OrvikInstallation& right) {
-  return left.path == right.path && left.name == right.name && left.orvik_tools_path == right.orvik_tools_path;
-}
-
 void merge_behind(Installations earlier, OrvikConfig& config) {
   for (const auto& entry : config.orvik_installed) {
     std::erase_if(earlier, [&](const OrvikInstallation& other) {
-      const bool replaced = is_same_installation(other, entry);
+      const bool replaced = other.is_same_installation(entry);
       if (replaced && other.id == config.orvik_selected_id) {
         config.orvik_selected_id = entry.id;
       }

@@ -1,0 +1,137 @@
+#include "install/import.hpp"
+
+#include <algorithm>
+
+#include "activation/setup.hpp"
+#include "base/log.hpp"
+#include "host/files.hpp"
+#include "registry/install_entries.hpp"
+#include "registry/installations_file.hpp"
+#include "registry/tool_set.hpp"
+
+namespace qob {
+namespace {
+
+struct Import {
+  OrvikInstallation entry;
+  ActivationScriptContext scripts;
+};
+
+/// The version becomes a part of file names.
+Result<void> check_version(const std::string& version) {
+  const auto is_forbidden = [](unsigned char c) { return c == '/' || c == '\\' || c < ' ' || c == 0x7F; };
+  return std::ranges::any_of(version, is_forbidden) ? fail("Invalid version name: {}", debug_text(version))
+                                                    : Result<void>();
+}
+
+Result<std::string> required_variable(const OrvikToolsConfig& record, const std::string& name) {
+  const auto found = record.env_vars.find(name);
+  if (found == record.env_vars.end()) {
+    return fail("The record with id {} has no {} in envVars", record.id, name);
+  }
+  return found->second;
+}
+
+Result<Path> tools_directory_of(const Path& python_environment) {
+  for (Path directory = python_environment; !directory.empty(); directory = directory.parent()) {
+    if (directory.name() == "python_env") {
+      return directory.parent();
+    }
+  }
+  return fail("ORVIK_PYTHON_ENV_PATH does not lie in a python_env directory: {}", python_environment);
+}
+
+Variables extra_variables(const OrvikToolsConfig& record) {
+  Variables variables(record.env_vars.begin(), record.env_vars.end());
+  std::erase_if(variables, [](const auto& pair) { return pair.first == "PATH" || pair.first == "QEV_ORVIK_VERSION"; });
+  return variables;
+}
+
+Result<Import> plan_import(const OrvikToolsConfig& record) {
+  QOB_CHECK(check_version(record.orvik_version));
+  QOB_TRY(const Path python_environment, required_variable(record, "ORVIK_PYTHON_ENV_PATH"));
+  QOB_TRY(const Path tools, tools_directory_of(python_environment));
+  QOB_TRY(const auto search_path, required_variable(record, "PATH"));
+  Settings settings = Settings::defaults();
+  settings.version_name = record.orvik_version;
+  QOB_TRY(const auto paths, settings.get_version_paths(record.orvik_version));
+
+  const Path python = venv_python(python_environment);
+  return Import{.entry = {.activation_script = paths.activation_script.text(),
+                          .id = std::to_string(record.id),
+                          .orvik_tools_path = tools.text(),
+                          .name = record.orvik_version,
+                          .path = record.orvik_location,
+                          .python = python.text()},
+                .scripts = {.directory = paths.activation_script_path,
+                            .orvik_path = record.orvik_location,
+                            .version_name = record.orvik_version,
+                            .tools_path = tools,
+                            .export_paths = {search_path},
+                            .environment = extra_variables(record),
+                            .python_env_path = python_environment,
+                            .python_bin_path = python}};
+}
+
+Result<std::vector<Import>> plan_imports(const Path& tool_set_file) {
+  QOB_TRY(const auto text, read_text_file(tool_set_file).map_error(context("Failed to read {}", tool_set_file)));
+  QOB_TRY(const auto records, parse_tool_set(text).map_error(context("Failed to parse config file")));
+  std::vector<Import> imports;
+  for (const auto& record : records) {
+    QOB_TRY(auto planned, plan_import(record));
+    imports.push_back(std::move(planned));
+  }
+  return imports;
+}
+
+/// The merging write would leave such a record out without a word.
+Result<void> check_ids_are_free(Installations known, const std::vector<Import>& imports) {
+  for (const auto& [entry, scripts] : imports) {
+    std::erase_if(known, [&](const OrvikInstallation& other) { return other.is_same_installation(entry); });
+  }
+  for (const auto& [entry, scripts] : imports) {
+    const auto owner = std::ranges::find(known, entry.id, &OrvikInstallation::id);
+    if (owner != known.end() && !owner->is_same_installation(entry)) {
+      return fail("The id {} already belongs to the installation {} at {}", entry.id, owner->name, owner->path);
+    }
+    known.push_back(entry);
+  }
+  return {};
+}
+
+Result<OrvikConfig> create_installations_file(const Path& file) {
+  log::info("Config file not found, creating a new one at: {}", file);
+  Settings settings = Settings::defaults();
+  settings.orvik_versions = Strings();
+  settings.qev_orvik_json_path = file.parent().text();
+  if (const auto saved = save_installations_file(settings)) {
+    log::info("Created new config file at: {}", file);
+  } else {
+    log::error("Failed to create config file: {}", saved.error());
+  }
+  return OrvikConfig::from_file(file).map_error(context("Failed to read {}", file));
+}
+
+}  // namespace
+
+Result<void> update_config_file_env(const Path& tool_set_file, const std::optional<Path>& installations_file) {
+  QOB_TRY(const auto imports, plan_imports(tool_set_file));
+  const Path file = installations_file ? *installations_file : get_default_config_path();
+  const auto existing = OrvikConfig::from_file(file);
+  if (!existing && existing.error().kind != ErrorKind::NotFound) {
+    return fail(existing.error());
+  }
+  QOB_CHECK(check_ids_are_free(existing ? existing->orvik_installed : Installations(), imports));
+  QOB_TRY(auto config, existing ? existing : create_installations_file(file));
+
+  config.orvik_installed.clear();  // The merging write takes the new entries alone.
+  for (const auto& [entry, scripts] : imports) {
+    QOB_CHECK(setup_activation_environment(scripts, {}));
+    config.orvik_installed.push_back(entry);
+  }
+  QOB_CHECK(config.append_to_file(file).map_error(context("Failed to update config file")));
+  log::debug("Updated config file with new tool set");
+  return {};
+}
+
+}  // namespace qob
