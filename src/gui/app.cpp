@@ -1,0 +1,50 @@
+#include "gui/app.hpp"
+
+#include <chrono>
+
+#include "base/log.hpp"
+#include "gui/install_session.hpp"
+#include "host/files.hpp"
+#include "registry/install_entries.hpp"
+#include "telemetry/client.hpp"
+
+namespace qob::gui {
+namespace {
+
+constexpr std::chrono::milliseconds kFlushAtExit{500};
+
+void prepare_installations_file(const Settings& settings) {
+  if (const auto ensured = ensure_installations_file(settings)) {
+    log::debug("QEV-ORVIK JSON initialized at configured path.");
+  } else {
+    log::warn("Failed to initialize QEV-ORVIK JSON: {}. IDE integration may not work correctly.", ensured.error());
+  }
+}
+
+void store_opt_out(AppSettingsStore& store) {
+  store.set(kUsageStatistics, false);
+  if (const auto saved = store.save(); !saved) {
+    log::error("Failed to save usage_statistics setting: {}", saved.error());
+  }
+}
+
+}  // namespace
+
+Result<void> setup_app(App& app, bool do_not_track) {
+  prepare_installations_file(app.state.clone_settings());
+  QOB_TRY(const auto file, app_settings_path());
+  app.app_settings.open(file);
+  if (const auto created = create_directories(file.parent()); !created) {
+    log::error("Failed to create config directory: {}", created.error());
+  } else if (do_not_track) {
+    store_opt_out(app.app_settings);
+  }
+  return {};
+}
+
+void close_app(App& app) {
+  abandon_install_session(app);
+  flush_telemetry(kFlushAtExit);
+}
+
+}  // namespace qob::gui

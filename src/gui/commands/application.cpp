@@ -1,0 +1,35 @@
+#include "gui/commands/command_table.hpp"
+#include "host/system_facts.hpp"
+#include "system/prerequisites/check.hpp"
+#include "telemetry/envelope.hpp"
+
+namespace qob::gui {
+namespace {
+
+std::string get_system_arch() {
+  const auto architecture = machine_architecture();
+  return architecture.empty() ? "x86_64" : architecture;
+}
+
+bool is_installing(App& app) {
+  return app.state.is_installing;
+}
+
+void quit_app(App& app) {
+  app.exit_requested = true;
+}
+
+}  // namespace
+
+DesktopCommands application_commands() {
+  return {
+      quick_command("get_prerequisites", get_required_prerequisites),
+      quick_command("check_elevated_permissions", is_elevated),
+      quick_command("get_system_arch", get_system_arch),
+      quick_command("get_system_info", cached_system_info),
+      quick_command("is_installing", is_installing),
+      quick_command("quit_app", quit_app),
+  };
+}
+
+}  // namespace qob::gui
