@@ -1,5 +1,7 @@
 #pragma once
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -32,6 +34,8 @@ struct InstallationPlanPayload {
   /// Absent until the first one has begun.
   std::optional<std::uint64_t> current_version_index;
 };
+
+void emit_event(App& app, std::string_view name, const nlohmann::ordered_json& payload);
 
 /// "log-message": a line for the log that the page shows.
 void emit_log_message(App& app, MessageLevel level, std::string_view message);

@@ -10,6 +10,9 @@ from dataclasses import dataclass
 
 from .waiting import PATIENCE, wait_until
 
+# As `input`: keeps standard input open, for `send`.
+CONVERSATION = object()
+
 
 @dataclass(frozen=True)
 class Outcome:
@@ -59,9 +62,27 @@ class Process:
         )
         self.pid = self._child.pid
         self._pipes = [Pipe(self._child.stdout), Pipe(self._child.stderr)]
-        if input is not None:
-            with contextlib.suppress(BrokenPipeError), self._child.stdin:
-                self._child.stdin.write(input.encode())
+        if isinstance(input, str):
+            self.send(input)
+            self.end_input()
+
+    def send(self, text):
+        with contextlib.suppress(BrokenPipeError):
+            self._child.stdin.write(text.encode())
+            self._child.stdin.flush()
+
+    def end_input(self):
+        with contextlib.suppress(BrokenPipeError):
+            self._child.stdin.close()
+
+    def stdout(self):
+        return self._pipes[0].text()
+
+    def stderr(self):
+        return self._pipes[1].text()
+
+    def is_running(self):
+        return self._child.poll() is None or self._pipes[0].is_alive()
 
     def output(self):
         return "".join(pipe.text() for pipe in self._pipes)

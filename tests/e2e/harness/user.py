@@ -12,7 +12,7 @@ from .snapshot import changes_outside, take_snapshot
 from .terminal import Terminal
 
 # All that is taken over from the machine's environment: no proxy, certificate or index of its own reaches a test.
-INHERITED = ("ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS")
+INHERITED = ("ASAN_OPTIONS", "LSAN_OPTIONS", "TSAN_OPTIONS", "UBSAN_OPTIONS")
 
 
 class User:

@@ -1,0 +1,33 @@
+"""What the desktop face does before its first command and after its last."""
+
+import json
+
+import pytest
+
+from harness import Desktop
+
+
+def test_a_start_creates_the_installations_file_and_quit_app_replies_before_the_end(any_user):
+    config = any_user.work / "settings.toml"
+    config.write_text('orvik_versions = ["v5.4.1"]')
+    with Desktop(any_user, config=config) as desktop:
+        assert json.loads(any_user.installations_file.read_bytes())["orvikInstalled"] == []
+        assert not any_user.app_settings.exists()
+        assert desktop.invoke("get_prerequisites") == ["git"]
+        assert desktop.invoke("get_system_arch") in desktop.invoke("get_system_info")
+        assert desktop.invoke("quit_app") is None
+
+
+@pytest.mark.parametrize(
+    "stored, kept",
+    [('{"skip_welcome": true, "later": [1]}', {"skip_welcome": True, "later": [1]}), ("{damaged", {}), ("[]", {})],
+)
+def test_the_do_not_track_option_is_stored_beside_the_other_preferences(user, stored, kept):
+    user.app_settings.parent.mkdir(parents=True)
+    user.app_settings.write_text(stored)
+
+    Desktop(user, environment={"QOB_DO_NOT_TRACK": "1"}).close()
+    assert user.app_settings.read_text() == stored
+
+    Desktop(user, do_not_track=True).close()
+    assert json.loads(user.app_settings.read_text()) == {**kept, "usage_statistics": False}
