@@ -1,3 +1,5 @@
+#include "base/json.hpp"
+#include "base/version.hpp"
 #include "gui/commands/command_table.hpp"
 #include "host/system_facts.hpp"
 #include "system/prerequisites/check.hpp"
@@ -5,6 +7,15 @@
 
 namespace qob::gui {
 namespace {
+
+Json get_app_info() {
+  return {{"version", program_version()}};
+}
+
+std::string get_operating_system() {
+  const auto name = system_name();
+  return name.empty() || name == "Unknown" ? "windows" : name;
+}
 
 std::string get_system_arch() {
   const auto architecture = machine_architecture();
@@ -25,6 +36,9 @@ DesktopCommands application_commands() {
   return {
       quick_command("get_prerequisites", get_required_prerequisites),
       quick_command("check_elevated_permissions", is_elevated),
+      quick_command("get_app_info", get_app_info),
+      quick_command("get_operating_system", get_operating_system),
+      quick_command("cpu_count", cpu_count),
       quick_command("get_system_arch", get_system_arch),
       quick_command("get_system_info", cached_system_info),
       quick_command("is_installing", is_installing),

@@ -43,10 +43,8 @@ Result<void> open_powershell(const Path& script) {
 Result<Terminal> find_terminal() {
   // The first two stand for whichever terminal the user prefers.
   const Terminal terminals[] = {
-      {"xdg-terminal-exec", "--"}, {"x-terminal-emulator", "-e"},
-      {"gnome-terminal", "--"},    {"ptyxis", "--"},
-      {"konsole", "-e"},           {"xfce4-terminal", "-x"},
-      {"alacritty", "-e"},         {"xterm", "-e"},
+      {"xdg-terminal-exec", "--"}, {"x-terminal-emulator", "-e"}, {"gnome-terminal", "--"}, {"ptyxis", "--"},
+      {"konsole", "-e"},           {"xfce4-terminal", "-x"},      {"alacritty", "-e"},      {"xterm", "-e"},
   };
   for (const auto& terminal : terminals) {
     if (!find_programs(terminal.program).empty()) {
@@ -68,9 +66,9 @@ Result<void> open_terminal_emulator(const Path& script) {
 }  // namespace
 
 Result<void> open_file_manager(const Path& path) {
-  return on_windows()
-             ? start_silently("explorer", {"/select,", path.text()}).map_error(context("Failed to open folder with explorer"))
-             : open_with_xdg(path).map_error(context("Failed to open folder with xdg-open"));
+  return on_windows() ? start_silently("explorer", {"/select,", path.text()})
+                            .map_error(context("Failed to open folder with explorer"))
+                      : open_with_xdg(path).map_error(context("Failed to open folder with xdg-open"));
 }
 
 Result<void> open_terminal(const Path& script) {

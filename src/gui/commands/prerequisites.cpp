@@ -52,10 +52,12 @@ std::future<void> start_install(App& app, BackgroundInstall install, const Strin
   const auto tools_directory = shared_tools_directory(app.state.clone_settings());
   std::packaged_task<void()> task([&app, install, packages, tools_directory] {
     const auto outcome = install_windows_prerequisites(packages, tools_directory);
+    Json completion = {{"success", outcome.has_value()}};
     if (!outcome) {
       report_problem(app, MessageLevel::Error, translate(install.failure_key, {{"error", outcome.error()}}));
+      completion["error"] = outcome.error().message;
     }
-    emit_completion(app, install.event, outcome);
+    emit_event(app, install.event, completion);
   });
   auto end = task.get_future();
   std::thread(std::move(task)).detach();
