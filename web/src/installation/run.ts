@@ -88,7 +88,18 @@ export function useInstallationRun(road: Road) {
   });
 
   return reactive({
-    ...{ road, state, step, progress, log, versions, installationPath, errorMessage, errorDetail },
-    ...{ begin, finish, fail, reset },
+    road,
+    state,
+    step,
+    progress,
+    log,
+    versions,
+    installationPath,
+    errorMessage,
+    errorDetail,
+    begin,
+    finish,
+    fail,
+    reset,
   });
 }

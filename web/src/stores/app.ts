@@ -110,8 +110,20 @@ export const useAppStore = defineStore('app', () => {
   }
 
   return {
-    ...{ os, arch, cpuCount, additionalSystemInfo, qobVersion, isElevated, isWindows, loadSystemInfo },
-    ...{ prerequisitesStatus, prerequisitesChecking, checkPrerequisites, knownPrerequisites },
-    ...{ warnings, addWarning, removeWarning },
+    os,
+    arch,
+    cpuCount,
+    additionalSystemInfo,
+    qobVersion,
+    isElevated,
+    isWindows,
+    loadSystemInfo,
+    prerequisitesStatus,
+    prerequisitesChecking,
+    checkPrerequisites,
+    knownPrerequisites,
+    warnings,
+    addWarning,
+    removeWarning,
   };
 });
