@@ -22,6 +22,9 @@ struct Handler {
 };
 
 constexpr Handler kHandlers[] = {
+    {"install", handle_install},
+    {"wizard", handle_wizard},
+    {"fix", handle_fix},
     {"list", handle_list},
     {"list-tools", handle_list_tools},
     {"list-features", handle_list_features},

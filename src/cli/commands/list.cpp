@@ -1,3 +1,4 @@
+#include "base/logged.hpp"
 #include "base/translate.hpp"
 #include "cli/commands/handlers.hpp"
 #include "cli/commands/installation_choice.hpp"
@@ -34,11 +35,6 @@ Result<std::optional<std::string>> installation_to_inspect(const Invocation& inv
   }
   QOB_TRY(const auto index, generic_select_index(prompt_key, choices(config.orvik_installed)));
   return config.orvik_installed[index].id;
-}
-
-Error logged(const Error& error) {
-  log::error(error.message);
-  return error;
 }
 
 void print_title(std::string_view key, const InstallationRef& installation) {

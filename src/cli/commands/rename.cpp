@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "base/logged.hpp"
 #include "base/translate.hpp"
 #include "cli/commands/handlers.hpp"
 #include "cli/commands/installation_choice.hpp"
@@ -10,11 +11,6 @@
 namespace qob::cli {
 namespace {
 
-Error logged(const Error& error) {
-  log::error("Error: {}", error);
-  return error;
-}
-
 Result<void> rename_to(std::string_view identifier, const std::string& new_name, const std::optional<Path>& file) {
   QOB_CHECK(rename_orvik_version(identifier, new_name, file));
   print_line(translate("rename.success"));
@@ -22,7 +18,8 @@ Result<void> rename_to(std::string_view identifier, const std::string& new_name,
 }
 
 Result<void> ask_name_and_rename(const OrvikInstallation& installation, const std::optional<Path>& file) {
-  QOB_TRY(const auto answer, generic_input("rename.new_name_prompt", "rename.new_name_required", "").map_error(logged));
+  QOB_TRY(const auto answer,
+          generic_input("rename.new_name_prompt", "rename.new_name_required", "").map_error(logged_as("Error:")));
   if (answer.empty()) {
     log::warn(translate("rename.using_default"));
   }
@@ -55,7 +52,7 @@ Result<void> handle_rename(const Invocation& invocation) {
     log::warn(translate("rename.no_versions"));
     return {};
   }
-  QOB_TRY(const auto chosen, choose_installation("rename.prompt", installations).map_error(logged));
+  QOB_TRY(const auto chosen, choose_installation("rename.prompt", installations).map_error(logged_as("Error:")));
   return ask_name_and_rename(chosen, file);
 }
 

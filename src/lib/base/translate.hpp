@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "base/placeholders.hpp"
+#include "base/result.hpp"
 
 namespace qob {
 
@@ -18,5 +19,10 @@ std::optional<std::string_view> try_translate(std::string_view locale, std::stri
 /// The text of `key` in the current locale, or the key itself, with its `%{name}` placeholders filled:
 /// `translate("select.success", {{"version", name}})`.
 std::string translate(std::string_view key, const NamedValues& values = {});
+
+/// For `map_error`: the text of `key` with the cause for its `%{error}`, and the kind of the cause.
+inline auto worded_as(std::string_view key) {
+  return [key](const Error& cause) { return cause.reworded(translate(key, {{"error", cause}})); };
+}
 
 }  // namespace qob

@@ -98,4 +98,8 @@ Strings Settings::features_for_version_or_empty(const std::string& version) cons
   return features_for_version(version).value_or(Strings());
 }
 
+void set_list_for_version(std::optional<ListsPerVersion>& lists, const std::string& version, Strings list) {
+  (lists ? *lists : lists.emplace())[version] = std::move(list);
+}
+
 }  // namespace qob

@@ -21,6 +21,9 @@ inline constexpr std::string_view kSettingsFileName = "qob_config.toml";
 /// A list for each framework version.
 using ListsPerVersion = std::map<std::string, Strings>;
 
+/// Replaces an earlier list of that version.
+void set_list_for_version(std::optional<ListsPerVersion>& lists, const std::string& version, Strings list);
+
 /// Every choice on which an installation depends. An absent field is not set, which differs from an empty one.
 ///
 /// A stored field also needs its line in settings/fields.hpp.

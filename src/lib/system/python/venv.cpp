@@ -1,6 +1,7 @@
 #include "system/python/venv.hpp"
 
 #include "base/log.hpp"
+#include "base/logged.hpp"
 #include "host/command_executor.hpp"
 #include "host/files.hpp"
 #include "host/trees.hpp"
@@ -9,11 +10,6 @@
 
 namespace qob {
 namespace {
-
-Error logged(Error error) {
-  log::error(error.message);
-  return error;
-}
 
 Result<void> run_venv_module(const Path& venv, const std::string& interpreter) {
   QOB_TRY(const auto run, execute_command(interpreter, {"-m", "venv", venv.text()}));

@@ -1,0 +1,84 @@
+#include <algorithm>
+
+#include "base/logged.hpp"
+#include "base/translate.hpp"
+#include "catalogue/checkout.hpp"
+#include "cli/commands/handlers.hpp"
+#include "cli/commands/installation_choice.hpp"
+#include "cli/grammar/install_args.hpp"
+#include "cli/terminal/prompts.hpp"
+#include "cli/wizard/wizard.hpp"
+#include "git/staged_checkout.hpp"
+#include "registry/installed_versions.hpp"
+#include "registry/repair.hpp"
+
+namespace qob::cli {
+namespace {
+
+/// As a run leaves it that ended before its fetch did.
+bool is_recorded_but_vacant(const Path& directory, const std::optional<Path>& file) {
+  const auto is_its_entry = [&](const OrvikInstallation& entry) {
+    return entry.path == directory.text() || entry.lies_at(directory.text());
+  };
+  return !holds_data(directory) &&
+         std::ranges::any_of(load_installations(file).value_or(Installations()), is_its_entry);
+}
+
+Strings format_installation_choice_with_path(const Installations& installations) {
+  Strings lines;
+  for (const auto& entry : installations) {
+    lines.push_back(fmt::format("{} ({}) [{}]", entry.name, entry.path, installation_status_label(entry.status)));
+  }
+  return lines;
+}
+
+/// Absent when nothing is installed.
+Result<std::optional<Path>> ask_directory_to_fix(const std::optional<Path>& file) {
+  const auto installations = load_installations(file);
+  if (!installations) {
+    log::debug("Error: {}", installations.error());
+    return fail(translate("fix.no_versions_found"));
+  }
+  if (installations->empty()) {
+    log::warn(translate("fix.no_versions"));
+    return std::nullopt;
+  }
+  QOB_TRY(const auto chosen, generic_select_index("fix.prompt", format_installation_choice_with_path(*installations))
+                                 .map_error(logged_as("Error:")));
+  return (*installations)[chosen].path;
+}
+
+Result<void> fix_installation(const Path& directory, const Invocation& invocation) {
+  log::info(translate("fix.fixing", {{"path", directory}}));
+  Settings settings = prepare_installation_fix(directory, invocation.installations_file_override());
+  auto overrides = install_args_overrides(invocation.arguments);
+  // The path has done its work, and the entry's own spelling of it is to be kept.
+  std::erase_if(overrides, [](const SettingsOverride& option) { return option.key == "path"; });
+  apply_cli_overrides(settings, overrides);
+
+  if (auto fixed = run_wizard(std::move(settings)); !fixed) {
+    log::error(translate("fix.failed", {{"error", fixed.error()}}));
+    return fixed;
+  }
+  log::info(translate("fix.result", {{"r", "Ok"}}));
+  log::info(translate("fix.success", {{"path", directory}}));
+  log::info(translate("fix.ready"));
+  return {};
+}
+
+}  // namespace
+
+Result<void> handle_fix(const Invocation& invocation) {
+  const auto file = invocation.installations_file_override();
+  const auto given = invocation.arguments.text("path");
+  if (!given) {
+    QOB_TRY(const auto chosen, ask_directory_to_fix(file));
+    return chosen ? fix_installation(*chosen, invocation) : Result<void>();
+  }
+  if (!is_valid_orvik_directory(*given) && !is_recorded_but_vacant(*given, file)) {
+    return fail(logged({translate("fix.invalid_directory", {{"path", *given}})}));
+  }
+  return fix_installation(*given, invocation);
+}
+
+}  // namespace qob::cli

@@ -1,0 +1,121 @@
+#include <algorithm>
+
+#include "base/log.hpp"
+#include "base/translate.hpp"
+#include "cli/commands/handlers.hpp"
+#include "cli/wizard/incomplete_installations.hpp"
+#include "cli/wizard/wizard.hpp"
+#include "host/path_forms.hpp"
+#include "install/counts.hpp"
+#include "registry/install_entries.hpp"
+#include "registry/installations_file.hpp"
+#include "registry/installed_versions.hpp"
+#include "settings/debug_form.hpp"
+#include "telemetry/reports.hpp"
+
+namespace qob::cli {
+namespace {
+
+void prepare_installations_file(const Settings& settings) {
+  if (const auto ensured = ensure_installations_file(settings)) {
+    log::debug("QEV-ORVIK JSON initialized at configured path.");
+  } else {
+    log::warn("Failed to initialize QEV-ORVIK JSON: {}. IDE integration may not work correctly.", ensured.error());
+  }
+}
+
+bool is_path_already_installed(const Installations& installations, const std::string& normalized_path) {
+  return std::ranges::any_of(installations, [&](const OrvikInstallation& installation) {
+    const auto normalized = normalize_path(installation.path);
+    log::debug("Normalized version_path for '{}': {}", installation.path, debug_form(normalized));
+    return normalized == normalized_path;
+  });
+}
+
+/// Under a name of its own, a checkout may be installed again.
+bool is_already_installed(const Settings& settings) {
+  if (!settings.path) {
+    log::debug("No path provided in settings, skipping installed version check");
+    return false;
+  }
+  const auto installations = load_installations(installations_file_of(settings));
+  if (!installations) {
+    log::debug("Could not list installed versions: {}", installations.error());
+    return false;
+  }
+  log::debug("Checking provided path against installed versions. Provided path: '{}'", *settings.path);
+  const auto normalized = normalize_path(*settings.path);
+  return !settings.version_name && normalized && is_path_already_installed(*installations, *normalized);
+}
+
+/// An installer child reports under the session of the window that started it.
+InstallSession install_session_from_settings(const Settings& settings, TelemetryMode mode,
+                                             const std::optional<InstallSession>& parent) {
+  auto session = new_install_session(TelemetryInterface::Cli, mode, settings.orvik_versions.value_or(Strings()), {});
+  if (settings.pending_installation_ids) {
+    for (const auto& [name, id] : *settings.pending_installation_ids) {
+      session.installation_ids.push_back(id);
+    }
+  }
+  if (parent) {
+    session.session_id = parent->session_id;
+    session.face = parent->face;
+    session.mode = parent->mode == TelemetryMode::Cli ? mode : parent->mode;
+  }
+  return session;
+}
+
+Result<void> install_and_report(Settings settings, TelemetryMode mode, const std::optional<InstallSession>& parent) {
+  if (const auto created = create_pending_installation_entries(settings); !created) {
+    log::warn("Failed to create pending installation entries: {}", created.error());
+  }
+  const auto session = install_session_from_settings(settings, mode, parent);
+  const auto counts = count_install_selection(settings);
+  if (!parent) {
+    report_install_started(session);
+  }
+  auto outcome = run_wizard(std::move(settings));
+  if (outcome) {
+    log::info(translate("install.wizard_result", {{"r", "Ok"}}));
+    log::info(translate("install.success"));
+    log::info(translate("install.ready"));
+  }
+  report_install_finished(session, outcome, counts);
+  return outcome;
+}
+
+}  // namespace
+
+Result<void> handle_install(const Invocation& invocation) {
+  auto built = invocation.build_settings();
+  log::debug("Returned settings: {}",
+             built ? fmt::format("Ok({})", debug_form(*built)) : fmt::format("Err({})", built.error()));
+  QOB_TRY(auto settings, std::move(built));
+  log::debug("Settings before adjustments: {}", debug_form(settings));
+  settings.install_all_prerequisites = invocation.arguments.boolean("install_all_prerequisites").value_or(true);
+  prepare_installations_file(settings);
+  log::debug("Settings after adjustments: {}", debug_form(settings));
+
+  const auto& parent = invocation.parent_session;
+  if (!is_already_installed(settings)) {
+    return install_and_report(std::move(settings), TelemetryMode::Cli, parent);
+  }
+  log::info(translate("install.already_installed", {{"path", *settings.path}}));
+  log::info(translate("install.use_fix_command"));
+  if (parent) {
+    report_install_finished(install_session_from_settings(settings, TelemetryMode::Cli, parent), {},
+                            count_install_selection(settings));
+  }
+  return {};
+}
+
+Result<void> handle_wizard(const Invocation& invocation) {
+  log::info(translate("wizard.title"));
+  QOB_TRY(auto settings, invocation.build_settings());
+  settings.non_interactive = false;
+  prepare_installations_file(settings);
+  resolve_incomplete_installations(installations_file_of(settings));
+  return install_and_report(std::move(settings), TelemetryMode::Wizard, invocation.parent_session);
+}
+
+}  // namespace qob::cli

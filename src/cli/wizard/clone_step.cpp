@@ -1,0 +1,57 @@
+#include "cli/wizard/clone_step.hpp"
+
+#include "base/logged.hpp"
+#include "base/translate.hpp"
+#include "catalogue/checkout.hpp"
+#include "cli/terminal/progress_display.hpp"
+#include "cli/terminal/prompts.hpp"
+#include "cli/wizard/questions/question_rule.hpp"
+#include "git/clone_framework.hpp"
+#include "host/files.hpp"
+
+namespace qob::cli {
+namespace {
+
+Result<Path, CloneError> clone_under_bar(const FrameworkCheckout& checkout) {
+  log::info(translate("wizard.orvik.cloning"));
+  auto bar = download_bar_style();
+  return clone_framework_repository(checkout,
+                                    [&](const ProgressMessage& message) { show_submodule_progress(bar, message); });
+}
+
+/// False when the user will not go on with the checkout that was in the way.
+Result<bool> fetch_or_reuse(const Settings& settings, const FrameworkCheckout& checkout) {
+  const auto cloned = clone_under_bar(checkout);
+  if (cloned) {
+    return true;
+  }
+  if (!cloned.error().destination_held_data || !is_valid_orvik_directory(checkout.destination)) {
+    return fail(cloned.error().message);
+  }
+  if (is_interactive(settings)) {
+    return generic_confirm("wizard.orvik_path_exists.prompt", false);
+  }
+  log::warn("ORVIK path already present; continuing (non-interactive): {}", cloned.error().message);
+  return true;
+}
+
+}  // namespace
+
+Result<void> clone_framework_with_progress(const Settings& settings, const std::string& version,
+                                           const Path& destination) {
+  QOB_CHECK(ensure_path(destination).map_error(logged_as(translate("wizard.orvik.path_creation_failure"))));
+  const FrameworkCheckout checkout = {.destination = destination,
+                                      .repo_stub = settings.repo_stub,
+                                      .version = version,
+                                      .mirror = settings.orvik_mirror,
+                                      .recurse_submodules = settings.recurse_submodules == true};
+  QOB_TRY(const bool go_on, fetch_or_reuse(settings, checkout).map_error(logged_as(translate("wizard.orvik.failure"))));
+  if (!go_on) {
+    log::error(translate("wizard.orvik.user_cancelled"));
+    return fail("User cancelled the operation");
+  }
+  log::debug(translate("wizard.orvik.success"));
+  return {};
+}
+
+}  // namespace qob::cli

@@ -1,0 +1,74 @@
+#include "cli/wizard/completion.hpp"
+
+#include "base/logged.hpp"
+#include "base/quoting.hpp"
+#include "base/translate.hpp"
+#include "cli/terminal/output.hpp"
+#include "cli/terminal/prompts.hpp"
+#include "cli/wizard/questions/question_rule.hpp"
+#include "host/files.hpp"
+#include "registry/install_entries.hpp"
+
+namespace qob::cli {
+namespace {
+
+Result<void> record_installations(const Settings& settings, const Strings& unfinished_versions) {
+  const Path directory = settings.qev_orvik_json_path.value_or("");
+  log::debug(translate("wizard.debug.ide_config_path", {{"path", directory}}));
+  QOB_CHECK(ensure_path(directory).map_error(logged_as("Failed to create IDE configuration directory:")));
+  QOB_CHECK(
+      save_installations_file(settings, unfinished_versions).map_error(logged_as("Failed to save IDE configuration:")));
+  log::debug(translate("wizard.debug.ide_config_saved"));
+  return {};
+}
+
+bool wants_settings_saved(const Settings& settings) {
+  if (is_interactive(settings)) {
+    return generic_confirm("wizard.after_install.save_config.prompt", true).value_or(false);
+  }
+  log::debug(translate(settings.config_file_save_path ? "debug.non_interactive_save" : "debug.skip_save"));
+  return settings.config_file_save_path.has_value();
+}
+
+Result<void> save_config_if_requested(const Settings& settings) {
+  if (!wants_settings_saved(settings)) {
+    return {};
+  }
+  if (const auto saved = settings.save_to_file(); !saved) {
+    return fail("{} {}", translate("wizard.after_install.config.save_failed"), saved.error());
+  }
+  print_line(translate("wizard.after_install.config.saved"));
+  return {};
+}
+
+void print_closing_lines(const Settings& settings) {
+  if (on_windows()) {
+    print_line(translate("wizard.windows.finish_steps.line_1"));
+    print_line(translate("wizard.windows.finish_steps.line_2"));
+    return;
+  }
+  for (int line = 1; line <= 4; ++line) {
+    print_line(translate(fmt::format("wizard.posix.finish_steps.line_{}", line)));
+  }
+  for (const auto& version : *settings.orvik_versions) {
+    if (const auto paths = settings.get_version_paths(version)) {
+      print_line(fmt::format("    {} {}", translate("wizard.posix.finish_steps.line_5"),
+                             quote_shell(paths->activation_script.text())));
+    }
+  }
+}
+
+}  // namespace
+
+Result<void> complete_installation(const Settings& settings, const std::vector<SkippedVersion>& skipped) {
+  // First, so that an installation counts even where the settings cannot be saved.
+  QOB_CHECK(record_installations(settings, names_of(skipped)));
+  QOB_CHECK(save_config_if_requested(settings));
+  if (!skipped.empty()) {
+    return fail(skipped.front().reason);
+  }
+  print_closing_lines(settings);
+  return {};
+}
+
+}  // namespace qob::cli

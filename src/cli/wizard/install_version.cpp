@@ -1,0 +1,126 @@
+#include "cli/wizard/install_version.hpp"
+
+#include "base/logged.hpp"
+#include "base/translate.hpp"
+#include "catalogue/checkout.hpp"
+#include "catalogue/tools_loading.hpp"
+#include "cli/terminal/progress_display.hpp"
+#include "cli/wizard/clone_step.hpp"
+#include "cli/wizard/offline_steps.hpp"
+#include "cli/wizard/prerequisites_step.hpp"
+#include "cli/wizard/questions/features.hpp"
+#include "cli/wizard/questions/paths.hpp"
+#include "cli/wizard/questions/tools.hpp"
+#include "host/files.hpp"
+#include "host/search_path.hpp"
+#include "install/activate_version.hpp"
+#include "install/tools/catalogue_filter.hpp"
+#include "install/tools/clean_up.hpp"
+#include "install/tools/install_tools.hpp"
+#include "system/python/framework_environment.hpp"
+
+namespace qob::cli {
+namespace {
+
+Result<void> provide_checkout(const Settings& settings, const VersionToInstall& version) {
+  if (!version.workspace && !version.paths.using_existing_orvik) {
+    return clone_framework_with_progress(settings, version.name, version.paths.orvik_path);
+  }
+  if (!is_valid_orvik_directory(version.paths.orvik_path)) {
+    log::error(
+        "THIS SHOULD NOT HAPPEN: offline mode should be using existing ORVIK copied from offline archive, but it seems "
+        "like the ORVIK is not present at the expected location. This likely means that the copy from offline archive "
+        "failed. Please check previous logs for any errors related to copying ORVIK from offline archive.");
+  }
+  return {};
+}
+
+Result<void> prepare_tool_directories(const VersionToInstall& version) {
+  QOB_CHECK(ensure_path(version.paths.tool_download_directory));
+  QOB_CHECK(ensure_path(version.paths.tool_install_directory));
+  add_paths_to_path(version.paths.tool_install_directory.text());
+  if (version.workspace) {
+    copy_offline_components(*version.workspace, version.paths);
+    return copy_offline_tool_archives(*version.workspace, version.paths);
+  }
+  return {};
+}
+
+Result<ToolsFile> read_tools_to_install(const Settings& settings, const std::string& version, const Path& file) {
+  log::debug(translate("wizard.debug.tools_json_file", {{"path", file}}));
+  QOB_TRY(auto catalogue, read_tools_file(file).map_error(context("{}", translate("wizard.tools_json.unparsable"))));
+  force_build_tools(catalogue);
+  if (const Strings* chosen = chosen_tools(settings, version)) {
+    log::info("{}: {}", translate("wizard.tools.filtering.selected_tools"), join(*chosen, ", "));
+  }
+  narrow_catalogue(catalogue, settings, version);
+  QOB_CHECK(require_qemu_prerequisites(names_of(catalogue.tools)));
+  log::debug("{}: {}", translate("wizard.tools.to_install"), join(names_of(catalogue.tools), ", "));
+  return catalogue;
+}
+
+Result<ToolDownloadMap> download_tools(const Settings& settings, const ToolsFile& catalogue,
+                                       const VersionPaths& paths) {
+  log::info("{}: {}", translate("wizard.tools_download.progress"), paths.tool_download_directory);
+  auto bar = tool_bar_style();
+  return download_and_extract_tools(catalogue, *settings.target, paths, settings.mirror,
+                                    [&](const DownloadProgress& message) { show_tool_progress(bar, message); });
+}
+
+void clean_up(const VersionToInstall& version, const ToolDownloadMap& downloads) {
+  const Path& directory = version.paths.tool_download_directory;
+  if (const auto cleaned = clean_up_downloads(directory, downloads, version.workspace)) {
+    log::info("{}: {}", translate("wizard.tools.cleanup.success"), directory);
+  } else {
+    log::warn("{}: {}. {}", translate("wizard.tools.cleanup.failure"), directory, cleaned.error());
+  }
+}
+
+Result<ToolExports> set_up_tools(Settings& settings, const VersionToInstall& version) {
+  QOB_CHECK(prepare_tool_directories(version));
+  QOB_TRY(const Path file, get_tools_json_path(settings, version.paths.orvik_path));
+  QOB_TRY(const auto catalogue, read_tools_to_install(settings, version.name, file));
+  QOB_TRY(
+      const auto downloads,
+      download_tools(settings, catalogue, version.paths).map_error(logged_as("Failed to download and extract tools:")));
+  log::info("{}: {}", translate("wizard.tools.downloaded"), file);
+  if (settings.cleanup == true) {
+    clean_up(version, downloads);
+  }
+  return get_tool_exports(catalogue, downloads, version.paths);
+}
+
+Result<void> set_up_python(const Settings& settings, const VersionToInstall& version, const Strings& features) {
+  log::info(translate("wizard.python.reusing_env"));
+  QOB_CHECK(install_python_environment(version.paths, {.version = version.paths.actual_version,
+                                                       .tools_directory = version.paths.tool_install_directory,
+                                                       .features = features,
+                                                       .offline_archive_directory = version.workspace,
+                                                       .pypi_mirror = settings.pypi_mirror})
+                .map_error(logged_as("Failed to install Python environment:")));
+  log::info(translate("wizard.python.env_installed"));
+  return ensure_path(version.paths.python_venv_path).map_error(worded_as("wizard.error.create_python_env"));
+}
+
+}  // namespace
+
+Result<VersionPaths> enter_version(Settings& settings, const std::string& version) {
+  QOB_TRY(const auto paths, settings.get_version_paths(version).map_error(logged_as("Failed to get version paths:")));
+  settings.orvik_path = paths.orvik_path;
+  add_paths_to_path(paths.orvik_path.text());
+  return paths;
+}
+
+Result<void> install_version(Settings& settings, const VersionToInstall& version) {
+  QOB_TRY(const auto features, choose_features(settings, version.name));
+  QOB_TRY(const auto tools, choose_tools(settings, version.name));
+  QOB_CHECK(require_qemu_prerequisites(tools));
+  QOB_CHECK(provide_checkout(settings, version));
+  QOB_TRY(const auto exports, set_up_tools(settings, version));
+  QOB_CHECK(set_up_python(settings, version, features));
+  return activate_version(version.paths, exports,
+                          {.batch_scripts = settings.create_bat_activation_script == true,
+                           .skip_components = version.workspace || settings.skip_components_download == true});
+}
+
+}  // namespace qob::cli

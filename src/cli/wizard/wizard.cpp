@@ -1,0 +1,103 @@
+#include "cli/wizard/wizard.hpp"
+
+#include <map>
+
+#include "base/log.hpp"
+#include "base/translate.hpp"
+#include "cli/wizard/completion.hpp"
+#include "cli/wizard/install_version.hpp"
+#include "cli/wizard/offline_steps.hpp"
+#include "cli/wizard/prerequisites_step.hpp"
+#include "cli/wizard/python_step.hpp"
+#include "cli/wizard/questions/mirrors.hpp"
+#include "cli/wizard/questions/paths.hpp"
+#include "cli/wizard/questions/versions.hpp"
+#include "host/path_forms.hpp"
+#include "host/temporary.hpp"
+#include "install/offline/copying.hpp"
+#include "settings/debug_form.hpp"
+#include "telemetry/failure_notes.hpp"
+
+namespace qob::cli {
+namespace {
+
+Result<void> prepare_host(Settings& settings, const std::optional<Path>& workspace) {
+  if (!settings.tool_install_folder_name) {
+    return fail("Tools install folder not defined");
+  }
+  // Absolute, because what is installed there goes onto the user's PATH.
+  QOB_TRY(const Path tools_directory, make_absolute_path(*settings.tool_install_folder_name));
+  if (workspace) {
+    QOB_CHECK(open_offline_archive(settings, *workspace, tools_directory));
+  }
+  if (settings.skip_prerequisites_check == true) {
+    log::info(translate("wizard.prerequisites.skip_check"));
+  } else {
+    QOB_CHECK(check_and_install_prerequisites(settings, tools_directory));
+  }
+  return check_and_install_python(settings, tools_directory);
+}
+
+/// Under one name, or in a checkout that is used as it is, the second version would pass for installed.
+Result<void> check_versions_lie_apart(const Settings& settings) {
+  std::map<std::string, std::string> version_in;
+  for (const auto& version : *settings.orvik_versions) {
+    if (const auto paths = settings.get_version_paths(version)) {
+      const auto& [directory, first] = *version_in.emplace(paths->orvik_path.text(), version).first;
+      if (first != version) {
+        return fail("Versions {} and {} cannot both be installed in {}", first, version, directory);
+      }
+    }
+  }
+  return {};
+}
+
+Result<void> settle_what_and_where(Settings& settings) {
+  QOB_CHECK(choose_targets(settings));
+  QOB_CHECK(choose_versions(settings));
+  if (!settings.use_local_archive) {
+    QOB_CHECK(choose_mirrors(settings));
+  }
+  ask_installation_path(settings);
+  return settings.orvik_versions->size() > 1 ? check_versions_lie_apart(settings) : Result<void>();
+}
+
+Result<std::vector<SkippedVersion>> install_versions(Settings& settings, const std::optional<Path>& workspace) {
+  if (workspace) {
+    QOB_CHECK(copy_orvik_versions_from_archive(*workspace, settings));
+  }
+  std::vector<SkippedVersion> skipped;
+  for (const auto& version : *settings.orvik_versions) {
+    clear_noted_failure();
+    QOB_TRY(const auto paths, enter_version(settings, version));
+    if (const auto merged = workspace ? merge_offline_requirements(paths) : Result<void>(); !merged) {
+      skipped.push_back({.name = version, .reason = merged.error()});
+      continue;
+    }
+    QOB_CHECK(install_version(settings, {.name = version, .paths = paths, .workspace = workspace}));
+  }
+  return skipped;
+}
+
+Result<void> run_steps(Settings& settings, const std::optional<Path>& workspace) {
+  QOB_CHECK(prepare_host(settings, workspace));
+  QOB_CHECK(settle_what_and_where(settings));
+  QOB_TRY(const auto skipped, install_versions(settings, workspace));
+  return complete_installation(settings, skipped);
+}
+
+}  // namespace
+
+Result<void> run_wizard(Settings settings) {
+  log::debug(translate("wizard.debug.config_entering", {{"config", debug_form(settings)}}));
+  if (!settings.use_local_archive) {
+    return run_steps(settings, std::nullopt);
+  }
+  const auto workspace = TemporaryDirectory::create();
+  if (!workspace) {
+    return fail(workspace.error().reworded(translate("wizard.error.create_temp_dir")));
+  }
+  return run_steps(settings, workspace->path());
+}
+
+}  // namespace qob::cli
