@@ -1,0 +1,82 @@
+#include "gui/commands/installation/online/installer_process.hpp"
+
+#include <thread>
+
+#include "base/log.hpp"
+#include "base/translate.hpp"
+#include "gui/commands/installation/online/installer_monitor.hpp"
+#include "gui/commands/installation/reporter.hpp"
+#include "gui/install_places.hpp"
+#include "gui/install_session.hpp"
+
+namespace qob::gui {
+namespace {
+
+Path settings_file_in(const TemporaryDirectory& directory) {
+  return directory.path() / fmt::format("qob_config_{}.toml", current_process_id());
+}
+
+/// The file chooses mirrors and paths, so it lies where no other user can put one in its place.
+Result<TemporaryDirectory> save_installer_settings(Settings settings) {
+  QOB_TRY(auto directory, TemporaryDirectory::create());
+  settings.config_file_save_path = settings_file_in(directory);
+  settings.non_interactive = true;
+  settings.install_all_prerequisites = true;
+  QOB_CHECK(settings.save_to_file());
+  log::info("Saved temporary config to {}", *settings.config_file_save_path);
+  return directory;
+}
+
+Variables installer_environment(const std::optional<InstallSession>& session) {
+  return session ? session_variables(*session) : Variables{{"QOB_DO_NOT_TRACK", "true"}};
+}
+
+Error settings_not_saved(const Reporter& report, const Error& error) {
+  log::error("Failed to save temporary config: {}", error);
+  const std::string message = translate("gui.installation.config_save_failed");
+  report.failure(message, error.message);
+  note_failure_of(error, kBlameFiles, FailureStage::Configure, error.message);
+  return {message};
+}
+
+Error child_not_started(const Reporter& report, const Error& error) {
+  report.failure(translate("gui.installation.installer_process_failed"), error.message);
+  note_failure_of(error, kBlameFiles, FailureStage::Checking,
+                  fmt::format("failed to spawn installer subprocess: {}", error));
+  return context("Failed to start installer")(error);
+}
+
+Result<ChildHandle> spawn_installer(App& app, const Reporter& report, const Path& settings_file) {
+  QOB_TRY(const Path executable, app.executable.map_error(context("Failed to get current executable path")));
+  report.progress(Stage::Checking, 0, translate("gui.installation.starting_process"),
+                  translate("gui.installation.launching_subprocess"));
+  report.info(translate("gui.installation.starting_separate_process"));
+  return ChildHandle::spawn({.program = executable.text(),
+                             .arguments = {"install", "-n", "true", "-a", "true", "-c", settings_file.text()},
+                             .environment = installer_environment(current_install_session(app)),
+                             .input = Stream::Inherit})
+      .map_error(std::bind_front(child_not_started, report));
+}
+
+}  // namespace
+
+Result<void> start_installer_process(App& app) {
+  const Reporter report(app);
+  const Settings settings = app.state.clone_settings();
+  const Strings versions = settings.orvik_versions.value_or(Strings());
+  if (!settings.path || !is_path_empty_or_nonexistent(*settings.path, versions)) {
+    return fail(refuse_installation_path(report, settings.path.value_or("")));
+  }
+  QOB_TRY(auto directory, save_installer_settings(settings).map_error(std::bind_front(settings_not_saved, report)));
+  QOB_TRY(auto child, spawn_installer(app, report, settings_file_in(directory)));
+
+  app.state.is_installing = true;
+  release_install_session(app);
+  emit_installation_plan(app, {.versions = versions});
+  std::thread(monitor_installer_process, std::ref(app),
+              RunningInstaller{std::move(child), versions, std::move(directory)})
+      .detach();
+  return {};
+}
+
+}  // namespace qob::gui
