@@ -89,6 +89,11 @@ class Desktop:
     def progress(self):
         return self.payloads("installation-progress")
 
+    @property
+    def stages(self):
+        """The stages that the progress has gone through."""
+        return [stage for stage, _ in itertools.groupby(payload["stage"] for payload in self.progress)]
+
     def log(self, level=None):
         """The lines of the log that the page shows."""
         return [line["message"] for line in self.payloads("log-message") if level in (None, line["level"])]
@@ -114,7 +119,7 @@ class Desktop:
         lines, _, _ = self._process.stdout()[self._read_up_to :].rpartition("\n")
         if lines:
             self._read_up_to += len(lines) + 1
-            self._messages += map(json.loads, lines.split("\n"))
+            self._messages += (json.loads(line) for line in lines.split("\n") if line.startswith("{"))
         return self._messages
 
     def _wait_for(self, fits, what, start=0):

@@ -47,6 +47,13 @@ class WindowsUser(User):
         start = {"C:": self.root, "Z:": Path("/"), "": self.work}[path.drive.upper()]
         return start.joinpath(*path.parts[1 if path.anchor else 0 :])
 
+    def add_drive(self, letter):
+        """Returns the folder that the programs started from now on see as that drive."""
+        folder = self._prefix / f"drive_{letter}"
+        folder.mkdir()
+        (self._prefix / "dosdevices" / f"{letter}:").symlink_to(folder)
+        return folder
+
     def put_program(self, source, text):
         """Copies `source` to the Windows path `text`. Replace Wine's own programs only so: all prefixes share them."""
         target = self.local_path(text)

@@ -76,8 +76,8 @@ Result<Path> obtain_offline_archive(App& app, const OfflineArchiveInfo& archive)
   QOB_TRY(const Path directory, get_offline_archives_cache_dir());
   const Path file = directory / archive.filename;
   const Reporter report(app, archive.version);
-  report.progress(Stage::Download, 0, translate("gui.simple_offline.preparing_download", {{"version", archive.version}}),
-                  archive.filename);
+  report.progress(Stage::Download, 0,
+                  translate("gui.simple_offline.preparing_download", {{"version", archive.version}}), archive.filename);
   if (is_cached(archive, file)) {
     report.info(translate("gui.simple_offline.using_cached", {{"path", file}}));
     report.progress(Stage::Download, 100, translate("gui.simple_offline.archive_ready"), file.text());

@@ -31,9 +31,9 @@ inline constexpr OfflineFailure kExtractionFailure = {
 inline constexpr OfflineFailure kPrerequisitesFailure = {
     "gui.offline.prerequisites_failed", "gui.offline.prerequisites_failed_detail", FailureStage::Prerequisites,
     "offline prerequisite install failed"};
-inline constexpr OfflineFailure kFrameworkCopyFailure = {
-    "gui.offline.orvik_install_failed", "gui.offline.orvik_copy_failed", FailureStage::Extract,
-    "could not copy QEV-ORVIK out of the archive"};
+inline constexpr OfflineFailure kFrameworkCopyFailure = {"gui.offline.orvik_install_failed",
+                                                         "gui.offline.orvik_copy_failed", FailureStage::Extract,
+                                                         "could not copy QEV-ORVIK out of the archive"};
 inline constexpr OfflineFailure kVersionPathsFailure = {
     "gui.offline.path_config_failed", "gui.offline.path_config_failed_detail", FailureStage::Configure,
     "could not resolve the install paths", Blame{TelemetryErrorKind::Configuration, FailureClass::Installer}};
@@ -42,11 +42,11 @@ inline constexpr OfflineFailure kToolCopyFailure = {"gui.offline.tools_install_f
 inline constexpr OfflineFailure kToolSetupFailure = {"gui.offline.tools_config_failed",
                                                      "gui.offline.tools_setup_failed", FailureStage::Tools,
                                                      "could not set up the tools", std::nullopt};
-inline constexpr OfflineFailure kInstallationsDirectoryFailure = {
-    "gui.offline.ide_config_failed", "gui.offline.ide_dir_failed", FailureStage::Configure,
-    "could not create the qob_orvik.json directory"};
-inline constexpr OfflineFailure kInstallationsFileFailure = {
-    "gui.offline.ide_config_save_failed", "gui.offline.ide_config_save_failed_detail", FailureStage::Configure,
-    "could not save qob_orvik.json"};
+inline constexpr OfflineFailure kInstallationsDirectoryFailure = {"gui.offline.ide_config_failed",
+                                                                  "gui.offline.ide_dir_failed", FailureStage::Configure,
+                                                                  "could not create the qob_orvik.json directory"};
+inline constexpr OfflineFailure kInstallationsFileFailure = {"gui.offline.ide_config_save_failed",
+                                                             "gui.offline.ide_config_save_failed_detail",
+                                                             FailureStage::Configure, "could not save qob_orvik.json"};
 
 }  // namespace qob::gui

@@ -49,9 +49,8 @@ Result<Path> reinstall_version(App& app, const RepairReporter& report, const Set
                                const std::string& version) {
   clear_noted_failure();
   log::info("Installing ORVIK version: {}", version);
-  QOB_TRY(const auto paths, settings.get_version_paths(version).or_else([](const Error& error) {
-    log::error("Failed to get version paths: {}", error);
-  }));
+  QOB_TRY(const auto paths, settings.get_version_paths(version).or_else(
+                                [](const Error& error) { log::error("Failed to get version paths: {}", error); }));
   if (paths.using_existing_orvik) {
     report.using_checkout(paths.orvik_path);
   } else {
@@ -59,8 +58,8 @@ Result<Path> reinstall_version(App& app, const RepairReporter& report, const Set
   }
   log::debug("Using ORVIK version: {}", paths.actual_version);
   QOB_TRY(const auto exports, setup_tools(app, {.settings = settings, .version = version, .paths = paths}));
-  QOB_CHECK(
-      activate_version(paths, exports, {.skip_components = settings.skip_components_download == true, .headless = true}));
+  QOB_CHECK(activate_version(paths, exports,
+                             {.skip_components = settings.skip_components_download == true, .headless = true}));
   return paths.orvik_path;
 }
 
@@ -98,7 +97,8 @@ Json check_incomplete_installations(App& app) {
   const auto config = OrvikConfig::from_file(installations_file(app));
   Json list = Json::array();
   for (const auto& entry : config ? config->incomplete_installations() : Installations()) {
-    list.push_back({{"id", entry.id}, {"name", entry.name}, {"path", entry.path}, {"status", status_name(entry.status)}});
+    list.push_back(
+        {{"id", entry.id}, {"name", entry.name}, {"path", entry.path}, {"status", status_name(entry.status)}});
   }
   return list;
 }

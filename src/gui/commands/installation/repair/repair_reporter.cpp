@@ -37,7 +37,8 @@ void RepairReporter::preparing() const {
 }
 
 void RepairReporter::reinstalling() const {
-  report_.progress(Stage::Prerequisites, 30, translate("gui.fix.config_prepared"), translate("gui.fix.ready_to_repair"));
+  report_.progress(Stage::Prerequisites, 30, translate("gui.fix.config_prepared"),
+                   translate("gui.fix.ready_to_repair"));
   report_.success(translate("gui.fix.config_prepared_log"));
   report_.progress(Stage::Download, 35, translate("gui.fix.starting_repair_version", {{"version", name_}}),
                    translate("gui.fix.beginning_reinstall"));

@@ -29,21 +29,14 @@ std::string tool_name_of(const std::string& url) {
 void ToolSetupReporter::report_tool_setup_progress(const DownloadProgress& message) {
   using Kind = DownloadProgress::Kind;
   switch (message.kind) {
-    case Kind::Start:
-      return started(message.text);
-    case Kind::Progress:
-      return received(message.downloaded, message.total);
-    case Kind::Downloaded:
-      return downloaded();
-    case Kind::Verified:
-      return message.already_installed ? found_installed(message.text) : verified();
-    case Kind::Extracted:
-      return extracted();
-    case Kind::Error:
-      return failed(message.text);
+    case Kind::Start: return started(message.text);
+    case Kind::Progress: return received(message.downloaded, message.total);
+    case Kind::Downloaded: return downloaded();
+    case Kind::Verified: return message.already_installed ? found_installed(message.text) : verified();
+    case Kind::Extracted: return extracted();
+    case Kind::Error: return failed(message.text);
     case Kind::Indeterminate:
-    case Kind::Complete:
-      return;
+    case Kind::Complete: return;
   }
 }
 
@@ -109,7 +102,8 @@ void ToolSetupReporter::turn_to(const std::string& url) {
 }
 
 void ToolSetupReporter::progress(std::uint32_t ahead, std::string_view message_key, std::string detail) const {
-  const auto done = static_cast<std::uint32_t>(static_cast<float>(completed_) / static_cast<float>(tool_count_) * kSpan);
+  const auto done =
+      static_cast<std::uint32_t>(static_cast<float>(completed_) / static_cast<float>(tool_count_) * kSpan);
   report_.progress(Stage::Tools, std::min(kBase + done + ahead, kLast),
                    translate(message_key, {{"tool_name", replace_all(current_tool_, "-", " ")}}), std::move(detail));
 }

@@ -33,7 +33,8 @@ Result<void> create_tool_directories(const Reporter& report, const VersionPaths&
 Result<ToolsFile> read_chosen_tools(const Reporter& report, const ToolSetup& setup) {
   const Path file = setup.paths.orvik_path / setup.settings.tools_json_file.value_or("");
   if (!exists(file)) {
-    return fail("Failed to validate tools.json: {}", translate("gui.setup_tools.tools_json_not_found", {{"path", file}}));
+    return fail("Failed to validate tools.json: {}",
+                translate("gui.setup_tools.tools_json_not_found", {{"path", file}}));
   }
   auto catalogue = read_tools_file(file);
   if (!catalogue) {
@@ -65,9 +66,9 @@ Result<ToolDownloadMap> install_tools(App& app, const Reporter& report, const To
   Strings targets = setup.settings.target.value_or(Strings());
   std::ranges::transform(targets, targets.begin(), to_lower);
   ToolSetupReporter tools(report, catalogue.tools.size());
-  auto downloads =
-      download_and_extract_tools(catalogue, targets, setup.paths, resolve_mirror(app, setup.settings, MirrorKind::Tools),
-                                 [&](const DownloadProgress& message) { tools.report_tool_setup_progress(message); });
+  auto downloads = download_and_extract_tools(
+      catalogue, targets, setup.paths, resolve_mirror(app, setup.settings, MirrorKind::Tools),
+      [&](const DownloadProgress& message) { tools.report_tool_setup_progress(message); });
   if (!downloads) {
     report.failure(translate("gui.setup_tools.setup_failed"), downloads.error().message);
     note_failure_if_unset(TelemetryErrorKind::Unknown, FailureClass::Unknown, FailureStage::Tools,

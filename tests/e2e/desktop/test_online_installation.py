@@ -1,0 +1,114 @@
+"""The installer child, started by the wizard's last step or by the one-click set-up."""
+
+import shutil
+
+import pytest
+
+from harness import Desktop
+from sandbox import Stall, Status
+
+ALL_DONE = "Installation process completed successfully"
+
+
+def wait_for_success(desktop):
+    desktop.wait_for_event("log-message", lambda line: line["message"] == ALL_DONE or line["level"] == "error")
+    assert desktop.log("error") == []
+    assert not desktop.invoke("is_installing")
+
+
+def statuses(user):
+    return [(entry["name"], entry["status"]) for entry in user.installations()]
+
+
+def settings_files(user):
+    return list(user.temporary.glob("*/qob_config_*.toml"))
+
+
+def test_the_page_follows_the_child_through_two_versions_while_no_other_start_is_let_in(desktop, sandbox, outcomes):
+    user, versions = desktop.user, ["v5.4.1", "v5.3.2"]
+    desktop.invoke("set_versions", versions=versions)
+    stall = Stall()
+    sandbox.inject("git-upload-pack", stall, method="POST", times=1)
+    desktop.forget_events()
+
+    desktop.invoke("start_installation")
+
+    sandbox.wait_for_request("git-upload-pack", method="POST")
+    [file] = settings_files(user)
+    assert file.parent.stat().st_mode & 0o777 == 0o700
+    assert desktop.invoke("is_installing")
+    assert desktop.error_of("start_installation") == "An installation is already running."
+    stall.release()
+
+    wait_for_success(desktop)
+    assert desktop.stages == ["checking", "prerequisites", *2 * ["download", "tools", "python"], "complete"]
+    assert [plan["current_version_index"] for plan in desktop.payloads("installation-plan")] == [None, 0, 1]
+    assert desktop.progress[-1]["detail"] == "All QEV-ORVIK versions installed: v5.4.1, v5.3.2"
+    assert statuses(user) == [(version, "finished") for version in versions]
+    assert not file.parent.exists()
+    assert outcomes() == ["wizard"]
+    assert len({event["sessionId"] for event in sandbox.telemetry() if event["interface"] == "gui"}) == 1
+
+
+def test_the_one_click_set_up_installs_the_newest_release_even_when_the_window_is_closed(user, sandbox, outcomes):
+    with Desktop(user) as desktop:
+        desktop.invoke("start_simple_setup")
+        assert [each["percentage"] for each in desktop.progress][:8] == [0, 10, 20, 25, 30, 35, 35, 0]
+        assert desktop.progress[4]["version"] == "v5.4.1"
+
+    assert outcomes() == ["simple"]
+    assert statuses(user) == [("v5.4.1", "finished")]
+    user.qob("run", "python -c 'import orvik_ide'").check()
+
+
+def test_a_child_that_fails_is_shown_with_its_reason_and_keeps_the_opt_out(user, sandbox):
+    sandbox.inject("git-upload-pack", Status(404))
+    with Desktop(user, do_not_track=True) as desktop:
+        desktop.invoke("set_locale", locale="cn")
+        desktop.invoke("start_installation")
+        desktop.wait_for_event("installation-progress", stage="download")
+        desktop.invoke("set_locale", locale="en")
+        assert desktop.wait_for_end_of_installation()["stage"] == "error"
+        assert not desktop.invoke("is_installing")
+        assert any(line.startswith("Error executing CLI: Both libgit2 and system git") for line in desktop.log("error"))
+    assert settings_files(user) == []
+    assert sandbox.telemetry() == []
+
+
+def test_a_start_that_fails_leaves_nothing_behind(user, outcomes):
+    with Desktop(user, executable=user.home / "gone") as desktop:
+        desktop.invoke("set_versions", versions=["v5.4.1"])
+        assert desktop.error_of("start_installation").startswith("Failed to start installer: ")
+        (user.base / "v5.4.1").mkdir(parents=True)
+        assert desktop.error_of("start_installation") == "Installation path not available"
+
+        assert desktop.stages == ["checking", "error"]
+        assert not desktop.invoke("is_installing")
+        assert list(user.temporary.iterdir()) == []
+        assert outcomes(2) == ["wizard configuration user checking", "wizard filesystem installer checking"]
+
+
+@pytest.mark.parametrize(
+    "programs, reply, outcome",
+    [
+        ([], "Prerequisites missing", "simple dependency_missing environment prerequisites"),
+        (["git"], "Python not found", "simple python environment python"),
+    ],
+)
+def test_the_one_click_set_up_installs_no_system_packages_on_linux(user, outcomes, programs, reply, outcome):
+    for name in programs:
+        (user.work / name).symlink_to(shutil.which(name))
+    with Desktop(user, environment={"PATH": user.work}) as desktop:
+        assert desktop.error_of("start_simple_setup") == reply
+        assert desktop.stages[-1] == "error"
+        assert outcomes() == [outcome]
+
+
+def test_on_windows_the_one_click_set_up_brings_git_and_python_for_its_child(windows_user, stand_ins):
+    with Desktop(windows_user) as desktop:
+        desktop.invoke("start_simple_setup")
+        wait_for_success(desktop)
+        assert [each["percentage"] for each in desktop.progress][:5] == [0, 5, 10, 15, 20]
+        assert desktop.stages[-4:] == ["download", "tools", "python", "complete"]
+    assert statuses(windows_user) == [("v5.4.1", "finished")]
+    assert settings_files(windows_user) == []

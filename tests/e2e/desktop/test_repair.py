@@ -1,0 +1,116 @@
+"""The repair of an installation from the desktop."""
+
+import json
+import shutil
+from pathlib import Path
+
+import pytest
+
+from sandbox import Status, WrongBytes
+
+
+def record(user, *entries):
+    """Entries without stored settings, as a first run leaves them."""
+    common = {"orvikToolsPath": str(user.tools)}
+    entries = [{**common, "path": str(user.base / entry["name"] / "qev-orvik"), **entry} for entry in entries]
+    user.tools.mkdir(parents=True, exist_ok=True)
+    user.installations_file.write_text(json.dumps({"gitPath": "git", "orvikInstalled": entries, "orvikSelectedId": ""}))
+
+
+def assert_works(user, name, *modules):
+    imports = "".join(f"python -c 'import {module}' && " for module in modules)
+    run = user.qob("run", f"{imports}orvik.py --version && orvik.py build", name).check()
+    assert run.stdout.endswith("QEV-ORVIK v5.3.2 (orvik-core 1.4.0)\nBuilt with qev-gcc 14.2.0\n")
+
+
+def test_a_repair_adds_the_extras_and_after_a_rename_still_knows_version_and_choices(desktop, sandbox):
+    user = desktop.user
+    user.qob("install", "-i", "v5.3.2", "--orvik-features", "docs", "--tool-install-folder-name", "kit").check()
+    [entry] = user.installations()
+    tools = Path(entry["orvikToolsPath"])
+    shutil.rmtree(tools / "compiler")
+
+    desktop.invoke("fix_installation", id=entry["id"], extraTools=["profiler"], extraFeatures=["ide", "ide"])
+
+    assert desktop.stages == ["checking", "prerequisites", "download", "tools", "python", "configure", "complete"]
+    assert f"Using existing ORVIK directory: {entry['path']}" in desktop.log("info")
+    assert [each["message"] for each in desktop.progress].count("All development tools downloaded") == 1
+    assert (tools / "compiler").is_dir() and (tools / "profiler").is_dir()
+
+    desktop.invoke("rename_installation", id=entry["id"], newName="mine")
+    shutil.rmtree(entry["path"])
+    shutil.rmtree(tools / "profiler")
+    assert desktop.log("error") == []
+    desktop.forget_events()
+
+    desktop.invoke("fix_installation", id=entry["id"])
+
+    assert desktop.log("error") == []
+    assert {each["version"] for each in desktop.progress[1:]} == {"mine"}
+    [fixed] = user.installations()
+    assert (fixed["name"], fixed["status"]) == ("mine", "finished")
+    assert all(fixed[key] == entry[key] for key in ("id", "path", "orvikToolsPath"))
+    assert (tools / "profiler").is_dir() and not (tools / "legacy-flasher").exists()
+    assert_works(user, "mine", "orvik_docs", "orvik_ide")
+
+
+def test_an_unfinished_entry_is_offered_and_completed_without_deleting_what_its_folder_holds(desktop, outcomes):
+    user = desktop.user
+    assert desktop.invoke("check_incomplete_installations") == []
+    record(user, {"id": "a", "name": "v5.4.1"}, {"id": "b", "name": "v5.3.2", "status": "in_progress"})
+    folder = user.base / "v5.3.2/qev-orvik"
+    folder.mkdir(parents=True)
+    (folder / "notes.txt").write_text("mine")
+    assert desktop.invoke("check_incomplete_installations") == [
+        {"id": "b", "name": "v5.3.2", "path": str(folder), "status": "in_progress"}
+    ]
+
+    desktop.invoke("fix_installation", id="b")
+
+    assert desktop.invoke("check_incomplete_installations") == []
+    assert user.installations()[1]["path"] == str(folder / "v5.3.2/qev-orvik")
+    assert (folder / "notes.txt").read_text() == "mine"
+    assert_works(user, "b")
+    assert outcomes() == ["fix"]
+
+
+def block_the_script(user, sandbox):
+    (user.tools / "activate_orvik_v5.3.2.sh").mkdir()
+
+
+def fault(path_part, what):
+    return lambda user, sandbox: sandbox.inject(path_part, what)
+
+
+@pytest.mark.parametrize(
+    "spoil, reason, outcome",
+    [
+        (fault("git-upload-pack", Status(404)), "Both libgit2 and system git failed", "network environment download"),
+        (
+            fault("/releases/download/", WrongBytes()),
+            "Failed to setup tools: Downloaded file is corrupted",
+            "unknown unknown tools",
+        ),
+        (fault("/pypi/", Status(404)), "Failed to install Python environment: ", "python environment python"),
+        (block_the_script, "Failed to create activation script: ", "unknown unknown tools"),
+    ],
+    ids=["fetch", "tool", "python", "script"],
+)
+def test_a_failed_reinstall_leaves_the_entry_broken(desktop, sandbox, outcomes, spoil, reason, outcome):
+    record(desktop.user, {"id": "a", "name": "v5.3.2"})
+    spoil(desktop.user, sandbox)
+
+    assert desktop.error_of("fix_installation", id="a").startswith(f"Failed to repair installation: {reason}")
+
+    assert desktop.progress[-1]["message"] == "QEV-ORVIK v5.3.2 repair failed"
+    assert [entry["status"] for entry in desktop.user.installations()] == ["broken"]
+    assert not desktop.invoke("is_installing")
+    assert outcomes() == [f"fix {outcome}"]
+
+
+def test_only_an_id_names_what_to_repair(desktop):
+    record(desktop.user, {"id": "a", "name": "v5.3.2"})
+    before = desktop.user.installations_file.read_bytes()
+    assert desktop.error_of("fix_installation", id="v5.3.2") == "Installation with ID v5.3.2 not found"
+    assert desktop.stages == ["checking", "error"]
+    assert desktop.user.installations_file.read_bytes() == before
