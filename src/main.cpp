@@ -5,6 +5,7 @@
 #include "cli/dispatcher.hpp"
 #include "cli/terminal/output.hpp"
 #include "cli/terminal/style.hpp"
+#include "gui/run_gui.hpp"
 #include "host/console_window.hpp"
 #include "host/folders.hpp"
 #include "host/interrupt.hpp"
@@ -70,7 +71,7 @@ int main_body(const Strings& words) {
     return answer_parse_error(command_line.error(), parent_session);
   }
   apply_locale_option(*command_line);
-  const auto outcome = cli::run_cli(*command_line, parent_session, [](auto&&...) {});
+  const auto outcome = cli::run_cli(*command_line, parent_session, gui::run_gui);
 
   if (!outcome) {
     cli::print_errors(fmt::format("Error executing CLI: {}\n", outcome.error()));

@@ -11,12 +11,16 @@
 
 namespace qob::gui {
 
+class Window;
+
 /// All that a command can reach. Any thread may use it, and it lives until the process ends.
 struct App {
   AppState state;
   AppSettingsStore app_settings;
   /// Queues one encoded message for the page, behind those that were queued before, and does not wait for the page.
   std::function<void(std::string message)> post_to_page;
+  /// For the operations of the shell alone: the commands also run without a window.
+  Window* window = nullptr;
   /// The qob program, which is also the installer child.
   Result<Path> executable = current_executable();
   /// Ends the application once the quick command that set it has replied.

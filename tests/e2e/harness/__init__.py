@@ -1,9 +1,11 @@
 """Runs the real executables as a user would: in a scratch home folder, through pipes or on a terminal."""
 
 from .desktop import CommandFailed, Desktop
+from .display import Display
 from .terminal import Key
 from .user import LinuxUser
 from .waiting import wait_until
+from .window import Window
 from .windows_user import WindowsUser
 
-__all__ = ["CommandFailed", "Desktop", "Key", "LinuxUser", "WindowsUser", "wait_until"]
+__all__ = ["CommandFailed", "Desktop", "Display", "Key", "LinuxUser", "Window", "WindowsUser", "wait_until"]

@@ -1,0 +1,125 @@
+"""The real window of `qob gui`, driven through WebKitWebDriver."""
+
+import contextlib
+import json
+import socket
+
+from .desktop import Call
+from .waiting import wait_until
+from .webdriver import Session, WebDriverError
+
+BEGIN_CALL = """
+const replies = (window.testReplies ??= []);
+const call = window.qob.invoke(arguments[0], JSON.parse(arguments[1]));
+return replies.push(call.then((value) => ({ value }), (error) => ({ error }))) - 1;
+"""
+
+
+def free_port():
+    with socket.create_server(("127.0.0.1", 0)) as server:
+        return server.getsockname()[1]
+
+
+def connect(port):
+    with contextlib.suppress(ConnectionRefusedError):
+        return Session(port)
+
+
+class Window:
+    """`arguments` follow `qob gui`. Whatever looks for something on the page waits until it is there."""
+
+    def __init__(self, user, display, *arguments, environment=None):
+        self.user, self.display = user, display
+        inspector, port = f"127.0.0.1:{free_port()}", free_port()
+        variables = {
+            "DISPLAY": display.name,
+            "QOB_WEBDRIVER": "1",
+            "WEBKIT_INSPECTOR_SERVER": inspector,
+            # No graphics card, and no session bus for the toolkit to start.
+            "WEBKIT_DISABLE_COMPOSITING_MODE": "1",
+            "DBUS_SESSION_BUS_ADDRESS": "disabled:",
+            "NO_AT_BRIDGE": "1",
+            **(environment or {}),
+        }
+        self.process = user.start(user.executable, "gui", *arguments, environment=variables)
+        wait_until(lambda: display.windows() or not self.process.is_running(), self.process.output)
+        assert self.process.is_running(), self.process.output()
+        (self.id,) = display.windows()
+        display.focus(self.id)
+        self._driver = user.start("WebKitWebDriver", f"--port={port}", f"--target={inspector}")
+        self.page = wait_until(lambda: connect(port), self._driver.output)
+        self.find("#app > *")
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *_):
+        self._driver.kill()
+        self.process.kill()
+
+    def close(self):
+        """Presses the close button, and returns the program's outcome."""
+        self.display.press_close_button(self.id)
+        return self.process.finish()
+
+    def script(self, body, *arguments):
+        return self.page.script(body, *arguments)
+
+    def begin(self, command, /, **arguments):
+        index = self.script(BEGIN_CALL, command, json.dumps(arguments, default=str))
+        return Call(lambda: self.script("return window.testReplies[arguments[0]]", index))
+
+    def invoke(self, command, /, **arguments):
+        return self.begin(command, **arguments).result()
+
+    def error_of(self, command, /, **arguments):
+        return self.begin(command, **arguments).error()
+
+    def text(self):
+        return self.script("return document.body.innerText")
+
+    def wait_for_text(self, text):
+        wait_until(lambda: text in self.text(), lambda: f"no {text!r} in:\n{self.text()}")
+
+    def find(self, selector):
+        """The first visible element that a CSS selector or an XPath names."""
+        return self._once_possible(selector, lambda element: element)
+
+    def click(self, selector):
+        self._once_possible(selector, lambda element: element.is_enabled() and not element.click())
+
+    def click_text(self, text):
+        self.click(f'//*[text()[normalize-space()="{text}"]][not(ancestor-or-self::*[@disabled])]')
+
+    def answer_dialog(self, path=None):
+        """Types `path` into the native dialog and confirms it; without one, cancels."""
+
+        def dialogs():
+            return set(self.display.windows()) - {self.id}
+
+        dialog = wait_until(dialogs).pop()
+        self.display.focus(dialog)
+        if path:
+            self.display.run("xdotool", "key", "ctrl+l", "ctrl+a", "type", path)
+
+        def is_dismissed():
+            # The dialog ignores the key while it is still reading the folder.
+            self.display.run("xdotool", "key", "Return" if path else "Escape")
+            return dialog not in dialogs()
+
+        wait_until(is_dismissed)
+        self.display.focus(self.id)
+
+    def _once_possible(self, selector, action):
+        obstacle = None
+
+        def attempt():
+            nonlocal obstacle
+            assert self.process.is_running(), self.process.output()
+            try:
+                element = next((each for each in self.page.find_all(selector) if each.is_displayed()), None)
+                return element and action(element)
+            except WebDriverError as error:  # The element is being replaced, or is still covered.
+                obstacle = error
+
+        return wait_until(attempt, lambda: f"could not reach {selector} ({obstacle}) in:\n{self.text()}")
