@@ -1,0 +1,26 @@
+"""Installations that exist only as entries and bare folders, which is all that managing them needs."""
+
+import json
+
+
+def install(user, *names, folder=None):
+    """Records an installation for each name, with the ids id0, id1 and so on. The first is selected."""
+    folder = folder or user.tools
+    folder.mkdir(parents=True, exist_ok=True)
+    entries = []
+    for number, name in enumerate(names):
+        (checkout(user, number) / "tools").mkdir(parents=True)
+        script = folder / f"activate_orvik_{number}.sh"
+        script.write_text(f"export ACTIVE=id{number}\n")
+        paths = {"path": checkout(user, number), "orvikToolsPath": user.tools, "activationScript": script}
+        entries.append({"id": f"id{number}", "name": name, **{key: user.host_path(paths[key]) for key in paths}})
+    content = {"gitPath": "git", "orvikInstalled": entries, "orvikSelectedId": "id0"}
+    (folder / "qob_orvik.json").write_text(json.dumps(content))
+
+
+def checkout(user, number):
+    return user.base / str(number) / "qev-orvik"
+
+
+def names(user):
+    return [entry["name"] for entry in user.installations()]
