@@ -5,7 +5,6 @@ import json
 import pytest
 
 from harness import Desktop, places, wait_until
-from harness.stand_ins import StandIns
 from sandbox import Status
 
 
@@ -17,7 +16,7 @@ def programs(user):
     user.environment["PATH"] = folder
 
     def put(name, script):
-        (folder / name).write_text(f'#!/bin/sh\n{script}\n')
+        (folder / name).write_text(f"#!/bin/sh\n{script}\n")
         (folder / name).chmod(0o755)
 
     put("sudo", 'exec "$@"')
@@ -48,8 +47,8 @@ def test_a_missing_prerequisite_is_installed_in_the_background(user, programs):
         assert desktop.invoke("check_prerequisites_detailed") == {**detailed, "all_ok": True, "missing": []}
 
 
-def test_prerequisites_that_cannot_be_checked_are_neither_missing_nor_installed(windows_user):
-    StandIns(windows_user).fail("CANARY")
+def test_prerequisites_that_cannot_be_checked_are_neither_missing_nor_installed(windows_user, stand_ins):
+    stand_ins.fail("CANARY")
     with Desktop(windows_user) as desktop:
         assert desktop.invoke("check_prerequisites") == []
         detailed = desktop.invoke("check_prerequisites_detailed")
@@ -59,8 +58,7 @@ def test_prerequisites_that_cannot_be_checked_are_neither_missing_nor_installed(
         assert "Unable to execute PowerShell" in desktop.log()[0]
 
 
-def test_git_and_python_never_go_below_the_working_directory(windows_user):
-    StandIns(windows_user)
+def test_git_and_python_never_go_below_the_working_directory(windows_user, stand_ins):
     with Desktop(windows_user) as desktop:
         desktop.invoke("set_tool_install_folder_name", name="tools")
         assert desktop.invoke("install_prerequisites") is True
@@ -136,8 +134,7 @@ def test_the_terminal_runs_the_users_shell_in_the_environment_of_the_script(user
         wait_for_text(user.home / "seen", "yes")
 
 
-def test_windows_starts_explorer_and_powershell_with_the_path_as_one_argument(windows_user):
-    stand_ins = StandIns(windows_user)
+def test_windows_starts_explorer_and_powershell_with_the_path_as_one_argument(windows_user, stand_ins):
     windows_user.put_program(places.STAND_INS / "tool.exe", r"C:\programs\explorer.exe")
     script = windows_user.work / "my profile.ps1"
     script.touch()
