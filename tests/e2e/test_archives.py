@@ -37,6 +37,11 @@ def test_every_format_unpacks_over_what_is_there(any_user):
         assert "WARN" not in run.stderr
 
 
+@pytest.mark.parametrize("name", ["a.tar.gz", "a.zip"])
+def test_an_archive_may_be_empty(user, name):
+    unpack(user, name, [])
+
+
 @pytest.mark.parametrize("name", ["a.tar.xz", "a.zip"])
 def test_execute_bits_and_links_are_kept_but_no_set_id_bits(user, name):
     entries = [File("bin/cc", "cc", 0o6755), File("notes"), Link("bin/中", "cc"), Link("alias", "bin"), File("alias/ld")]
@@ -84,6 +89,10 @@ def test_a_damaged_archive_is_never_a_success(user, name):
 def test_a_file_in_the_place_of_a_directory_is_a_failure(user):
     for entries in [[Directory("a"), File("a")], [File("b"), File("b/file")]]:
         assert unpack(user, "a.tar.bz2", entries, code=1).stdout.startswith("IO error: ")
+
+
+def test_a_name_of_absurd_depth_is_an_error_and_no_crash(user):
+    assert unpack(user, "a.tar", [File("a/" * 40_000 + "file")], code=1).stdout.startswith("IO error: ")
 
 
 def test_only_bzip2_goes_on_after_a_link_that_cannot_be_made(any_user):

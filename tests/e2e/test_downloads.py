@@ -96,6 +96,14 @@ def test_a_password_reaches_its_own_server_and_nothing_else(sandbox, user):
     assert "Authorization" not in sandbox.requests(host="mirror")[0].headers
 
 
+def test_a_password_follows_a_redirect_within_its_server(sandbox, user):
+    real = sandbox.publish("/files/real", BODY)
+    sandbox.inject("/files/real", Password("ada", "p/ss"))
+    sandbox.inject("/files/moved", Redirect(real))
+    result, _ = download(user, real.replace("real", "moved").replace("://", "://ada:p%2Fss@"))
+    assert result.get("sha256") == DIGEST
+
+
 def test_a_server_that_stalls_is_given_up(sandbox, any_user):
     url = sandbox.publish("/files/text", "some text")
     sandbox.inject("/files/text", Stall(in_body=True))

@@ -1,5 +1,3 @@
-#include <algorithm>
-
 #include "base/logged.hpp"
 #include "base/translate.hpp"
 #include "cli/commands/handlers.hpp"
@@ -26,16 +24,6 @@ Result<void> ask_name_and_rename(const OrvikInstallation& installation, const st
   return rename_to(installation.id, answer.empty() ? installation.name : answer, file);
 }
 
-Result<OrvikInstallation> find_by_id_or_name(std::string_view identifier, const std::optional<Path>& file) {
-  QOB_TRY(const auto installations, load_installations(file));
-  const auto found =
-      std::ranges::find_if(installations, [&](const auto& entry) { return entry.has_id_or_name(identifier); });
-  if (found == installations.end()) {
-    return not_installed(identifier);
-  }
-  return *found;
-}
-
 }  // namespace
 
 Result<void> handle_rename(const Invocation& invocation) {
@@ -44,7 +32,8 @@ Result<void> handle_rename(const Invocation& invocation) {
     if (const auto new_name = invocation.arguments.text("new_name")) {
       return rename_to(*version, *new_name, file);
     }
-    QOB_TRY(const auto named, find_by_id_or_name(*version, file));
+    QOB_TRY(const auto recorded, load_installations(file));
+    QOB_TRY(const auto named, find_by_id_or_name(recorded, *version));
     return ask_name_and_rename(named, file);
   }
   QOB_TRY(const auto installations, load_installations_to_change(file));

@@ -46,17 +46,20 @@ Result<Path> Destination::resolve_inside(const Path& path) const {
 }
 
 Result<void> Destination::prepare_directory(Names names) {
-  const auto directory = path_of(names);
-  if (names.empty() || checked_directories_.contains(directory.text())) {
-    return {};
+  // From the top down, so that the system's limit on a path ends the work on a name of any depth.
+  Path directory = root_;
+  for (const auto& name : names) {
+    directory /= name;
+    if (checked_directories_.contains(directory.text())) {
+      continue;
+    }
+    if (const auto created = create_real_directory(directory); found_place_taken(created)) {
+      QOB_CHECK(resolve_inside(directory));
+    } else {
+      QOB_CHECK(created);
+    }
+    checked_directories_.insert(directory.text());
   }
-  QOB_CHECK(prepare_directory(names.first(names.size() - 1)));
-  if (const auto created = create_real_directory(directory); found_place_taken(created)) {
-    QOB_CHECK(resolve_inside(directory));
-  } else {
-    QOB_CHECK(created);
-  }
-  checked_directories_.insert(directory.text());
   return {};
 }
 

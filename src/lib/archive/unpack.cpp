@@ -2,6 +2,8 @@
 
 #include <archive_entry.h>
 
+#include <cstdio>
+
 #include "archive/archive_reader.hpp"
 #include "archive/destination.hpp"
 #include "archive/entry_names.hpp"
@@ -144,6 +146,15 @@ Result<void> read_to_end(ByteSource& source) {
   return {};
 }
 
+/// Such a zip is its end record alone, which libarchive takes for no archive at all.
+Result<bool> has_no_entries(FileSource& zip) {
+  constexpr std::size_t kEndRecordSize = 22;
+  QOB_TRY(const auto start, zip.next());
+  const bool is_end_record = start.size() == kEndRecordSize && start.starts_with("PK\5\6");
+  QOB_CHECK(zip.seek(0, SEEK_SET));
+  return is_end_record;
+}
+
 }  // namespace
 
 Result<void> unpack_tar(ByteSource& tar, const Path& directory, SpecialFileFailure on_failure) {
@@ -161,6 +172,10 @@ Result<void> unpack_tar(ByteSource& tar, const Path& directory, SpecialFileFailu
 }
 
 Result<void> unpack_zip(FileSource& zip, const Path& directory) {
+  QOB_TRY(const bool is_empty, has_no_entries(zip));
+  if (is_empty) {
+    return {};
+  }
   ArchiveReader reader;
   archive_read_support_format_zip_seekable(reader.handle());
   QOB_CHECK(reader.open_seekable(zip));

@@ -38,6 +38,11 @@ std::string decode_windows_1252(std::string_view bytes) {
   return text;
 }
 
+std::string_view without_byte_order_mark(std::string_view text) {
+  constexpr std::string_view kMark = "\xEF\xBB\xBF";
+  return text.substr(text.starts_with(kMark) ? kMark.size() : 0);
+}
+
 void append_utf8(std::string& text, char32_t code_point) {
   constexpr unsigned kLeadMarks[] = {0x00, 0xC0, 0xE0, 0xF0};
   int following = (code_point >= 0x80) + (code_point >= 0x800) + (code_point >= 0x10000);

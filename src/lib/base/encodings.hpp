@@ -13,6 +13,9 @@ std::uint64_t little_endian(std::string_view bytes);
 std::string decode_utf16le(std::string_view bytes);
 std::string decode_windows_1252(std::string_view bytes);
 
+/// The text after its UTF-8 byte-order mark, when it has one. The result points into `text`.
+std::string_view without_byte_order_mark(std::string_view text);
+
 void append_utf8(std::string& text, char32_t code_point);
 
 }  // namespace qob

@@ -18,7 +18,7 @@ std::vector<Path> executable_directories(const Tool& tool, const Path& directory
 }
 
 /// The tool's own copy of `program`, else the bare name.
-std::string locate_program(const std::string& program, const std::vector<Path>& directories) {
+std::string program_to_run(const std::string& program, const std::vector<Path>& directories) {
   const auto names = on_windows() ? Strings{program, program + ".exe"} : Strings{program};
   for (const auto& directory : directories) {
     for (const auto& name : names) {
@@ -38,7 +38,7 @@ Result<CommandOutput> run_version_command(const Strings& command, const std::vec
   if (const auto inherited = environment_variable("PATH"); inherited && !inherited->empty()) {
     path += fmt::format("{}{}", path_separator(), *inherited);
   }
-  return execute_command_with_env(locate_program(command.front(), directories), {command.begin() + 1, command.end()},
+  return execute_command_with_env(program_to_run(command.front(), directories), {command.begin() + 1, command.end()},
                                   {{"PATH", path}});
 }
 

@@ -2,6 +2,7 @@
 
 #include "net/body_text.hpp"
 #include "net/http_exchange.hpp"
+#include "net/url.hpp"
 
 namespace qob {
 namespace {
@@ -9,7 +10,7 @@ namespace {
 constexpr std::size_t kMaxTextSize = std::size_t{64} * 1024 * 1024;
 
 void follow(const HttpRedirect& redirect, HttpRequest& request) {
-  request.url = redirect.url;
+  request.url = with_credentials_of(request.url, redirect.url);
   const bool keeps_method = redirect.status == 307 || redirect.status == 308;
   if (request.method == HttpMethod::Post && !keeps_method) {
     request.method = HttpMethod::Get;

@@ -17,6 +17,18 @@ std::string part_of(CURLU* url, CURLUPart part, unsigned flags = 0) {
   return text ? text : "";
 }
 
+/// The user name and password at the start of what follows a "://", without their "@"; empty when there are none.
+std::string_view credentials_in(std::string_view rest) {
+  const auto word = rest.substr(0, rest.find_first_of(kWhiteSpace));
+  const auto authority = word.substr(0, word.find('/'));
+  // A "/" in a password spoils the address, and the error that says so quotes it. Its "port" gives it away.
+  const auto halves = split_once(authority, ":");
+  const bool spoilt =
+      halves && authority.find_first_of("@[") == std::string_view::npos && !parse_number<std::uint16_t>(halves->second);
+  const auto at = (spoilt ? word : authority).rfind('@');
+  return rest.substr(0, at == std::string_view::npos ? 0 : at);
+}
+
 }  // namespace
 
 std::string Url::origin() const {
@@ -50,13 +62,23 @@ std::string hide_credentials(std::string_view text) {
   while (const auto around = split_once(text, "://")) {
     shown.append(around->first).append("://");
     text = around->second;
-    const auto authority = text.substr(0, text.find_first_of("/ \t\r\n"));
-    if (const auto at = authority.rfind('@'); at != std::string_view::npos) {
+    if (const auto credentials = credentials_in(text); !credentials.empty()) {
       shown += "***";
-      text.remove_prefix(at);
+      text.remove_prefix(credentials.size());
     }
   }
   return shown.append(text);
+}
+
+std::string with_credentials_of(std::string_view source, const std::string& url) {
+  const auto from = split_once(source, "://");
+  const auto to = split_once(url, "://");
+  if (!from || !to || credentials_in(from->second).empty() || !credentials_in(to->second).empty()) {
+    return url;
+  }
+  auto joined = fmt::format("{}://{}@{}", to->first, credentials_in(from->second), to->second);
+  const auto origin = get_base_url(source);
+  return origin && get_base_url(joined).value_or("") == *origin ? joined : url;
 }
 
 }  // namespace qob

@@ -32,4 +32,7 @@ Result<std::string> get_base_url(std::string_view url);
 /// For log lines and errors: `text` with "***" for the user name and password of every URL in it.
 std::string hide_credentials(std::string_view text);
 
+/// `url` with the user name and password of `source`, when it has none and both have the same origin; else as it is.
+std::string with_credentials_of(std::string_view source, const std::string& url);
+
 }  // namespace qob

@@ -8,7 +8,6 @@
 #include "base/uuid.hpp"
 #include "git/git_executable.hpp"
 #include "host/files.hpp"
-#include "host/path_forms.hpp"
 #include "registry/installations_file.hpp"
 #include "settings/binary_copy.hpp"
 
@@ -69,10 +68,15 @@ Result<void> write_entries(const Settings& settings, const std::function<void(Or
   return config.to_file(file);
 }
 
+/// A repair goes by this copy, in whatever working directory it runs.
 Result<std::string> copy_to_store(Settings settings) {
-  // A repair finds its version by the stored base, from any working directory.
-  if (settings.path && !settings.path->is_absolute()) {
-    QOB_TRY(settings.path, make_absolute_path(*settings.path));
+  for (auto* path : {&settings.path, &settings.use_local_archive}) {
+    if (*path) {
+      QOB_TRY(*path, path_to_record(**path));
+    }
+  }
+  if (auto& scripts = settings.activation_script_path_override) {
+    QOB_TRY(scripts, path_to_record(*scripts).map(&Path::text));
   }
   return serialize_settings_binary(settings).map_error(context("Failed to serialize settings"));
 }

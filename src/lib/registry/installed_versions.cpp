@@ -43,6 +43,15 @@ Result<OrvikInstallation> find_installation(const Installations& installations, 
   return fail("ORVIK installation '{}' not found", identifier);
 }
 
+Result<OrvikInstallation> find_by_id_or_name(const Installations& installations, std::string_view identifier) {
+  const auto found =
+      std::ranges::find_if(installations, [&](const auto& entry) { return entry.has_id_or_name(identifier); });
+  if (found == installations.end()) {
+    return not_installed(identifier);
+  }
+  return *found;
+}
+
 std::optional<OrvikInstallation> take_matching_installation(Installations installations, std::string_view identifier) {
   const auto found = std::ranges::find_if(installations, [&](const auto& entry) { return entry.matches(identifier); });
   return found == installations.end() ? std::nullopt : std::optional(std::move(*found));

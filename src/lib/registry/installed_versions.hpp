@@ -20,6 +20,8 @@ std::optional<OrvikInstallation> get_selected_version(const std::optional<Path>&
 
 /// The first entry with that id or name; only when there is none, the first with that directory.
 Result<OrvikInstallation> find_installation(const Installations& installations, std::string_view identifier);
+/// The first entry with that id or name.
+Result<OrvikInstallation> find_by_id_or_name(const Installations& installations, std::string_view identifier);
 /// The first entry that matches in any way.
 std::optional<OrvikInstallation> take_matching_installation(Installations installations, std::string_view identifier);
 

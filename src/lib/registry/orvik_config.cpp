@@ -11,10 +11,6 @@ auto* first_entry(Entries& entries, Predicate matches) {
   return found == entries.end() ? nullptr : &*found;
 }
 
-auto by_id_or_name(std::string_view identifier) {
-  return [identifier](const OrvikInstallation& entry) { return entry.has_id_or_name(identifier); };
-}
-
 auto by_id_name_or_path(std::string_view identifier) {
   return [identifier](const OrvikInstallation& entry) {
     return entry.has_id_or_name(identifier) || entry.path == identifier;
@@ -46,15 +42,18 @@ bool OrvikConfig::select_installation(std::string_view identifier) {
 }
 
 bool OrvikConfig::rename_installation(std::string_view identifier, std::string new_name) {
-  auto* entry = first_entry(orvik_installed, by_id_or_name(identifier));
+  auto* entry =
+      first_entry(orvik_installed, [&](const auto& candidate) { return candidate.has_id_or_name(identifier); });
   if (entry) {
     entry->name = std::move(new_name);
   }
   return entry != nullptr;
 }
 
-bool OrvikConfig::remove_installation(std::string_view identifier) {
-  const auto entry = std::ranges::find_if(orvik_installed, by_id_or_name(identifier));
+bool OrvikConfig::remove_installation(const OrvikInstallation& installation) {
+  const auto entry = std::ranges::find_if(orvik_installed, [&](const OrvikInstallation& candidate) {
+    return candidate.id == installation.id && candidate.path == installation.path;
+  });
   if (entry == orvik_installed.end()) {
     return false;
   }

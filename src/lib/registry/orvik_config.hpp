@@ -36,9 +36,10 @@ struct OrvikConfig {
 
   /// By id, name or directory.
   bool select_installation(std::string_view identifier);
-  /// These two by id or name.
+  /// By id or name.
   bool rename_installation(std::string_view identifier, std::string new_name);
-  bool remove_installation(std::string_view identifier);
+  /// By id and path, so that it is found under a new name too.
+  bool remove_installation(const OrvikInstallation& installation);
   /// These two by id, name or the exact text of the path.
   bool set_installation_status(std::string_view identifier, InstallationStatus status);
   /// The entry keeps its id, name and position, and takes the place of others with its new path.

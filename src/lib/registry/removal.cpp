@@ -106,9 +106,9 @@ Result<void> remove_scripts(const Path& script, const std::string& entry_name) {
   return {};
 }
 
-Result<void> remove_entry(std::string_view identifier, const Path& file) {
+Result<void> remove_entry(const OrvikInstallation& installation, const Path& file) {
   return change_installations_file(file, [&](OrvikConfig& config) -> Result<void> {
-    if (!config.remove_installation(identifier)) {
+    if (!config.remove_installation(installation)) {
       return fail("Failed to remove installation from config file");
     }
     log::debug("Removed installation from config file");
@@ -141,25 +141,14 @@ bool remove_shortcut(const std::optional<std::string>& script) {
   return true;
 }
 
-/// Leaves the other entries in `installations`.
-Result<OrvikInstallation> take_out(Installations& installations, std::string_view identifier) {
-  const auto found =
-      std::ranges::find_if(installations, [&](const auto& entry) { return entry.has_id_or_name(identifier); });
-  if (found == installations.end()) {
-    return not_installed(identifier);
-  }
-  OrvikInstallation installation = std::move(*found);
-  installations.erase(found);
-  return installation;
-}
-
 }  // namespace
 
 Result<std::string> remove_single_orvik_version(std::string_view identifier, Checkout checkout,
                                                 const std::optional<Path>& file) {
   // The file is not locked meanwhile: a checkout is slow to delete, and no terminal could open until then.
   QOB_TRY(auto config, get_orvik_config(file));
-  QOB_TRY(const auto installation, take_out(config.orvik_installed, identifier));
+  QOB_TRY(const auto installation, find_by_id_or_name(config.orvik_installed, identifier));
+  config.remove_installation(installation);
   const Installations& others = config.orvik_installed;
   if (const Path path = installation.path; path.name().empty() && path.parent().empty()) {
     return fail("Installation path '{}' has no parent directory", path);
@@ -172,7 +161,7 @@ Result<std::string> remove_single_orvik_version(std::string_view identifier, Che
   if (installation.activation_script && !keep_scripts) {
     QOB_CHECK(remove_scripts(expand_tilde(*installation.activation_script), installation.name));
   }
-  QOB_CHECK(remove_entry(identifier, file.value_or(get_default_config_path())));
+  QOB_CHECK(remove_entry(installation, file.value_or(get_default_config_path())));
   if (!keep_scripts && !remove_shortcut(installation.activation_script)) {
     return fmt::format("Version {} removed, but failed to remove desktop shortcut", identifier);
   }

@@ -2,6 +2,7 @@
 
 #include "base/log.hpp"
 #include "git/staged_checkout.hpp"
+#include "host/path_forms.hpp"
 #include "registry/installations_file.hpp"
 #include "registry/installed_versions.hpp"
 #include "registry/stored_settings.hpp"
@@ -91,7 +92,7 @@ Settings take_up_entries(const Installations& entries, const Path& file) {
   const OrvikInstallation& last = entries.back();
   Settings settings = recovered.value_or(defaults_for(last));
   settings.path = last.path;
-  settings.path_is_framework_directory = !holds_data(last.path);
+  settings.path_is_framework_directory = !holds_data(expand_tilde(last.path));
   settings.version_name = last.name;
   settings.pending_installation_ids = std::move(pending);
   return settings;

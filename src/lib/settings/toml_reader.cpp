@@ -11,6 +11,7 @@
 
 #include <algorithm>
 
+#include "base/encodings.hpp"
 #include "host/files.hpp"
 #include "net/url.hpp"
 #include "settings/fields.hpp"
@@ -19,7 +20,6 @@
 namespace qob {
 namespace {
 
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 /// Every dot of a key nests a table, which toml++ walks by recursion and without a limit. Settings need a few dozen.
 constexpr int kMostDots = 2000;
 
@@ -119,9 +119,7 @@ TomlRead read_toml(const toml::node& node, ListsPerVersion& lists) {
 }  // namespace
 
 Result<void> Settings::load_from_toml(std::string_view text) {
-  if (text.starts_with(kByteOrderMark)) {
-    text.remove_prefix(kByteOrderMark.size());
-  }
+  text = without_byte_order_mark(text);
   if (std::ranges::count(text, '.') > kMostDots) {
     return fail("TOML text is too complex: it holds more than {} dots", kMostDots);
   }

@@ -33,6 +33,10 @@ std::string name_of_checkout(const Path& checkout, const std::string& version) {
 
 }  // namespace
 
+Result<Path> path_to_record(const Path& path) {
+  return path.is_absolute() ? Result<Path>(path) : make_absolute_path(path);
+}
+
 std::string activation_script_name(std::string_view name, Host host) {
   return host == Host::Windows ? fmt::format("Microsoft.{}.PowerShell_profile.ps1", name)
                                : fmt::format("activate_orvik_{}.sh", name);
@@ -44,8 +48,9 @@ Path venv_python(const Path& venv, Host host) {
 
 Result<VersionPaths> Settings::get_version_paths(const std::string& version) const {
   QOB_CHECK(check_folders_are_set(*this));
-  // These paths are recorded, and used later from other working directories.
-  QOB_TRY(const Path base, path->is_absolute() ? Result<Path>(*path) : make_absolute_path(*path));
+  QOB_TRY(const Path base, path_to_record(*path));
+  QOB_TRY(const Path scripts,
+          activation_script_path_override ? path_to_record(*activation_script_path_override) : Path());
   const bool is_checkout = is_valid_orvik_directory(base);
   const std::string name = version_name ? *version_name : is_checkout ? name_of_checkout(base, version) : version;
   if (!stays_inside(name)) {
@@ -56,7 +61,6 @@ Result<VersionPaths> Settings::get_version_paths(const std::string& version) con
   const Path version_directory = in_place ? base : base / name;
   const Path tools = version_directory / *tool_install_folder_name;
   const Path venv = tools / python_env_folder_name.value_or("") / name / "venv";
-  const Path scripts = activation_script_path_override.value_or("");
   return VersionPaths{
       .orvik_path = in_place ? base : version_directory / "qev-orvik",
       .version_installation_path = version_directory,

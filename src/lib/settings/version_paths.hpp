@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/result.hpp"
 #include "host/host.hpp"
 #include "host/path.hpp"
 
@@ -26,6 +27,9 @@ struct VersionPaths {
   /// Whether the base directory already is a checkout.
   bool using_existing_orvik = false;
 };
+
+/// `path` as it holds in any working directory, without "~". An absolute one stays as it is spelled.
+Result<Path> path_to_record(const Path& path);
 
 /// The file name of the script that activates the installation `name`.
 std::string activation_script_name(std::string_view name, Host host = current_host());

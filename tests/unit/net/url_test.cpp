@@ -22,8 +22,20 @@ TEST(Url, TheOriginKeepsOnlySchemeHostAndAnUnusualPort) {
 TEST(Url, CredentialsAreHiddenWhereverAnAddressStands) {
   for (const auto& [text, shown] :
        Cases{{"from https://ada:p@ss@a/x to 'http://token@b'", "from https://***@a/x to 'http://***@b'"},
+             {"invalid URL 'https://ada:p/ss@a/x'", "invalid URL 'https://***@a/x'"},
+             {"https://a:8443/x@1 https://[::1]/x@1", "https://a:8443/x@1 https://[::1]/x@1"},
              {"https://a/x@1 or https://b ada@c", "https://a/x@1 or https://b ada@c"}}) {
     EXPECT_EQ(hide_credentials(text), shown);
+  }
+}
+
+TEST(Url, CredentialsArePassedOnOnlyWithinTheirOrigin) {
+  for (const auto& [url, expected] : Cases{{"https://A:443/y", "https://ada:secret@A:443/y"},
+                                           {"https://bob@a/y", "https://bob@a/y"},
+                                           {"http://a/y", "http://a/y"},
+                                           {"https://a:8443/y", "https://a:8443/y"},
+                                           {"https://a.b/y", "https://a.b/y"}}) {
+    EXPECT_EQ(with_credentials_of("https://ada:secret@a/x", url), expected);
   }
 }
 

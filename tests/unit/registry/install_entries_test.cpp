@@ -58,10 +58,17 @@ TEST_F(InstallEntries, ADamagedFileIsKeptBeforeItIsReplaced) {
   EXPECT_EQ(listing(), "5.1:finished* 5.2:finished");
 }
 
-TEST_F(InstallEntries, TheStoredBaseHoldsInAnyWorkingDirectory) {
+TEST_F(InstallEntries, WhatIsRecordedHoldsInAnyWorkingDirectory) {
   settings.path = "relative";
+  settings.use_local_archive = "archive.zst";
+  settings.activation_script_path_override = "~/scripts";
   ASSERT_OK(save_installations_file(settings));
-  EXPECT_TRUE(stored_settings_of(recorded().orvik_installed.at(0)).value().path->is_absolute());
+  const OrvikInstallation installation = recorded().orvik_installed.at(0);
+  const Settings stored = stored_settings_of(installation).value();
+  for (const Path& path : {*stored.path, *stored.use_local_archive, Path(*stored.activation_script_path_override),
+                           Path(*installation.activation_script)}) {
+    EXPECT_TRUE(path.is_absolute()) << path.text();
+  }
 }
 
 TEST_F(InstallEntries, OneFaultyVersionWritesNothing) {

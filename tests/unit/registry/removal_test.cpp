@@ -1,8 +1,10 @@
 #include "registry/removal.hpp"
 
 #include "activation/script_names.hpp"
+#include "base/log.hpp"
 #include "fixture.hpp"
 #include "host/files.hpp"
+#include "registry/installed_versions.hpp"
 
 namespace qob::test {
 namespace {
@@ -47,6 +49,19 @@ TEST_F(Removal, TakesItsOwnFilesEvenUnderAnothersName) {
   EXPECT_EQ(scripts_of("5.2"), all_scripts);
   EXPECT_EQ(recorded().orvik_installed.at(0).id, "b");
   EXPECT_EQ(recorded().orvik_selected_id, "");
+}
+
+TEST_F(Removal, TakesItsOwnEntryWhenThatIsRenamedMeanwhile) {
+  record({install("a", "twin"), entry("b", "twin")});
+  // The first log line comes after the checkout has gone, and before the entry goes.
+  bool renamed = false;
+  const log::Diversion meanwhile([&](log::Level, std::string_view) {
+    if (!std::exchange(renamed, true)) {
+      EXPECT_OK(rename_orvik_version("a", "other", file));
+    }
+  });
+  ASSERT_OK(remove("twin"));
+  EXPECT_EQ(listing(), "twin:finished");
 }
 
 TEST_F(Removal, LeavesAKeptCheckoutAndAParentThatHoldsMore) {

@@ -1,5 +1,6 @@
 #include "git/submodules/gitmodules.hpp"
 
+#include "base/encodings.hpp"
 #include "base/text.hpp"
 #include "git/git_url.hpp"
 #include "host/path.hpp"
@@ -7,7 +8,6 @@
 namespace qob {
 namespace {
 
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::string_view kBlanks = " \t\r";
 constexpr std::string_view kNameCharacters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-.";
 
@@ -136,8 +136,7 @@ Result<std::vector<DeclaredSubmodule>> parse_gitmodules(std::string_view text) {
   if (contains(text, std::string_view("\0", 1))) {
     return fail("it is not a text");
   }
-  text.remove_prefix(text.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0);
-  const std::string lines = replace_all(to_valid_utf8(text), "\r\n", "\n");
+  const std::string lines = replace_all(to_valid_utf8(without_byte_order_mark(text)), "\r\n", "\n");
 
   std::vector<DeclaredSubmodule> submodules;
   DeclaredSubmodule* current = nullptr;
