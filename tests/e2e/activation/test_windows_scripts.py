@@ -56,6 +56,14 @@ def test_cmd_gets_the_values_unchanged_and_deactivation_takes_them_away(windows_
     assert after == {**before, "PATH": f"{checkout}\\tools;{before['PATH']}"}
 
 
+def test_cmd_deactivation_keeps_a_quoted_path_entry_whole(windows_user, lay_out):
+    installation = lay_out(windows_user, "plain", "v5", {})
+    installation.probe("set-up").check()
+    path = f'{windows_user.host_path(installation.tool_bin)};"C:\\Program Files (x86)\\x";C:\\last'
+    cmd_session(installation, f"set PATH={path}", "call Microsoft.v5_deactivate.bat", "set > after")
+    assert dumped_variables(installation.tools / "after")["PATH"] == "C:\\Program Files (x86)\\x;C:\\last"
+
+
 def test_cmd_prints_the_values_unchanged(windows_user, installation):
     lines = cmd_session(installation, "call Microsoft.v5_profile.bat -e").splitlines()
     assert lines[0].startswith(f"PATH={windows_user.host_path(installation.tool_bin)};")

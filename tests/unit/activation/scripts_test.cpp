@@ -40,6 +40,16 @@ TEST(Scripts, TheProfileHoldsEachValueAsALiteralAndEachKeyOnce) {
   EXPECT_THAT(text, HasSubstr(R"(. "C:\My Tools\python\Scripts\Activate.ps1")"));
 }
 
+TEST(Scripts, TheProfileLeavesAnActiveVirtualEnvironmentBeforeItAddsTheTools) {
+  auto context = installation_in("qev");
+  context.export_paths = {R"(C:\compiler)"};
+  const std::string text = render_script(Script::PowerShellProfile, context);
+
+  const auto before_and_after = split_once(text, R"($env:PATH = "C:\compiler;$env:PATH")");
+  ASSERT_TRUE(before_and_after);
+  EXPECT_THAT(std::string(before_and_after->first), HasSubstr("Remove-Item 'Env:_OLD_VIRTUAL_PATH'"));
+}
+
 TEST(Scripts, OnlyAScriptBeyondAsciiAnnouncesItsEncoding) {
   EXPECT_THAT(render_script(Script::PowerShellProfile, installation_in("plain")), StartsWith("param("));
   EXPECT_THAT(render_script(Script::PowerShellProfile, installation_in("中文")), StartsWith("\xEF\xBB\xBFparam("));

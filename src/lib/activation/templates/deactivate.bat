@@ -19,10 +19,12 @@ endlocal
 REM Delayed expansion would take the exclamation marks out of the entries.
 setlocal DisableDelayedExpansion
 set "ADD_PATHS_EXTRAS={{add_paths_extras}}"
-set "NEW_PATH=%PATH%"
+REM An entry in quotes of its own would stand outside those below, and fall apart at its blanks.
+set "OLD_PATH=%PATH:"=%"
+set "NEW_PATH=%OLD_PATH%"
 if not defined ADD_PATHS_EXTRAS goto path_cleaned
 set "NEW_PATH="
-for %%P in ("%PATH:;=" "%") do (
+for %%P in ("%OLD_PATH:;=" "%") do (
     set "ENTRY=%%~P"
     for %%X in ("%ADD_PATHS_EXTRAS:;=" "%") do (
         if /I "%%~P"=="%%~X" set "ENTRY="

@@ -28,9 +28,11 @@ if ($env:VIRTUAL_ENV -and (Test-Path 'Function:\deactivate')) {
         Write-Warning "Failed to deactivate virtual environment at ${venvRoot}: $_"
     }
 }
-# A nested shell inherits VIRTUAL_ENV without the function that clears it.
-if (Test-Path 'Env:VIRTUAL_ENV') {
-    Remove-Item 'Env:VIRTUAL_ENV' -ErrorAction SilentlyContinue
+# A nested shell inherits these without the function that clears them.
+foreach ($v in 'VIRTUAL_ENV', '_OLD_VIRTUAL_PATH') {
+    if (Test-Path "Env:$v") {
+        Remove-Item "Env:$v" -ErrorAction SilentlyContinue
+    }
 }
 
 $addPathsExtras = @({{quoted_paths_extras}} -split ';')

@@ -81,6 +81,12 @@ if ($e) {
     return
 }
 
+# Activate.ps1 would put back the PATH from before a virtual environment that is active, and so drop the tools.
+if ($env:_OLD_VIRTUAL_PATH) {
+    $env:PATH = $env:_OLD_VIRTUAL_PATH
+    Remove-Item 'Env:_OLD_VIRTUAL_PATH'
+}
+
 $env:QEV_ORVIK_VERSION = "$OrvikVersionMajorMinor"
 $env:ORVIK_VERSION = "$OrvikVersion"
 $env_var_pairs.GetEnumerator() | ForEach-Object {
@@ -143,7 +149,8 @@ Write-Host 'You can now use ORVIK commands and Python tools.'
 # Keeps the selection in qob_orvik.json in step, for editors. A failure is silent.
 if ($_QobBinPath) {
     try {
-        & $_QobBinPath select "{{orvik_version}}" 2>$null
+        # Only in a pipeline does PowerShell wait for a graphical program and learn its exit code.
+        & $_QobBinPath select "{{orvik_version}}" 2>$null | Out-Host
         if ($LASTEXITCODE -eq 0) { Write-Host "qob select {{orvik_version}}" }
     } catch {}
 }

@@ -1,3 +1,6 @@
+# Otherwise the script goes on after a failure, and ends with 0.
+$ErrorActionPreference = 'Stop'
+
 $iconPath = "$env:USERPROFILE\Icons\qob.ico"
 $desktop = [Environment]::GetFolderPath("Desktop")
 $WshShell = New-Object -comObject WScript.Shell
