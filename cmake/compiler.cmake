@@ -3,6 +3,10 @@ set(CMAKE_CXX_STANDARD_REQUIRED ON)
 set(CMAKE_CXX_EXTENSIONS OFF)
 set(CMAKE_EXPORT_COMPILE_COMMANDS ON)
 
+# Most of a source's compile time goes into templates that its neighbours instantiate too, so all presets but the two
+# for development compile each target as one unit. Names in unnamed namespaces must therefore differ within a folder.
+set(CMAKE_UNITY_BUILD_BATCH_SIZE 0)
+
 set(QOB_SANITIZERS "" CACHE STRING "Sanitizers to build with, as -fsanitize takes them")
 
 # Records are built with designated initialisers that leave the other fields at their defaults.

@@ -35,7 +35,7 @@ Result<Json> fetch_features(const std::string& url, const std::string& version, 
   return Json(VersionFeatures{.version = version, .features = std::move(metadata.features)});
 }
 
-constexpr CatalogueKind kTools = {
+constexpr CatalogueKind kToolCatalogue = {
     .label = "tools",
     .url = get_tools_json_url,
     .fetch = fetch_tools,
@@ -45,7 +45,7 @@ constexpr CatalogueKind kTools = {
     .nothing_listed_key = "wizard.tools.no_tools_available",
 };
 
-constexpr CatalogueKind kFeatures = {
+constexpr CatalogueKind kFeatureCatalogue = {
     .label = "requirements",
     .url = get_requirements_json_url,
     .fetch = fetch_features,
@@ -86,8 +86,8 @@ Result<Json> list_all_versions(App& app) {
 
 DesktopCommands version_catalogue_commands() {
   return {
-      long_command("get_tools_list_all_versions", list_all_versions<kTools>),
-      long_command("get_features_list_all_versions", list_all_versions<kFeatures>),
+      long_command("get_tools_list_all_versions", list_all_versions<kToolCatalogue>),
+      long_command("get_features_list_all_versions", list_all_versions<kFeatureCatalogue>),
   };
 }
 

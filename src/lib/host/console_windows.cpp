@@ -6,7 +6,7 @@ namespace {
 
 constexpr std::size_t kLongestWrite = 8192;
 
-HANDLE handle_of(StandardStream stream) {
+HANDLE standard_handle(StandardStream stream) {
   switch (stream) {
     case StandardStream::Input: return GetStdHandle(STD_INPUT_HANDLE);
     case StandardStream::Output: return GetStdHandle(STD_OUTPUT_HANDLE);
@@ -39,15 +39,15 @@ void write_bytes(HANDLE file, std::string_view bytes) {
 void write_console(StandardStream stream, std::string_view text) {
   // A console would read bytes in its own code page.
   if (is_terminal(stream)) {
-    write_characters(handle_of(stream), win32::to_wide(text));
+    write_characters(standard_handle(stream), win32::to_wide(text));
   } else {
-    write_bytes(handle_of(stream), text);
+    write_bytes(standard_handle(stream), text);
   }
 }
 
 bool is_terminal(StandardStream stream) {
   DWORD mode = 0;
-  return GetConsoleMode(handle_of(stream), &mode);
+  return GetConsoleMode(standard_handle(stream), &mode);
 }
 
 }  // namespace qob

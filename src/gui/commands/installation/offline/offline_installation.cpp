@@ -44,8 +44,8 @@ Result<Settings> unpack(const Path& archive, const Path& workspace, Settings set
   return settings;
 }
 
-Result<void> install_prerequisites(const OfflineArchiveReporter& report, const Path& workspace,
-                                   const Settings& settings) {
+Result<void> install_bundled_prerequisites(const OfflineArchiveReporter& report, const Path& workspace,
+                                           const Settings& settings) {
   log::info("About to install prerequisites from offline archive");
   QOB_TRY(const auto paths,
           settings.get_version_paths(settings.orvik_versions->front()).map_error(kVersionPathsFailure.told_by(report)));
@@ -95,7 +95,7 @@ Result<void> record_versions(const OfflineArchiveReporter& report, const Setting
 
 Result<void> install_unpacked(App& app, const OfflineArchiveReporter& report, const Path& workspace,
                               Settings settings) {
-  QOB_CHECK(install_prerequisites(report, workspace, settings));
+  QOB_CHECK(install_bundled_prerequisites(report, workspace, settings));
   report.copying_framework();
   QOB_CHECK(copy_orvik_versions_from_archive(workspace, settings).map_error(kFrameworkCopyFailure.told_by(report)));
   report.framework_copied();
