@@ -19,6 +19,7 @@ def parse_arguments():
     parser.add_argument(
         "--environment", type=Path, help="write the lines to this file, which appears once all is ready"
     )
+    parser.add_argument("--first-port", type=int, help="serve on four ports from this one on, not on any free ones")
     parser.add_argument("--tool-size", type=float, default=0, metavar="MB", help="pad the Linux tools to this size")
     parser.add_argument("--rate", type=float, metavar="MB", help="send no more than this in a second")
     parser.add_argument("--stand-ins", type=Path, help="the folder of the Windows stand-in programs")
@@ -40,7 +41,7 @@ def main():
     # Before any thread starts, so that all inherit the mask and the signals wait for sigwait.
     signal.pthread_sigmask(signal.SIG_BLOCK, STOP_SIGNALS)
     with tempfile.TemporaryDirectory(prefix="qob-sandbox-") as folder:
-        with Sandbox(Path(folder), arguments.https, arguments.stand_ins) as sandbox:
+        with Sandbox(Path(folder), arguments.https, arguments.stand_ins, arguments.first_port) as sandbox:
             ballast = int(arguments.tool_size * MEGABYTE)
             sandbox.add_tools(*(replace(tool, ballast=ballast) for tool in sandbox.tools.values()))
             if arguments.rate:

@@ -1,6 +1,7 @@
 """The distribution on its servers."""
 
 import hashlib
+import itertools
 import json
 import os
 
@@ -21,12 +22,14 @@ class Sandbox(Distribution, Traffic):
     """Serves until the `with` block ends, and keeps its files in `folder`.
 
     `stand_ins` is the folder of the Windows executables that go into the archives of the tools, Git and Python.
+    Without `first_port` the servers take any free ports.
     """
 
-    def __init__(self, folder, https=False, stand_ins=None):
+    def __init__(self, folder, https=False, stand_ins=None, first_port=None):
         Traffic.__init__(self)
         self.authority, tls = create_authority(folder / "certificates") if https else (None, None)
-        self.servers = {name: Server(name, self._answer, tls) for name in HOSTS}
+        ports = itertools.count(first_port) if first_port else itertools.repeat(0)
+        self.servers = {name: Server(name, self._answer, tls, port) for name, port in zip(HOSTS, ports)}
         self.mirror = self.servers["mirror"].url
         self.pypi = self.servers["pypi"].url
         Distribution.__init__(self, folder, self.servers["github"].url, self.servers["download"].url, stand_ins)

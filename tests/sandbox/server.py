@@ -88,8 +88,9 @@ class Server(socketserver.ThreadingTCPServer):
     daemon_threads = True
     request_queue_size = 128
 
-    def __init__(self, name, answer, tls=None):
-        super().__init__(("127.0.0.1", 0), Exchange)
+    def __init__(self, name, answer, tls=None, port=0):
+        self.allow_reuse_address = port != 0
+        super().__init__(("127.0.0.1", port), Exchange)
         self.name = name
         self.answer = answer
         self.url = f"{'https' if tls else 'http'}://127.0.0.1:{self.server_address[1]}"

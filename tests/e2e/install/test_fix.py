@@ -1,0 +1,57 @@
+"""`qob fix` brings an installation back under its own entry."""
+
+import shutil
+
+import pytest
+
+from sandbox import Stall
+
+
+def assert_works_again(user, entry):
+    [fixed] = user.installations()
+    assert (fixed["id"], fixed["path"], fixed["status"]) == (entry["id"], entry["path"], "finished")
+    run = user.qob("run", "orvik.py --version && orvik.py build").check()
+    assert run.stdout.endswith("QEV-ORVIK v5.3.2 (orvik-core 1.4.0)\nBuilt with qev-gcc 14.2.0\n")
+
+
+def test_a_deleted_environment_and_a_damaged_tool_are_made_anew(user, sandbox):
+    user.qob("install", "-i", "v5.3.2", "--version-name", "mine", "--orvik-features", "docs").check()
+    [entry] = user.installations()
+    shutil.rmtree(user.tools / "python")
+    (user.tools / "compiler/14.2.0/bin/qev-gcc").write_text("#!/bin/sh\necho damaged\n")
+    (user.work / "qob_config.toml").unlink()
+    sandbox.forget_requests()
+
+    run = user.qob("fix", "-p", entry["path"]).check()
+
+    assert "Tool 'compiler' is installed with version" in run.stderr
+    assert_works_again(user, entry)
+    user.qob("run", "python -c 'import orvik_docs'").check()
+    assert [path.name for path in (user.tools / "compiler").iterdir()] == ["14.2.0"]
+    assert not sandbox.requests("/releases/download/"), "the archives that were there were downloaded again"
+    assert not (user.work / "qob_config.toml").exists()
+    assert [each["eventName"] for each in sandbox.telemetry() if each.get("subcommand") is None] == []
+
+
+def test_a_first_run_that_was_killed_in_its_fetch_is_completed(user, sandbox):
+    tools = user.home / "my tools"
+    sandbox.inject("git-upload-pack", Stall(in_body=True), method="POST")
+    first = user.start(user.executable, "install", "-i", "v5.3.2", "--tool-install-folder-name", tools)
+    sandbox.wait_for_request("git-upload-pack", method="POST")
+    first.kill()
+    sandbox.clear_faults()
+    [entry] = user.installations()
+    assert entry["status"] == "in_progress"
+
+    user.qob("fix", "-p", entry["path"]).check()
+
+    assert_works_again(user, entry)
+    assert (tools / "compiler").is_dir()
+
+
+@pytest.mark.parametrize(
+    "arguments, complaint", [(["-p", "."], "Invalid ORVIK directory: "), ([], "No versions found.")]
+)
+def test_there_must_be_something_to_fix(user, arguments, complaint):
+    assert f"Error executing CLI: {complaint}" in user.qob("fix", *arguments).check(1).stderr
+    assert not user.base.exists()

@@ -1,0 +1,80 @@
+"""Installations that fail: with exit code 1, a last line that says why, and nothing recorded as finished."""
+
+import pytest
+
+from sandbox import Status, Throttle, WrongBytes
+
+
+def last_words(user, run):
+    run.check(1)
+    assert "successfully installed" not in run.stdout
+    assert "finished" not in [entry["status"] for entry in user.installations()]
+    return run.stderr.rpartition("Error executing CLI: ")[2]
+
+
+def test_a_wrong_digest_is_told_in_its_turn_and_nothing_of_it_stays(user, sandbox):
+    sandbox.inject("/debugger-", WrongBytes())
+
+    run = user.qob("install", "-i", "v5.4.1", "-t", "qev10")
+
+    assert last_words(user, run) == "Downloaded file is corrupted\n"
+    compiler, debugger = (sandbox.tools[name].file_name(user.platform) for name in ("compiler", "debugger"))
+    in_order = [
+        "Tool 'compiler' is not installed",
+        f"{compiler} successfully downloaded",
+        f"{compiler} verified",
+        f"Successfully extracted {compiler} to {user.tools}/compiler/14.2.0\n",
+        "Tool 'debugger' is not installed",
+        f"{debugger} successfully downloaded",
+        "Failed to download and extract tools",
+    ]
+    assert sorted(in_order, key=run.stderr.index) == in_order
+    assert [file.name for file in user.dist.iterdir()] == [compiler]
+    assert not (user.tools / "debugger").exists()
+
+
+def test_an_archive_that_does_not_unpack_leaves_no_tool_and_ends_the_next_download(user, sandbox):
+    whole = sandbox.content(sandbox.tools["compiler"].path(user.platform))
+    sandbox.replace_tool("compiler", whole[:-8], format="tar.xz")
+    sandbox.change_tool("debugger", ballast=1_000_000)
+    sandbox.inject("/debugger-", Throttle(1000))
+
+    run = user.qob("install", "-i", "v5.4.1", "-t", "qev10")
+
+    assert last_words(user, run).startswith("IO error: ")
+    assert list((user.tools / "compiler").iterdir()) == []
+    assert "Tool 'debugger'" not in run.stderr
+
+
+def test_a_dead_server(user, sandbox):
+    sandbox.stop("github", "mirror")
+    assert last_words(user, user.qob("install", "-i", "v5.4.1")).startswith("Both libgit2 and system git failed")
+
+
+def test_a_failing_pip(user, sandbox):
+    sandbox.inject("/pypi/", Status(404))
+    sandbox.inject("/simple/", Status(404))
+    words = last_words(user, user.qob("install", "-i", "v5.4.1"))
+    assert words.startswith("failed to install requirements from file") and "orvik-core" in words
+
+
+def test_a_folder_with_other_files_is_not_taken_for_the_checkout(user):
+    stranger = user.base / "v5.4.1/qev-orvik/notes.txt"
+    stranger.parent.mkdir(parents=True)
+    stranger.write_text("mine")
+    assert "refusing to delete pre-existing content" in last_words(user, user.qob("install", "-i", "v5.4.1"))
+    assert stranger.read_text() == "mine"
+
+
+@pytest.mark.parametrize(
+    "settings, complaint",
+    [
+        ("orvik_versions = []", "No ORVIK version selected"),
+        ("target = []", "No target selected"),
+        ('orvik_versions = ["v5.4.1", "v5.3.2"]\nversion_name = "x"', "Versions v5.4.1 and v5.3.2 cannot both be"),
+    ],
+)
+def test_settings_that_cannot_be_met_are_refused_before_anything_is_fetched(user, sandbox, settings, complaint):
+    (user.work / "given.toml").write_text(settings)
+    assert last_words(user, user.qob("install", "-c", "given.toml")).startswith(complaint)
+    assert not sandbox.requests(host="github")

@@ -1,0 +1,68 @@
+"""The wizard, answered through a pseudo-terminal."""
+
+import json
+
+from harness import Key
+
+TICK_SECOND = (Key.DOWN, Key.SPACE)
+SECOND_FOR_FIRST = (Key.SPACE, *TICK_SECOND)
+
+
+def test_the_answers_decide_the_installation_and_are_saved(user):
+    terminal = user.terminal(user.executable, "wizard", "-n", "true")
+    terminal.answer("select all of the target platforms", *SECOND_FOR_FIRST)
+    terminal.wait_for("v5.3.2")
+    offered = terminal.screen().partition("desired QEV-ORVIK version")[2]
+    assert "v5.5-rc1" in offered and "master" in offered and "v5.1.6" not in offered and "v4.4.8" not in offered
+    terminal.send(Key.SPACE, Key.UP, Key.SPACE, Key.ENTER)
+    for source in ("download QEV-ORVIK", "download tools", "PyPI mirror to"):
+        terminal.answer(source)
+    terminal.answer("installation location", "~/typed")
+    terminal.answer("Select QEV-ORVIK features", *TICK_SECOND)
+    terminal.answer("Select additional tools", Key.SPACE)
+    terminal.answer("save the installer configuration", "y")
+
+    assert terminal.finish() == 0
+    assert terminal.is_restored()
+    assert "#####]" in terminal.transcript()
+    assert [(each["path"], each["status"]) for each in user.installations()] == [
+        (str(user.home / "typed/master/qev-orvik"), "finished")
+    ]
+    user.qob("run", "python -c 'import orvik_docs' && qev-prof && qev-ninja").check()
+    assert not (user.tools / "coprocessor").exists()
+    assert '"qev10"' in (user.work / "qob_config.toml").read_text()
+
+
+def test_unfinished_installations_are_offered_first_and_a_checkout_is_reused_only_by_consent(user, sandbox):
+    folder = user.home / "elsewhere"
+    folder.mkdir()
+    statuses = {"v5.3.2": "in_progress", "unwanted": "failed", "later": "broken", "sound": "finished"}
+    entries = [
+        dict(id=name, name=name, status=status, path=f"{user.base}/{name}/qev-orvik", orvikToolsPath=str(user.tools))
+        for name, status in statuses.items()
+    ]
+    file = folder / "qob_orvik.json"
+    file.write_text(json.dumps({"gitPath": "git", "orvikInstalled": entries, "orvikSelectedId": "sound"}))
+    (user.work / "given.toml").write_text(
+        f"""qev_orvik_json_path = '{folder}'
+        orvik_features = []
+        orvik_tools = []
+        orvik_mirror = '{sandbox.mirror}'
+        mirror = '{sandbox.mirror}'
+        pypi_mirror = '{sandbox.mirror}/pypi/simple'"""
+    )
+
+    terminal = user.terminal(user.executable, "wizard", "-c", "given.toml", "-t", "qev10", "-i", "v5.3.2")
+    terminal.wait_for("Found 3 incomplete")
+    for line, keys in [("v5.3.2 [in progress]", []), ("unwanted [failed]", [Key.DOWN]), ("later [broken]", [Key.UP])]:
+        terminal.wait_until(lambda: "Skip" in terminal.transcript().partition(line)[2])
+        terminal.send(*keys, Key.ENTER)
+    terminal.wait_for("installation location")
+    found = {each["name"]: each["status"] for each in json.loads(file.read_text())["orvikInstalled"]}
+    assert found.keys() == {"v5.3.2", "later", "sound"} and found["later"] == "broken"
+    assert "Successfully fixed installation: v5.3.2" in terminal.transcript()
+    terminal.send(Key.ENTER)
+    terminal.answer("The path already exists")
+
+    assert terminal.finish() == 1
+    assert terminal.screen().endswith("Error executing CLI: User cancelled the operation")
