@@ -4,6 +4,7 @@
 #include "base/translate.hpp"
 #include "cli/commands/handlers.hpp"
 #include "cli/wizard/incomplete_installations.hpp"
+#include "cli/wizard/questions/question_rule.hpp"
 #include "cli/wizard/wizard.hpp"
 #include "host/path_forms.hpp"
 #include "install/counts.hpp"
@@ -48,6 +49,27 @@ bool is_already_installed(const Settings& settings) {
   return !settings.version_name && normalized && is_path_already_installed(*installations, *normalized);
 }
 
+bool has_entry_for_a_version(const Settings& settings) {
+  const auto installations = load_installations(installations_file_of(settings)).value_or(Installations());
+  return std::ranges::any_of(settings.orvik_versions.value_or(Strings()), [&](const std::string& version) {
+    const auto paths = settings.get_version_paths(version);
+    return paths && std::ranges::any_of(installations, [&](const OrvikInstallation& entry) {
+             return entry.lies_at(paths->orvik_path.text());
+           });
+  });
+}
+
+void record_pending_entries(Settings& settings) {
+  // A pending entry takes the place of an earlier one, which would be lost if the run then installed something else.
+  const bool plan_may_change = settings.use_local_archive || should_ask(settings, "path", settings.path);
+  if (plan_may_change && has_entry_for_a_version(settings)) {
+    return;
+  }
+  if (const auto created = create_pending_installation_entries(settings); !created) {
+    log::warn("Failed to create pending installation entries: {}", created.error());
+  }
+}
+
 /// An installer child reports under the session of the window that started it.
 InstallSession install_session_from_settings(const Settings& settings, TelemetryMode mode,
                                              const std::optional<InstallSession>& parent) {
@@ -66,9 +88,7 @@ InstallSession install_session_from_settings(const Settings& settings, Telemetry
 }
 
 Result<void> install_and_report(Settings settings, TelemetryMode mode, const std::optional<InstallSession>& parent) {
-  if (const auto created = create_pending_installation_entries(settings); !created) {
-    log::warn("Failed to create pending installation entries: {}", created.error());
-  }
+  record_pending_entries(settings);
   const auto session = install_session_from_settings(settings, mode, parent);
   const auto counts = count_install_selection(settings);
   if (!parent) {

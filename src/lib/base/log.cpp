@@ -36,12 +36,11 @@ spdlog::sinks::dist_sink_mt& outputs() {
   return sinks;
 }
 
-thread_local const Diversion::Receiver* diverted_to = nullptr;
+thread_local const Diversion* diverted_to = nullptr;
 
 }  // namespace
 
-Diversion::Diversion(Receiver receiver)
-    : receiver_(std::move(receiver)), previous_(std::exchange(diverted_to, &receiver_)) {}
+Diversion::Diversion(Receiver receiver) : receiver_(std::move(receiver)), previous_(std::exchange(diverted_to, this)) {}
 
 Diversion::~Diversion() {
   diverted_to = previous_;
@@ -63,8 +62,10 @@ std::string format_log_line(Level level, std::string_view message) {
 }
 
 void write(Level level, std::string_view message) {
-  if (diverted_to) {
-    (*diverted_to)(level, message);
+  if (const Diversion* diversion = diverted_to) {
+    diverted_to = diversion->previous_;
+    diversion->receiver_(level, message);
+    diverted_to = diversion;
     return;
   }
   const std::string line = format_log_line(level, message) + '\n';

@@ -22,7 +22,8 @@ std::string format_log_line(Level level, std::string_view message);
 
 void write(Level level, std::string_view message);
 
-/// While it lives, the records that its thread writes go to `receiver` and not to the outputs.
+/// While it lives, the records that its thread writes go to `receiver` and not to the outputs. Those that
+/// `receiver` writes itself go where they went before.
 class Diversion {
  public:
   using Receiver = std::function<void(Level level, std::string_view message)>;
@@ -33,8 +34,10 @@ class Diversion {
   ~Diversion();
 
  private:
+  friend void write(Level level, std::string_view message);
+
   Receiver receiver_;
-  const Receiver* previous_;
+  const Diversion* previous_;
 };
 
 /// Takes a format with its arguments, or one ready message.

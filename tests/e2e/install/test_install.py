@@ -17,6 +17,7 @@ def test_the_defaults_give_a_working_environment_and_a_second_run_downloads_noth
     assert entry["path"] == str(user.base / "v5.4.1/qev-orvik")
     assert run.stdout.endswith(f"source '{entry['activationScript']}'\n")
     assert "\x1b" not in run.output, "a bar was drawn into a pipe"
+    assert f"ninja in {user.tools}/qev-ninja/1.12.1\n" in run.stderr
     assert all(f"Selected {label} mirror: " in run.stderr for label in ("ORVIK", "Tools", "PyPI"))
     assert installed_tools(user.tools) == set(sandbox.tools) - {"qemu-qev", "legacy-flasher", "usb-bridge"}
     assert user.changes_outside(user.installation_folders) == []

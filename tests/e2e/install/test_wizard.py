@@ -57,12 +57,10 @@ def test_unfinished_installations_are_offered_first_and_a_checkout_is_reused_onl
     for line, keys in [("v5.3.2 [in progress]", []), ("unwanted [failed]", [Key.DOWN]), ("later [broken]", [Key.UP])]:
         terminal.wait_until(lambda: "Skip" in terminal.transcript().partition(line)[2])
         terminal.send(*keys, Key.ENTER)
-    terminal.wait_for("installation location")
-    found = {each["name"]: each["status"] for each in json.loads(file.read_text())["orvikInstalled"]}
-    assert found.keys() == {"v5.3.2", "later", "sound"} and found["later"] == "broken"
-    assert "Successfully fixed installation: v5.3.2" in terminal.transcript()
-    terminal.send(Key.ENTER)
+    terminal.answer("installation location")
     terminal.answer("The path already exists")
 
     assert terminal.finish() == 1
     assert terminal.screen().endswith("Error executing CLI: User cancelled the operation")
+    left = [(each["id"], each["status"]) for each in json.loads(file.read_text())["orvikInstalled"]]
+    assert left == [("v5.3.2", "finished"), ("later", "broken"), ("sound", "finished")]

@@ -4,6 +4,7 @@
 
 #include "archive/containers.hpp"
 #include "archive/decompress.hpp"
+#include "base/log.hpp"
 #include "host/temporary.hpp"
 #include "install/tools/background_fetch.hpp"
 
@@ -15,6 +16,9 @@ using Kind = DownloadProgress::Kind;
 Result<void> unpack_tool(const Tool& tool, const Path& archive, const Path& destination) {
   // Staged beside the destination, so that an interrupted run never leaves a folder that passes for installed.
   QOB_TRY(auto staging, TemporaryDirectory::beside(destination));
+  const log::Diversion naming_the_destination([&](log::Level level, std::string_view message) {
+    log::write(level, replace_all(message, staging.path().text(), destination.text()));
+  });
   QOB_CHECK(decompress_archive(archive, staging.path()));
   strip_tool_container_dirs(tool.name, tool.strip_container_dirs.value_or(0), staging.path());
   return staging.replace(destination);
