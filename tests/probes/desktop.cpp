@@ -25,6 +25,8 @@ void print_message(const std::string& message) {
 
 [[noreturn]] void end(App& app) {
   close_app(app);
+  // What the tests see of the telemetry must not depend on how busy the machine is.
+  flush_telemetry(std::chrono::seconds(10));
   exit_at_once(0);
 }
 

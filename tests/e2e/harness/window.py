@@ -39,6 +39,9 @@ class Window:
             "WEBKIT_DISABLE_COMPOSITING_MODE": "1",
             "DBUS_SESSION_BUS_ADDRESS": "disabled:",
             "NO_AT_BRIDGE": "1",
+            # The page looks for updates at an address that is built into it, and not the sandbox's.
+            "https_proxy": "http://127.0.0.1:1",
+            "no_proxy": "127.0.0.1",
             **(environment or {}),
         }
         self.process = user.start(user.executable, "gui", *arguments, environment=variables)
@@ -99,15 +102,18 @@ class Window:
 
         dialog = wait_until(dialogs).pop()
         self.display.focus(dialog)
-        if path:
-            self.display.run("xdotool", "key", "ctrl+l", "ctrl+a", "type", path)
 
-        def is_dismissed():
-            # The dialog ignores the key while it is still reading the folder.
-            self.display.run("xdotool", "key", "Return" if path else "Escape")
+        def press(key):
+            self.display.run("xdotool", "key", key, "sleep", "0.2")
             return dialog not in dialogs()
 
-        wait_until(is_dismissed)
+        def type_path():
+            # The dialog takes no path while it shows the recent files, and none while it is still reading a folder.
+            press("alt+Home")
+            self.display.run("xdotool", "key", "ctrl+l", "ctrl+a", "type", path)
+            return any(press("Return") for _ in range(20))
+
+        wait_until(type_path if path else lambda: press("Escape"), lambda: "the dialog stays open")
         self.display.focus(self.id)
 
     def _once_possible(self, selector, action):
