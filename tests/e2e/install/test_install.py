@@ -2,6 +2,7 @@
 
 import tomllib
 
+import pytest
 from sandbox import Status
 
 
@@ -9,6 +10,7 @@ def installed_tools(folder):
     return {path.name for path in folder.iterdir() if path.is_dir()} - {"python"}
 
 
+@pytest.mark.main_road
 def test_the_defaults_give_a_working_environment_and_a_second_run_downloads_nothing(user, sandbox):
     run = user.qob("install").check()
 
@@ -38,6 +40,7 @@ def test_the_defaults_give_a_working_environment_and_a_second_run_downloads_noth
     assert user.installations() == before
 
 
+@pytest.mark.main_road
 def test_two_versions_get_their_own_choices_under_an_awkward_folder(user, sandbox):
     base = user.home / "it's $(x) 中文"
     keepsake = user.home / "downloads/mine.txt"
