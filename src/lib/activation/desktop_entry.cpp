@@ -85,7 +85,7 @@ Result<Strings> read_desktop_entry_command(std::string_view text) {
   if (line == lines.end()) {
     return fail("not a desktop entry");
   }
-  while (++line != lines.end() && !line->starts_with('[')) {
+  for (++line; line != lines.end() && !line->starts_with('['); ++line) {
     if (const auto pair = split_once(*line, "="); pair && trim(pair->first) == "Exec") {
       return split_arguments(unescape_value(trim(pair->second)));
     }

@@ -29,7 +29,7 @@ Result<Path> write_icon() {
   if (!home) {
     return fail("Failed to get the user's profile folder");
   }
-  const Path icon = *home / "Icons" / kIconName;
+  Path icon = *home / "Icons" / kIconName;
   QOB_CHECK(ensure_path(icon.parent())
                 .and_then([&] { return replace_file(icon, find_embedded(icon_files(), kIconName).value()); })
                 .map_error(context("Unable to write file")));

@@ -43,7 +43,7 @@ Strings candidates_on_path() {
 
 Result<std::string> find_git_executable() {
   for (const std::string& line : candidates_on_path()) {
-    const std::string candidate(trim(line));
+    std::string candidate(trim(line));
     if (!candidate.empty() && is_working_git(candidate)) {
       log::info("Found working git on PATH: {}", candidate);
       return candidate;

@@ -6,8 +6,8 @@ namespace qob {
 
 Utf8Locale::Utf8Locale() {
   // Where that locale is missing this is null, with which `uselocale` changes nothing.
-  static const locale_t kUtf8 = ::newlocale(LC_CTYPE_MASK, "C.UTF-8", nullptr);
-  previous_ = ::uselocale(kUtf8);
+  static const locale_t utf8 = ::newlocale(LC_CTYPE_MASK, "C.UTF-8", nullptr);
+  previous_ = ::uselocale(utf8);
 }
 
 Utf8Locale::~Utf8Locale() {

@@ -38,7 +38,7 @@ std::optional<Path> program_at(const Path& path) {
   if ((!on_windows() || !path.extension().empty()) && native::is_program(path)) {
     return path;
   }
-  if (const Path completed = path.text() + ".exe"; on_windows() && native::is_program(completed)) {
+  if (Path completed = path.text() + ".exe"; on_windows() && native::is_program(completed)) {
     return completed;
   }
   return std::nullopt;

@@ -41,7 +41,7 @@ HttpRequest request_for(git_smart_service_t service, const std::string& reposito
 
 /// The credentials of `sought` go along only while the server stays the same.
 std::string after_redirect(const std::string& sought, std::string_view advertisement_url) {
-  const std::string found(advertisement_url.substr(0, advertisement_url.rfind("/info/refs")));
+  std::string found(advertisement_url.substr(0, advertisement_url.rfind("/info/refs")));
   const auto from = parse_url(sought);
   const auto to = parse_url(found);
   if (!from || !to || from->origin() != to->origin()) {

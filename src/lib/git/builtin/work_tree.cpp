@@ -84,6 +84,7 @@ Result<void> write_batches(const Path& git_directory, const Path& root, const st
 
   std::vector<Result<void>> outcomes(std::min({kMaxWriters, std::size_t{cpu_count()}, batches.size()}));
   std::vector<std::jthread> writers;
+  writers.reserve(outcomes.size());
   for (Result<void>& outcome : outcomes) {
     writers.emplace_back([&] { outcome = take_batches(); });
   }
