@@ -3,6 +3,7 @@
 import pytest
 
 from harness import LinuxUser, WindowsUser, places
+from harness.stand_ins import StandIns
 from sandbox import Sandbox
 
 
@@ -34,6 +35,11 @@ def user(tmp_path, sandbox):
 def windows_user(tmp_path, sandbox):
     with WindowsUser(tmp_path / "windows", sandbox.environment()) as present:
         yield present
+
+
+@pytest.fixture
+def stand_ins(windows_user):
+    return StandIns(windows_user)
 
 
 @pytest.fixture(

@@ -5,7 +5,7 @@ import json
 import sys
 
 from .archives import archive_of
-from .entries import File, under
+from .entries import File, Link, under
 from .framework import FRAMEWORK, work_tree
 from .packages import CONSTRAINTS, PACKAGES
 from .tools import LINUX, WINDOWS, tool_archive
@@ -31,6 +31,8 @@ def offline_entries(distribution, names, key):
     for version in VERSIONS:
         if version.name in names:
             checkout = work_tree(git, git.repositories[FRAMEWORK].entries(version.name))
+            if key == WINDOWS:  # There git writes a link as a file.
+                checkout = [File(each.path, each.target) if isinstance(each, Link) else each for each in checkout]
             entries += [File(constraints_name(version), CONSTRAINTS), *under(f"{version.name}/qev-orvik", checkout)]
     for tool in distribution.tools.values():
         tool_key = key if key in tool.platforms else "any"

@@ -81,11 +81,11 @@ TOOLS = [
 def windows_program(stand_ins, path, answer):
     """The executable `path`.exe and, in `path`.version, what it answers when asked for its version.
 
-    It is the file of that name in the folder `stand_ins`, else tool.exe there, else something that does not start.
+    It is tool.exe of the folder `stand_ins`, which acts by its name; without that, something that does not start.
     """
-    names = (f"{path.rpartition('/')[2]}.exe", "tool.exe") if stand_ins else ()
-    built = next((stand_ins / name for name in names if (stand_ins / name).exists()), None)
-    return [File(f"{path}.exe", built.read_bytes() if built else b"no program", 0o755), File(f"{path}.version", answer)]
+    built = stand_ins and stand_ins / "tool.exe"
+    program = built.read_bytes() if built and built.exists() else b"no program"
+    return [File(f"{path}.exe", program, 0o755), File(f"{path}.version", answer)]
 
 
 def program_entries(tool, key, stand_ins):

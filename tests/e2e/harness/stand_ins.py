@@ -1,0 +1,58 @@
+"""The programs that Wine lacks, played by tests/stand_ins."""
+
+from dataclasses import dataclass
+from pathlib import PureWindowsPath
+
+from . import places
+
+POWERSHELL = r"C:\windows\system32\WindowsPowerShell\v1.0\powershell.exe"
+ROBOCOPY = r"C:\windows\system32\robocopy.exe"
+VERSIONS = {"git": "git version 2.43.0.windows.1", "python": "Python 3.11.9"}
+
+
+@dataclass(frozen=True)
+class Call:
+    program: PureWindowsPath  # Without ".exe".
+    arguments: list
+    script: str  # Of PowerShell only.
+
+
+class StandIns:
+    """Gives a Windows user PowerShell and robocopy, and records the calls of every stand-in."""
+
+    def __init__(self, user):
+        self._user = user
+        self._program = places.built(places.STAND_INS / "tool.exe")
+        self._records = user.root.parent / "calls"
+        self._records.mkdir()
+        user.environment["STAND_IN_RECORDS"] = self._records
+        for place in (POWERSHELL, ROBOCOPY):
+            user.put_program(self._program, place)
+
+    def put_on_path(self, *names):
+        """For "git" and "python"."""
+        self._user.environment["WINEPATH"] = r"C:\programs"
+        for name in names:
+            self._user.put_program(self._program, rf"C:\programs\{name}.exe")
+            self._user.local_path(rf"C:\programs\{name}.version").write_text(VERSIONS[name] + "\n")
+
+    def fail(self, text):
+        """Makes each call fail whose command line or script holds `text`."""
+        self._user.environment["STAND_IN_FAILS"] = text
+
+    def calls(self, name):
+        """Oldest first."""
+        calls = []
+        for file in sorted(self._records.iterdir(), key=lambda file: int(file.stem)):
+            program, *arguments, script = file.read_bytes().decode("utf-16-le").split("\0")
+            calls.append(Call(PureWindowsPath(program), arguments, script))
+        return [call for call in calls if call.program.name == name]
+
+    def scripts(self, part):
+        """The PowerShell scripts that hold `part`."""
+        return [call.script for call in self.calls("powershell") if part in call.script]
+
+    def added_to_path(self):
+        """The folders that were put on the user's PATH, without that of qob.exe, which every start puts there."""
+        folders = [script.split("$NewDir = '")[1].partition("'")[0] for script in self.scripts("$NewDir = ")]
+        return [folder for folder in folders if folder != self._user.host_path(self._user.build)]

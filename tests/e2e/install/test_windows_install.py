@@ -1,0 +1,61 @@
+"""qob.exe from start to end, with stand-ins for the programs that Wine lacks."""
+
+import json
+
+TERMINAL_SETTINGS = "AppData/Local/Packages/Microsoft.WindowsTerminal_8wekyb3d8bbwe/LocalState/settings.json"
+SCRIPTS = {
+    "Microsoft.v5.4.1.PowerShell_profile.ps1",
+    "Microsoft.v5.4.1.PowerShell_deactivate.ps1",
+    "Microsoft.v5.4.1_profile.bat",
+    "Microsoft.v5.4.1_deactivate.bat",
+}
+VENV = r"C:\Vantrel\tools\python\v5.4.1\venv"
+
+
+def scripts_of(user):
+    return {file.name for file in user.tools.glob("Microsoft.*")}
+
+
+def test_a_bare_machine_gets_everything_and_removal_takes_the_version_away(windows_user, stand_ins, sandbox):
+    user = windows_user
+    terminal, shortcut = user.home / TERMINAL_SETTINGS, user.home / "Desktop/ORVIK_v5.4.1_Powershell.lnk"
+    terminal.parent.mkdir(parents=True)
+    terminal.write_text("{}")
+    checkout = user.base / "v5.4.1/qev-orvik"
+
+    run = user.qob("install", "-a", "true", "--create-bat-activation-script", "true").check()
+
+    assert run.stdout.endswith("activated QEV-ORVIK environment to your desktop\n")
+    added = stand_ins.added_to_path()
+    assert added == [rf"C:\Vantrel\tools\{folder}" for folder in (r"git\cmd", r"git\bin", "python")]
+    assert list(user.tools.glob("*.tar.*")) == []
+    assert (checkout / "components/qevtool_py/qevtool/vendor/tinycrc/REVISION").read_text() == "pinned\n"
+    assert (user.tools / "compiler/14.2.0/bin/qev-gcc.exe").exists() and (user.tools / "usb-bridge").exists()
+    [pip] = [call for call in stand_ins.calls("python") if "install" in call.arguments]
+    assert str(pip.program) == rf"{VENV}\Scripts\python"
+    assert scripts_of(user) == SCRIPTS and shortcut.exists()
+    assert len(stand_ins.scripts("kepplet ")) == 2
+    assert [each["name"] for each in json.loads(terminal.read_text())["profiles"]["list"]] == ["QEV-ORVIK v5.4.1"]
+    [entry] = user.installations()
+    assert entry.pop("installationConfig") and entry.pop("id")
+    assert entry == {
+        "activationScript": r"C:\Vantrel\tools\Microsoft.v5.4.1.PowerShell_profile.ps1",
+        "orvikToolsPath": r"C:\Vantrel\tools",
+        "name": "v5.4.1",
+        "path": r"C:\qev\v5.4.1\qev-orvik",
+        "python": rf"{VENV}\Scripts\python.exe",
+        "status": "finished",
+    }
+    assert json.loads(user.installations_file.read_text())["gitPath"] != ""
+    assert list(user.temporary.iterdir()) == []
+
+    sandbox.forget_requests()
+    user.environment["WINEPATH"] = ";".join(added)
+    user.qob("fix", "-p", checkout).check()
+    assert sandbox.requests("/releases/download/") == []
+
+    user.qob("remove", "v5.4.1").check()
+
+    assert not checkout.parent.exists() and not shortcut.exists()
+    assert scripts_of(user) == set() and user.installations() == []
+    assert (user.tools / "compiler").exists() and "QEV-ORVIK v5.4.1" in terminal.read_text()

@@ -1,0 +1,109 @@
+"""`qob import`: installations that were made without qob."""
+
+import json
+
+import pytest
+
+
+def record(user, number, version, **changes):
+    """Lays an installation out, and describes it."""
+    checkout, environment = user.work / "old" / f"checkout{number}", user.work / "old tools/python_env" / f"env{number}"
+    for folder in (checkout, environment / "bin"):
+        folder.mkdir(parents=True, exist_ok=True)
+    variables = {
+        "ORVIK_PYTHON_ENV_PATH": user.host_path(environment),
+        "PATH": "/opt/first:/opt/second",
+        "QEV_ORVIK_VERSION": "stale",
+        "BOARD": "it's a $board",
+    }
+    return {
+        "id": number,
+        "orvikLocation": user.host_path(checkout),
+        "orvikVersion": version,
+        "active": True,
+        "systemGitExecutablePath": "",
+        "systemPythonExecutablePath": "",
+        "envVars": variables,
+        **changes,
+    }
+
+
+def run_import(user, *records):
+    (user.work / "tool_set.json").write_text(json.dumps(records))
+    return user.qob("import", "tool_set.json")
+
+
+def test_each_record_becomes_a_finished_entry_with_its_own_python(any_user):
+    user = any_user
+    run_import(user, record(user, -3, "v5.1"), record(user, 2, "v5.2")).check()
+
+    first, second = user.installations()
+    tools = user.work / "old tools"
+    python = tools / "python_env/env-3" / ("Scripts/python.exe" if user.is_windows else "bin/python")
+    assert user.local_path(first.pop("activationScript")).is_file()
+    assert first == {
+        "id": "-3",
+        "name": "v5.1",
+        "path": user.host_path(user.work / "old/checkout-3"),
+        "orvikToolsPath": user.host_path(tools),
+        "python": user.host_path(python),
+        "status": "finished",
+    }
+    assert second["name"] == "v5.2"
+    assert json.loads(user.installations_file.read_text())["orvikSelectedId"] == ""
+
+
+def test_an_imported_installation_is_listed_run_and_removed(user):
+    run_import(user, record(user, 1, "v5.1")).check()
+
+    assert "v5.1" in user.qob("list").check().stdout
+    shown = user.qob("run", 'echo "$BOARD|$QEV_ORVIK_VERSION|$PATH"', "v5.1").check().stdout
+    assert "it's a $board|" in shown and "/opt/first:/opt/second:" in shown and "stale" not in shown
+
+    user.qob("remove", "v5.1").check()
+    assert user.installations() == []
+    assert not (user.work / "old/checkout1").exists()
+    assert list(user.tools.glob("*.sh")) == []
+
+
+def test_importing_again_replaces_the_entry_and_keeps_the_selection(user):
+    first, second = record(user, 1, "v5.1"), record(user, 2, "v5.2")
+    run_import(user, first, second).check()
+    user.qob("select", "v5.2").check()
+
+    first["envVars"]["ORVIK_PYTHON_ENV_PATH"] += "-new"
+    run_import(user, first).check()
+
+    assert [entry["id"] for entry in user.installations()] == ["2", "1"]
+    assert user.installations()[1]["python"].endswith("env1-new/bin/python")
+    assert json.loads(user.installations_file.read_text())["orvikSelectedId"] == "2"
+
+
+@pytest.mark.parametrize(
+    "changes, message",
+    [
+        ({"id": 1}, "The id 1 already belongs to the installation v5.1"),
+        ({"id": 2}, "The id 2 already belongs to the installation v5.2"),
+        ({"orvikVersion": "a/b"}, "Invalid version name"),
+        ({"orvikVersion": "a\nb"}, "Invalid version name"),
+        ({"envVars": {"ORVIK_PYTHON_ENV_PATH": "/x/python_env", "Path": ""}}, "has no PATH"),
+        ({"envVars": {"ORVIK_PYTHON_ENV_PATH": "/x/venv", "PATH": ""}}, "does not lie in a python_env directory"),
+        ({"active": None}, "Failed to parse config file: invalid type: null"),
+    ],
+)
+def test_one_faulty_record_ends_the_import_before_anything_is_written(user, changes, message):
+    run_import(user, record(user, 1, "v5.1")).check()
+    records = record(user, 2, "v5.2"), record(user, 3, "v5.3", **changes)
+    user.remember_files()
+
+    assert message in run_import(user, *records).check(1).stderr
+    assert user.changes_outside([user.logs, user.work / "tool_set.json"]) == []
+
+
+def test_an_installations_file_that_does_not_parse_is_left_as_it_is(user):
+    user.tools.mkdir(parents=True)
+    user.installations_file.write_text('{"gitPath": ')
+
+    run_import(user, record(user, 1, "v5.1")).check(1)
+
+    assert [file.read_text() for file in user.tools.iterdir()] == ['{"gitPath": ']
