@@ -1,7 +1,5 @@
 #include "cli/wizard/wizard.hpp"
 
-#include <map>
-
 #include "base/log.hpp"
 #include "base/translate.hpp"
 #include "cli/wizard/completion.hpp"
@@ -15,6 +13,7 @@
 #include "host/path_forms.hpp"
 #include "host/temporary.hpp"
 #include "install/offline/copying.hpp"
+#include "install/versions_apart.hpp"
 #include "settings/debug_form.hpp"
 #include "telemetry/failure_notes.hpp"
 
@@ -38,20 +37,6 @@ Result<void> prepare_host(Settings& settings, const std::optional<Path>& workspa
   return check_and_install_python(settings, tools_directory);
 }
 
-/// Under one name, or in a checkout that is used as it is, the second version would pass for installed.
-Result<void> check_versions_lie_apart(const Settings& settings) {
-  std::map<std::string, std::string> version_in;
-  for (const auto& version : *settings.orvik_versions) {
-    if (const auto paths = settings.get_version_paths(version)) {
-      const auto& [directory, first] = *version_in.emplace(paths->orvik_path.text(), version).first;
-      if (first != version) {
-        return fail("Versions {} and {} cannot both be installed in {}", first, version, directory);
-      }
-    }
-  }
-  return {};
-}
-
 Result<void> settle_what_and_where(Settings& settings) {
   QOB_CHECK(choose_targets(settings));
   QOB_CHECK(choose_versions(settings));
@@ -59,7 +44,7 @@ Result<void> settle_what_and_where(Settings& settings) {
     QOB_CHECK(choose_mirrors(settings));
   }
   ask_installation_path(settings);
-  return settings.orvik_versions->size() > 1 ? check_versions_lie_apart(settings) : Result<void>();
+  return check_versions_lie_apart(settings);
 }
 
 Result<std::vector<SkippedVersion>> install_versions(Settings& settings, const std::optional<Path>& workspace) {

@@ -72,7 +72,9 @@ def test_what_cannot_be_installed_ends_with_an_error_and_no_entry(desktop, sandb
     assert error_without("dist/").startswith("Failed to copy tool directory: ")
     (user.tools / "activate_orvik_v5.4.1.sh").mkdir(parents=True)
     assert error_of(write_archive(user, whole)).startswith("Failed to setup tools: Failed to create activation script")
-    assert "offline archive_invalid installer extract" in outcomes(8)
+    two = write_archive(user, [File("config.toml", 'orvik_versions = ["v5.4.1", "v5.3.2"]')])
+    assert "cannot both be installed in" in error_of(two, path=user.base / "v5.4.1/qev-orvik")
+    assert "offline archive_invalid installer extract" in outcomes(9)
 
 
 def test_the_list_offers_this_host_s_sound_archives_newest_first(desktop, sandbox):

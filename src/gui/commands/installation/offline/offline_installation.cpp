@@ -14,6 +14,7 @@
 #include "install/offline/copying.hpp"
 #include "install/offline/prerequisites.hpp"
 #include "install/offline/workspace.hpp"
+#include "install/versions_apart.hpp"
 #include "registry/install_entries.hpp"
 #include "telemetry/failure_notes.hpp"
 
@@ -95,6 +96,7 @@ Result<void> record_versions(const OfflineArchiveReporter& report, const Setting
 
 Result<void> install_unpacked(App& app, const OfflineArchiveReporter& report, const Path& workspace,
                               Settings settings) {
+  QOB_CHECK(check_versions_lie_apart(settings).map_error(kVersionPathsFailure.told_by(report)));
   QOB_CHECK(install_bundled_prerequisites(report, workspace, settings));
   report.copying_framework();
   QOB_CHECK(copy_orvik_versions_from_archive(workspace, settings).map_error(kFrameworkCopyFailure.told_by(report)));

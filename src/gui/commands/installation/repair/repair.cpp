@@ -4,6 +4,7 @@
 
 #include "base/json.hpp"
 #include "base/log.hpp"
+#include "base/logged.hpp"
 #include "base/scope_exit.hpp"
 #include "gui/commands/installation/repair/framework_download.hpp"
 #include "gui/commands/installation/repair/repair_reporter.hpp"
@@ -41,7 +42,7 @@ void merge_extra_selection(std::optional<ListsPerVersion>& per_version, const st
       names.push_back(extra);
     }
   }
-  (per_version ? *per_version : per_version.emplace())[version] = std::move(names);
+  set_list_for_version(per_version, version, std::move(names));
 }
 
 /// Returns the framework directory.
@@ -49,8 +50,7 @@ Result<Path> reinstall_version(App& app, const RepairReporter& report, const Set
                                const std::string& version) {
   clear_noted_failure();
   log::info("Installing ORVIK version: {}", version);
-  QOB_TRY(const auto paths, settings.get_version_paths(version).or_else(
-                                [](const Error& error) { log::error("Failed to get version paths: {}", error); }));
+  QOB_TRY(const auto paths, settings.get_version_paths(version).map_error(logged_as("Failed to get version paths:")));
   if (paths.using_existing_orvik) {
     report.using_checkout(paths.orvik_path);
   } else {

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "base/result.hpp"
+#include "settings/settings.hpp"
+
+namespace qob {
+
+/// Fails when two of `orvik_versions` would get one framework directory: under one name, or in a checkout that is used
+/// as it is. The second would pass for installed.
+Result<void> check_versions_lie_apart(const Settings& settings);
+
+}  // namespace qob
