@@ -105,6 +105,7 @@ def test_the_one_click_set_up_installs_no_system_packages_on_linux(user, outcome
 
 
 def test_on_windows_the_one_click_set_up_brings_git_and_python_for_its_child(windows_user, stand_ins):
+    windows_user.add_windows_terminal()
     with Desktop(windows_user) as desktop:
         desktop.invoke("start_simple_setup")
         wait_for_success(desktop)

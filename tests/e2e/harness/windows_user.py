@@ -9,6 +9,8 @@ from . import places
 from .user import User
 from .wine_prefix import WINE, copy_prefix, stop_prefix
 
+TERMINAL_SETTINGS = "AppData/Local/Packages/Microsoft.WindowsTerminal_8wekyb3d8bbwe/LocalState/settings.json"
+
 
 class WindowsUser(User):
     is_windows = True
@@ -53,6 +55,13 @@ class WindowsUser(User):
         folder.mkdir()
         (self._prefix / "dosdevices" / f"{letter}:").symlink_to(folder)
         return folder
+
+    def add_windows_terminal(self):
+        """Returns its settings file."""
+        file = self.home / TERMINAL_SETTINGS
+        file.parent.mkdir(parents=True)
+        file.write_text("{}")
+        return file
 
     def put_program(self, source, text):
         """Copies `source` to the Windows path `text`. Replace Wine's own programs only so: all prefixes share them."""

@@ -2,7 +2,6 @@
 
 import json
 
-TERMINAL_SETTINGS = "AppData/Local/Packages/Microsoft.WindowsTerminal_8wekyb3d8bbwe/LocalState/settings.json"
 SCRIPTS = {
     "Microsoft.v5.4.1.PowerShell_profile.ps1",
     "Microsoft.v5.4.1.PowerShell_deactivate.ps1",
@@ -18,9 +17,7 @@ def scripts_of(user):
 
 def test_a_bare_machine_gets_everything_and_removal_takes_the_version_away(windows_user, stand_ins, sandbox):
     user = windows_user
-    terminal, shortcut = user.home / TERMINAL_SETTINGS, user.home / "Desktop/ORVIK_v5.4.1_Powershell.lnk"
-    terminal.parent.mkdir(parents=True)
-    terminal.write_text("{}")
+    terminal, shortcut = user.add_windows_terminal(), user.home / "Desktop/ORVIK_v5.4.1_Powershell.lnk"
     checkout = user.base / "v5.4.1/qev-orvik"
 
     run = user.qob("install", "-a", "true", "--create-bat-activation-script", "true").check()
