@@ -23,7 +23,7 @@ Result<OrvikInstallation> installation_named(const std::optional<std::string>& i
 }
 
 Result<Path> catalogue_in(const OrvikInstallation& installation, const std::string& name) {
-  const Path file = Path(installation.path) / ("tools/" + name);
+  Path file = Path(installation.path) / ("tools/" + name);
   if (!exists(file)) {
     return fail("{} not found at {}", name, file);
   }

@@ -3,6 +3,7 @@
 import tomllib
 
 import pytest
+
 from sandbox import Status
 
 

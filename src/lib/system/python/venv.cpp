@@ -34,7 +34,7 @@ void prepare_environment_for_pip(const Path& venv) {
 
 Strings pip_arguments(const Path& requirement_file, const PipOptions& options) {
   Strings arguments = {"-m", "pip", "install", "-r", requirement_file.text()};
-  const auto add = [&](auto... words) { (arguments.emplace_back(words), ...); };
+  const auto add = [&](const auto&... words) { (arguments.emplace_back(words), ...); };
   if (options.upgrade) {
     add("--upgrade");
   }
@@ -109,14 +109,14 @@ void remove_python_venv(const Path& venv) {
 
 std::optional<Path> find_wheels_directory(const Path& archive_directory, const std::string& python_version) {
   for (const char* separator : {"", "_"}) {
-    const Path wheels = archive_directory / ("wheels_py" + replace_all(python_version, ".", separator));
+    Path wheels = archive_directory / ("wheels_py" + replace_all(python_version, ".", separator));
     log::debug("Looking for wheels in: {}", wheels);
     if (exists(wheels)) {
       log::info("Found Python {}-specific wheel directory: {}", python_version, wheels);
       return wheels;
     }
   }
-  if (const Path legacy = archive_directory / "wheels"; exists(legacy)) {
+  if (Path legacy = archive_directory / "wheels"; exists(legacy)) {
     log::warn("Using legacy wheel directory (may not be compatible): {}", legacy);
     return legacy;
   }
