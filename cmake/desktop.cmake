@@ -18,7 +18,8 @@ else()
   target_link_libraries(qob_gui PRIVATE ${CMAKE_DL_LIBS})
 endif()
 
-# The page goes into the program alone, so that no library or test waits for it.
+# The page goes into the program alone, so that no library or test waits for it. Its one user is compiled apart.
+set_property(SOURCE src/gui/run_gui.cpp PROPERTY SKIP_UNITY_BUILD_INCLUSION ON)
 file(GLOB_RECURSE page_sources CONFIGURE_DEPENDS web/src/* web/public/*)
 list(FILTER page_sources EXCLUDE REGEX "\\.test\\.ts$")
 set(page ${PROJECT_BINARY_DIR}/page)
