@@ -2,7 +2,6 @@
 
 #include "base/log.hpp"
 #include "host/command_executor.hpp"
-#include "host/host.hpp"
 #include "host/search_path.hpp"
 
 namespace qob {
@@ -13,40 +12,14 @@ bool is_working_git(const std::string& program) {
   return run && run->success() && contains(run->output, "git version");
 }
 
-Strings ask_where() {
-  const auto run = execute_command("where", {"git"});
-  if (!run) {
-    log::debug("failed to execute where git: {}", run.error());
-    return {};
-  }
-  if (run->success()) {
-    return split_lines(to_valid_utf8(run->output));
-  }
-  if (const std::string complaint = to_valid_utf8(trim(run->errors)); !complaint.empty()) {
-    log::debug("where git failed: {}", complaint);
-  }
-  return {};
-}
-
-Strings candidates_on_path() {
-  if (on_windows()) {
-    return ask_where();
-  }
-  Strings candidates;
-  for (const Path& program : find_programs("git")) {
-    candidates.push_back(program.text());
-  }
-  return candidates;
-}
-
 }  // namespace
 
 Result<std::string> find_git_executable() {
-  for (const std::string& line : candidates_on_path()) {
-    std::string candidate(trim(line));
-    if (!candidate.empty() && is_working_git(candidate)) {
+  // Not through `where`, which would offer a git.exe that somebody has left in the working directory.
+  for (const Path& candidate : find_programs("git")) {
+    if (is_working_git(candidate.text())) {
       log::info("Found working git on PATH: {}", candidate);
-      return candidate;
+      return candidate.text();
     }
   }
   for (const char* name : {"git.exe", "git", "git.cmd", "git.shim"}) {
