@@ -1,0 +1,1 @@
+"""Measures the Linux program against the sandbox. A goal that is missed is reported, and fails nothing."""
