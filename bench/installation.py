@@ -7,28 +7,36 @@ from harness import LinuxUser
 from .by_hand import checkout, install_by_hand
 from .by_qob import install_by_qob
 from .distribution import large_sandbox
-from .report import medians, row, verdict
+from .memory import memory_row
+from .report import MEGABYTE, medians, row, verdict
 
 WHOLE = "whole installation"
 GOALS = {WHOLE: 0.8, "repository": 0.4, "tools": 0.6}
 
 
 def measure(folder, rounds):
+    by_qob, by_hand = [], []
     with large_sandbox(folder / "sandbox") as sandbox:
-        sides = {"qob": lambda user: install_by_qob(user).seconds, "hand": lambda user: install_by_hand(sandbox, user)}
-        runs, results = {side: [] for side in sides}, {}
         for number in range(rounds):
-            for side in sorted(sides, reverse=number % 2):
-                # Neither side pays for writing out what the other has left in the cache.
-                os.sync()
-                with LinuxUser(folder / f"{side}-{number}", sandbox.environment()) as user:
-                    seconds = sides[side](user)
-                    runs[side].append(seconds | {WHOLE: sum(seconds.values())})
-                    results[side] = installed_files(sandbox, user)
-            assert results["qob"] == results["hand"], "the two sides did not install the same files"
-    files = results["qob"]
-    yield f"  {len(files)} files of {sum(files.values()) / 1e6:.0f} MB, medians of {rounds} rounds"
-    yield from comparison(medians(runs["qob"]), medians(runs["hand"]))
+            with new_user(folder / f"qob-{number}", sandbox) as user:
+                by_qob.append(install_by_qob(user))
+                files = installed_files(sandbox, user)
+            with new_user(folder / f"hand-{number}", sandbox) as user:
+                by_hand.append(install_by_hand(sandbox, user))
+                assert installed_files(sandbox, user) == files, "the two sides did not install the same files"
+    yield f"  {len(files)} files of {sum(files.values()) / MEGABYTE:.0f} MB, medians of {rounds} rounds"
+    yield from comparison(medians([with_whole(run.seconds) for run in by_qob]), medians([*map(with_whole, by_hand)]))
+    yield memory_row("peak memory", max(run.peak_memory for run in by_qob))
+
+
+def new_user(folder, sandbox):
+    # Neither side pays for writing out what the other has left in the cache.
+    os.sync()
+    return LinuxUser(folder, sandbox.environment())
+
+
+def with_whole(seconds):
+    return seconds | {WHOLE: sum(seconds.values())}
 
 
 def installed_files(sandbox, user):

@@ -1,4 +1,4 @@
-"""qob's own peak memory in an installation. It hardly varies, so each case runs once."""
+"""qob's own peak memory in an installation that has a huge tool too. It hardly varies, so it is measured once."""
 
 from harness import LinuxUser
 
@@ -10,10 +10,12 @@ GOAL = 150
 
 
 def measure(folder, _rounds):
-    cases = {"peak of an installation": [], "with a 1 GB tool archive too": [huge_tool(1000)]}
-    for number, (label, more_tools) in enumerate(cases.items()):
-        with large_sandbox(folder / f"sandbox-{number}", *more_tools) as sandbox:
-            with LinuxUser(folder / f"user-{number}", sandbox.environment()) as user:
-                peak = install_by_qob(user).peak_memory / MEGABYTE
-                assert all((user.tools / name).is_dir() for name in sandbox.tools), "a tool was left out"
-        yield row(label, f"{peak:.0f} MB", note=verdict(peak, GOAL, " MB"))
+    tool = huge_tool(1000)
+    with large_sandbox(folder / "sandbox", tool) as sandbox, LinuxUser(folder / "user", sandbox.environment()) as user:
+        peak = install_by_qob(user).peak_memory
+        assert (user.tools / tool.name / tool.version).is_dir(), "the huge tool was left out"
+    yield memory_row("peak with a 1 GB tool archive", peak)
+
+
+def memory_row(label, peak):
+    return row(label, f"{peak / MEGABYTE:.0f} MB", note=verdict(peak / MEGABYTE, GOAL, " MB"))

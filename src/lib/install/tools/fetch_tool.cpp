@@ -69,6 +69,10 @@ Path ToolJob::archive() const {
   return paths.tool_download_directory / download_file_name(chosen.download.url);
 }
 
+Path ToolJob::directory() const {
+  return tool_directory(paths.tool_install_directory, name, chosen.version);
+}
+
 Result<ToolState> fetch_tool(const ToolJob& job, const DownloadProgressHandler& on_progress,
                              const std::stop_token& stop) {
   const Download& download = job.chosen.download;

@@ -18,6 +18,7 @@ struct ToolJob {
   const VersionPaths& paths;
 
   [[nodiscard]] Path archive() const;
+  [[nodiscard]] Path directory() const;
 };
 
 enum class ToolState { Installed, ArchiveReady };

@@ -1,4 +1,4 @@
-#include "install/tools/background_fetch.hpp"
+#include "install/tools/tool_journal.hpp"
 
 namespace qob {
 namespace {
@@ -9,31 +9,20 @@ bool counts_bytes(const DownloadProgress* message) {
 
 }  // namespace
 
-BackgroundFetch::BackgroundFetch(const ToolJob& job)
-    : thread_([this, &job](const std::stop_token& stop) { run(job, stop); }) {}
-
-Result<ToolState> BackgroundFetch::follow(const DownloadProgressHandler& on_progress) {
+Result<StagedTool> ToolJournal::follow(const DownloadProgressHandler& on_progress) {
   while (true) {
-    const Event event = take();
+    Event event = take();
     if (const auto* record = std::get_if<LogRecord>(&event)) {
       log::write(record->level, record->message);
     } else if (const auto* message = std::get_if<DownloadProgress>(&event)) {
       on_progress(*message);
     } else {
-      return std::get<Result<ToolState>>(event);
+      return std::get<Result<StagedTool>>(std::move(event));
     }
   }
 }
 
-void BackgroundFetch::run(const ToolJob& job, const std::stop_token& stop) {
-  const log::Diversion diversion([this](log::Level level, std::string_view message) {
-    add(LogRecord{level, std::string(message)});
-  });
-  const auto add_progress = [this](const DownloadProgress& message) { add(message); };
-  add(fetch_tool(job, add_progress, stop));
-}
-
-void BackgroundFetch::add(Event event) {
+void ToolJournal::add(Event event) {
   const std::lock_guard lock(mutex_);
   // Of the byte counts that nobody has seen yet, only the last is worth showing.
   if (!events_.empty() && counts_bytes(std::get_if<DownloadProgress>(&events_.back())) &&
@@ -44,7 +33,7 @@ void BackgroundFetch::add(Event event) {
   added_.notify_one();
 }
 
-BackgroundFetch::Event BackgroundFetch::take() {
+ToolJournal::Event ToolJournal::take() {
   std::unique_lock lock(mutex_);
   added_.wait(lock, [this] { return !events_.empty(); });
   Event event = std::move(events_.front());

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <variant>
+
+#include "base/log.hpp"
+#include "host/temporary.hpp"
+#include "net/download_progress.hpp"
+
+namespace qob {
+
+/// A tool that is unpacked beside its directory. Absent for one that was installed already.
+using StagedTool = std::optional<TemporaryDirectory>;
+
+/// What another thread has to tell of its work on one tool, kept until it is that tool's turn.
+class ToolJournal {
+ public:
+  struct LogRecord {
+    log::Level level;
+    std::string message;
+  };
+  /// The outcome is the last.
+  using Event = std::variant<LogRecord, DownloadProgress, Result<StagedTool>>;
+
+  void add(Event event);
+
+  /// Passes on what has happened so far, then the rest as it happens, and returns the outcome. Call it once.
+  Result<StagedTool> follow(const DownloadProgressHandler& on_progress);
+
+ private:
+  Event take();
+
+  std::mutex mutex_;
+  std::condition_variable added_;
+  std::deque<Event> events_;
+};
+
+}  // namespace qob
