@@ -12,7 +12,7 @@ PHASES = {
     "tools": ("Downloading tools to", "Downloaded the tools listed in"),
     "Python environment": ("Downloaded the tools listed in", "Python environment installed"),
 }
-LOOK_EVERY = 0.005
+LOOK_EVERY = 0.01
 
 
 @dataclass(frozen=True)

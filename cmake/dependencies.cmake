@@ -19,3 +19,8 @@ qob_import(curl libcurl)
 qob_import(git2 libgit2>=1.7)
 qob_import(pcre2 libpcre2-8)
 qob_import(zlib zlib)
+
+if(NOT WIN32)
+  # Only the headers: the library is loaded when it is first needed.
+  set_property(TARGET PkgConfig::curl PROPERTY INTERFACE_LINK_LIBRARIES ${CMAKE_DL_LIBS})
+endif()

@@ -10,7 +10,7 @@ namespace {
 constexpr long kConnectLimitSeconds = 15;
 constexpr long kReceiveBufferSize = 512L * 1024;
 
-using HeaderList = std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)>;
+using HeaderList = std::unique_ptr<curl_slist, decltype(curl_slist_free_all)>;
 
 /// Puts the lines and chunks that libcurl delivers together for the receiver.
 class ResponseReader {

@@ -60,6 +60,7 @@ std::string first_variable(const Strings& names) {
 }  // namespace
 
 Result<HttpSession> open_http_session(bool reuse_connections) {
+  QOB_CHECK(load_libcurl());
   auto& idle = idle_sessions();
   auto session = reuse_connections ? HttpSession(idle.take(), [](CURL* used) { idle_sessions().put_back(used); })
                                    : HttpSession(curl_easy_init(), curl_easy_cleanup);

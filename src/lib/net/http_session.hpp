@@ -1,10 +1,9 @@
 #pragma once
 
-#include <curl/curl.h>
-
 #include <memory>
 
 #include "base/result.hpp"
+#include "net/libcurl.hpp"
 #include "net/url.hpp"
 
 namespace qob {

@@ -1,10 +1,9 @@
 #include "net/url.hpp"
 
-#include <curl/curl.h>
-
 #include <memory>
 
 #include "base/text.hpp"
+#include "net/libcurl.hpp"
 
 namespace qob {
 namespace {
@@ -13,7 +12,7 @@ namespace {
 std::string part_of(CURLU* url, CURLUPart part, unsigned flags = 0) {
   char* text = nullptr;
   curl_url_get(url, part, &text, flags);
-  const std::unique_ptr<char, decltype(&curl_free)> owned(text, curl_free);
+  const std::unique_ptr<char, decltype(curl_free)> owned(text, curl_free);
   return text ? text : "";
 }
 
@@ -36,7 +35,8 @@ std::string Url::origin() const {
 }
 
 Result<Url> parse_url(std::string_view text) {
-  const std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> parsed(curl_url(), curl_url_cleanup);
+  QOB_CHECK(load_libcurl());
+  const std::unique_ptr<CURLU, decltype(curl_url_cleanup)> parsed(curl_url(), curl_url_cleanup);
   const auto code = curl_url_set(parsed.get(), CURLUPART_URL, std::string(trim(text)).c_str(),
                                  CURLU_NON_SUPPORT_SCHEME | CURLU_ALLOW_SPACE);
   if (code != CURLUE_OK) {

@@ -1,6 +1,5 @@
-#include <dlfcn.h>
-
 #include "gui/shell/gtk/toolkit.hpp"
+#include "host/shared_library_posix.hpp"
 
 namespace qob::gui::gtk {
 namespace {
@@ -8,15 +7,9 @@ namespace {
 /// GTK and GLib come with it.
 constexpr char kLibrary[] = "libwebkit2gtk-4.1.so.0";
 
-template <class Function>
-bool resolve(void* library, const char* name, Function*& function) {
-  function = reinterpret_cast<Function*>(::dlsym(library, name));
-  return function != nullptr;
-}
-
 bool load_functions() {
   void* library = ::dlopen(kLibrary, RTLD_LAZY | RTLD_GLOBAL);
-#define QOB_RESOLVE(name) &&resolve(library, #name, name)
+#define QOB_RESOLVE(name) &&resolve_function(library, #name, name)
   return library != nullptr QOB_TOOLKIT_FUNCTIONS(QOB_RESOLVE);
 #undef QOB_RESOLVE
 }
