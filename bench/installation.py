@@ -7,6 +7,7 @@ from harness import LinuxUser
 from .by_hand import checkout, install_by_hand
 from .by_qob import install_by_qob
 from .distribution import large_sandbox
+from .git_server import GitServerClock
 from .memory import memory_row
 from .report import MEGABYTE, medians, row, verdict
 
@@ -15,18 +16,21 @@ GOALS = {WHOLE: 0.8, "repository": 0.4, "tools": 0.6}
 
 
 def measure(folder, rounds):
-    by_qob, by_hand = [], []
+    by_qob, by_hand, peak = [], [], 0
     with large_sandbox(folder / "sandbox") as sandbox:
+        server = GitServerClock(sandbox)
         for number in range(rounds):
             with new_user(folder / f"qob-{number}", sandbox) as user:
-                by_qob.append(install_by_qob(user))
+                run = install_by_qob(user)
+                by_qob.append(with_sums(run.seconds, server))
+                peak = max(peak, run.peak_memory)
                 files = installed_files(sandbox, user)
             with new_user(folder / f"hand-{number}", sandbox) as user:
-                by_hand.append(install_by_hand(sandbox, user))
+                by_hand.append(with_sums(install_by_hand(sandbox, user), server))
                 assert installed_files(sandbox, user) == files, "the two sides did not install the same files"
     yield f"  {len(files)} files of {sum(files.values()) / MEGABYTE:.0f} MB, medians of {rounds} rounds"
-    yield from comparison(medians([with_whole(run.seconds) for run in by_qob]), medians([*map(with_whole, by_hand)]))
-    yield memory_row("peak memory", max(run.peak_memory for run in by_qob))
+    yield from comparison(medians(by_qob), medians(by_hand))
+    yield memory_row("peak memory", peak)
 
 
 def new_user(folder, sandbox):
@@ -35,8 +39,8 @@ def new_user(folder, sandbox):
     return LinuxUser(folder, sandbox.environment())
 
 
-def with_whole(seconds):
-    return seconds | {WHOLE: sum(seconds.values())}
+def with_sums(seconds, server):
+    return seconds | {WHOLE: sum(seconds.values()), "of it, waiting for the git server": server.take_seconds()}
 
 
 def installed_files(sandbox, user):
