@@ -25,11 +25,16 @@ void prepare_installations_file(const Settings& settings) {
   }
 }
 
+/// Only the end of a run stores its settings, whatever became of the status afterwards.
+bool was_ever_finished(const OrvikInstallation& installation) {
+  return installation.status == InstallationStatus::Finished || installation.installation_config;
+}
+
 bool is_path_already_installed(const Installations& installations, const std::string& normalized_path) {
   return std::ranges::any_of(installations, [&](const OrvikInstallation& installation) {
     const auto normalized = normalize_path(installation.path);
     log::debug("Normalized version_path for '{}': {}", installation.path, debug_form(normalized));
-    return normalized == normalized_path;
+    return normalized == normalized_path && was_ever_finished(installation);
   });
 }
 

@@ -39,7 +39,9 @@ Result<bool> fetch_or_reuse(const Settings& settings, const FrameworkCheckout& c
 
 Result<void> clone_framework_with_progress(const Settings& settings, const std::string& version,
                                            const Path& destination) {
-  QOB_CHECK(ensure_path(destination).map_error(logged_as(translate("wizard.orvik.path_creation_failure"))));
+  QOB_CHECK(ensure_path(destination)
+                .map_error(context("{}", destination))
+                .map_error(logged_as(translate("wizard.orvik.path_creation_failure"))));
   const FrameworkCheckout checkout = {.destination = destination,
                                       .repo_stub = settings.repo_stub,
                                       .version = version,

@@ -36,8 +36,9 @@ Result<void> provide_checkout(const Settings& settings, const VersionToInstall& 
 }
 
 Result<void> prepare_tool_directories(const VersionToInstall& version) {
-  QOB_CHECK(ensure_path(version.paths.tool_download_directory));
-  QOB_CHECK(ensure_path(version.paths.tool_install_directory));
+  for (const Path& directory : {version.paths.tool_download_directory, version.paths.tool_install_directory}) {
+    QOB_CHECK(ensure_path(directory).map_error(context("{}", directory)));
+  }
   add_paths_to_path(version.paths.tool_install_directory.text());
   if (version.workspace) {
     copy_offline_components(*version.workspace, version.paths);

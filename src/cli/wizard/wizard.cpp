@@ -10,6 +10,7 @@
 #include "cli/wizard/questions/mirrors.hpp"
 #include "cli/wizard/questions/paths.hpp"
 #include "cli/wizard/questions/versions.hpp"
+#include "host/interrupt.hpp"
 #include "host/path_forms.hpp"
 #include "host/temporary.hpp"
 #include "install/offline/copying.hpp"
@@ -75,6 +76,7 @@ Result<void> run_steps(Settings& settings, const std::optional<Path>& workspace)
 
 Result<void> run_wizard(Settings settings) {
   log::debug(translate("wizard.debug.config_entering", {{"config", debug_form(settings)}}));
+  const InterruptCleanup last_words([] { log::error(translate("wizard.orvik.user_cancelled")); });
   if (!settings.use_local_archive) {
     return run_steps(settings, std::nullopt);
   }

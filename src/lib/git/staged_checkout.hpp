@@ -4,7 +4,6 @@
 #include <string_view>
 
 #include "base/result.hpp"
-#include "host/file_lock.hpp"
 #include "host/temporary.hpp"
 
 namespace qob {
@@ -17,8 +16,7 @@ bool holds_data(const Path& destination);
 /// move.
 class StagedCheckout {
  public:
-  /// Fails when the destination holds data. Waits for another fetch to the same place, and removes what killed ones
-  /// left behind.
+  /// Fails when the destination holds data.
   static Result<StagedCheckout> beside(const Path& destination);
 
   /// An absolute path.
@@ -33,9 +31,8 @@ class StagedCheckout {
   Result<void> move_into_place();
 
  private:
-  StagedCheckout(Result<FileLock> lock, TemporaryDirectory directory, Path destination);
+  StagedCheckout(TemporaryDirectory directory, Path destination);
 
-  Result<FileLock> lock_;
   TemporaryDirectory directory_;
   Path destination_;
 };

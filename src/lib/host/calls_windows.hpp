@@ -44,6 +44,11 @@ inline constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHA
 
 Result<File> open_handle(const Path& path, DWORD access, DWORD disposition, DWORD flags = 0, DWORD sharing = kShareAll);
 
+/// A file beside `path` that only one can have open, and that the system deletes when its holder lets go.
+inline Result<File> open_lock_file(const Path& path) {
+  return open_handle(path.text() + ".lock", GENERIC_WRITE, OPEN_ALWAYS, FILE_FLAG_DELETE_ON_CLOSE, 0);
+}
+
 inline File owned(HANDLE handle) {
   return File(reinterpret_cast<File::Native>(handle));
 }

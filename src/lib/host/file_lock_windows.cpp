@@ -11,11 +11,8 @@ constexpr int kMostDenials = 100;
 }  // namespace
 
 Result<FileLock> FileLock::acquire(const Path& file) {
-  // The lock is a second file that only one can have open, and that the system deletes when its holder lets go.
-  const auto open_alone = [&](int) {
-    return win32::open_handle(file.text() + ".lock", GENERIC_WRITE, OPEN_ALWAYS, FILE_FLAG_DELETE_ON_CLOSE, 0);
-  };
-  // Access is denied for a moment during that deletion, but for good in a read-only folder.
+  const auto open_alone = [&](int) { return win32::open_lock_file(file); };
+  // Access is denied for a moment while the lock file is deleted, but for good in a read-only folder.
   int denials = 0;
   const auto wait_for_holder = [&](int, const Error& error) {
     const bool held = error.os_code == ERROR_SHARING_VIOLATION || error.os_code == ERROR_DELETE_PENDING ||

@@ -8,6 +8,9 @@
 namespace qob {
 namespace {
 
+constexpr std::string_view kHiddenPrefix = ".qob-";
+constexpr std::size_t kHiddenDigits = 10;
+
 constexpr int kMostLinksInARow = 40;
 
 bool has_type(const Result<FileStatus>& status, FileType type) {
@@ -98,8 +101,17 @@ Result<void> replace_file(const Path& file, std::string_view content) {
   return replaced;
 }
 
+std::string fresh_hidden_name() {
+  return std::string(kHiddenPrefix) + random_uuid_digits().substr(0, kHiddenDigits);
+}
+
+bool is_hidden_name(std::string_view name) {
+  return name.starts_with(kHiddenPrefix) && name.size() == kHiddenPrefix.size() + kHiddenDigits &&
+         name.find_first_not_of("0123456789abcdef", kHiddenPrefix.size()) == std::string_view::npos;
+}
+
 Path hidden_sibling(const Path& path) {
-  return path.parent() / (".qob-" + random_uuid_digits().substr(0, 12));
+  return path.parent() / fresh_hidden_name();
 }
 
 Result<void> create_directories(const Path& directory) {

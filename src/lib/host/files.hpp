@@ -61,7 +61,10 @@ Result<std::string> read_text_file(const Path& file);
 Result<void> write_file(const Path& file, std::string_view content);
 /// Replaces `file`, or the target of a link, and keeps its mode. A reader sees the old bytes or the new, never a mix.
 Result<void> replace_file(const Path& file, std::string_view content);
-/// A fresh name in the folder of `path`, for what is to take its place or to be moved out of it.
+/// The names of drafts and temporary directories.
+std::string fresh_hidden_name();
+bool is_hidden_name(std::string_view name);
+/// Such a name in the folder of `path`, for what is to take its place or to be moved out of it.
 Path hidden_sibling(const Path& path);
 /// Overwrites `to`, and gives it the mode and the time of `from`.
 Result<void> copy_file(const Path& from, const Path& to);

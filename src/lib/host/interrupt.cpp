@@ -38,9 +38,7 @@ bool claim_ending(Ending claimant) {
 
 void let_an_interrupt_finish() {
   claim_ending(Ending::Exit);
-  while (ending == Ending::Interrupt) {
-    std::this_thread::sleep_for(std::chrono::seconds(1));
-  }
+  give_way_to_an_interrupt();
 }
 
 }  // namespace
@@ -48,6 +46,12 @@ void let_an_interrupt_finish() {
 void handle_interrupts() {
   std::atexit(let_an_interrupt_finish);
   native::install_interrupt_handlers();
+}
+
+void give_way_to_an_interrupt() {
+  while (ending == Ending::Interrupt) {
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+  }
 }
 
 void exit_at_once(int code) {

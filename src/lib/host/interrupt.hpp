@@ -6,13 +6,16 @@
 namespace qob {
 
 /// Makes Ctrl-C and a request to end run the pending clean-ups, newest first, before they end the process as they
-/// would have. A broken pipe no longer ends the process. `main` calls it once, after it has its console: Windows
-/// forgets the handlers when that changes.
+/// would have. A broken pipe or a limit on file sizes no longer ends the process. `main` calls it once, after it
+/// has its console: Windows forgets the handlers when that changes.
 void handle_interrupts();
 
 /// Ends the process without destroying static objects, which other threads may still use. Like a return from `main`,
 /// it gives way to an interrupt that has arrived.
 [[noreturn]] void exit_at_once(int code);
+
+/// Never returns once an interrupt has arrived. Ctrl-C ends the children too, which is no failure to react to.
+void give_way_to_an_interrupt();
 
 /// While it lives, `action` runs if the process is interrupted: on an ordinary thread, beside the others.
 class InterruptCleanup {

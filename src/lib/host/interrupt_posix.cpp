@@ -39,6 +39,7 @@ void end_on_signal() {
 
 void native::install_interrupt_handlers() {
   ::signal(SIGPIPE, SIG_IGN);
+  ::signal(SIGXFSZ, SIG_IGN);
   ::signal(SIGCHLD, SIG_DFL);  // While it is ignored, the exit codes of children are thrown away.
 
   ::sem_init(&signal_arrived, 0, 0);

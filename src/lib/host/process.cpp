@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "host/folders.hpp"
+#include "host/interrupt.hpp"
 #include "host/native.hpp"
 #include "host/search_path.hpp"
 
@@ -86,6 +87,7 @@ std::uint32_t ChildHandle::id() const {
 Result<std::uint32_t> ChildHandle::wait() {
   if (process_) {
     status_ = native::finish_process(*std::exchange(process_, std::nullopt));
+    give_way_to_an_interrupt();
   }
   return status_;
 }

@@ -1,6 +1,6 @@
 #include "host/temporary.hpp"
 
-#include "base/uuid.hpp"
+#include "host/directory_claim.hpp"
 #include "host/files.hpp"
 #include "host/folders.hpp"
 #include "host/path_forms.hpp"
@@ -17,21 +17,30 @@ void remove_while_in_use(const Path& tree) {
   }
 }
 
+void remove_abandoned_directories(const Path& folder) {
+  for (const auto& entry : list_directory(folder).value_or(std::vector<DirectoryEntry>())) {
+    if (is_hidden_name(entry.name) && is_abandoned_directory(folder / entry.name)) {
+      (void)remove_tree(folder / entry.name);
+    }
+  }
+}
+
 }  // namespace
 
-TemporaryDirectory::TemporaryDirectory(Path path)
-    : path_(std::move(path)), cleanup_([tree = path_] { remove_while_in_use(tree); }) {}
+TemporaryDirectory::TemporaryDirectory(Path path, std::optional<File> claim)
+    : path_(std::move(path)), claim_(std::move(claim)), cleanup_([tree = path_] { remove_while_in_use(tree); }) {}
 
 Result<TemporaryDirectory> TemporaryDirectory::create_at(const Path& path, unsigned mode) {
+  remove_abandoned_directories(path.parent());
   const UninterruptedStep step;
-  QOB_CHECK(create_directory(path, mode));
-  return TemporaryDirectory(path);
+  QOB_TRY(auto claim, create_claimed_directory(path, mode));
+  return TemporaryDirectory(path, std::move(claim));
 }
 
 Result<TemporaryDirectory> TemporaryDirectory::create() {
   // Absolute, because children that get the path may run in another directory.
   QOB_TRY(const Path parent, make_absolute_path(system_temporary_directory()));
-  return create_at(parent / ("qob-" + random_uuid_digits().substr(0, 12)), 0700);
+  return create_at(parent / fresh_hidden_name(), 0700);
 }
 
 Result<TemporaryDirectory> TemporaryDirectory::beside(const Path& destination) {
@@ -40,11 +49,12 @@ Result<TemporaryDirectory> TemporaryDirectory::beside(const Path& destination) {
 }
 
 TemporaryDirectory::TemporaryDirectory(TemporaryDirectory&& other) noexcept
-    : path_(std::exchange(other.path_, {})), cleanup_(std::move(other.cleanup_)) {}
+    : path_(std::exchange(other.path_, {})), claim_(std::move(other.claim_)), cleanup_(std::move(other.cleanup_)) {}
 
 TemporaryDirectory& TemporaryDirectory::operator=(TemporaryDirectory&& other) noexcept {
   TemporaryDirectory taken(std::move(other));
   std::swap(path_, taken.path_);
+  std::swap(claim_, taken.claim_);
   std::swap(cleanup_, taken.cleanup_);
   return *this;
 }
@@ -67,7 +77,7 @@ Result<void> TemporaryDirectory::replace(const Path& destination) {
     (void)rename_path(aside, destination);
     return moved;
   }
-  displaced = TemporaryDirectory(aside);
+  displaced = TemporaryDirectory(aside, std::nullopt);
   return {};
 }
 

@@ -1,20 +1,22 @@
 #pragma once
 
+#include <optional>
+
 #include "base/result.hpp"
+#include "host/file.hpp"
 #include "host/interrupt.hpp"
 #include "host/path.hpp"
 
 namespace qob {
 
-/// A fresh directory that goes, with all it holds, when the object does or when Ctrl-C ends the process.
+/// A fresh directory that goes, with all it holds, when the object does or when Ctrl-C ends the process. One that a
+/// killed process left goes when the next is made in the same folder.
 class TemporaryDirectory {
  public:
   /// In the system's temporary folder, and for this user only.
   static Result<TemporaryDirectory> create();
   /// A hidden sibling of `destination`, in which to prepare what `replace` then puts there. Creates missing parents.
   static Result<TemporaryDirectory> beside(const Path& destination);
-  /// Under a name of the caller's, where nothing may be yet. Windows ignores `mode`.
-  static Result<TemporaryDirectory> create_at(const Path& path, unsigned mode = 0777);
 
   TemporaryDirectory(TemporaryDirectory&& other) noexcept;
   TemporaryDirectory& operator=(TemporaryDirectory&& other) noexcept;
@@ -26,9 +28,11 @@ class TemporaryDirectory {
   Result<void> replace(const Path& destination);
 
  private:
-  explicit TemporaryDirectory(Path path);
+  TemporaryDirectory(Path path, std::optional<File> claim);
+  static Result<TemporaryDirectory> create_at(const Path& path, unsigned mode);
 
   Path path_;
+  std::optional<File> claim_;
   InterruptCleanup cleanup_;
 };
 

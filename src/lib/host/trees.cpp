@@ -47,6 +47,16 @@ Result<void> copy_entry(FileType type, const Path& from, const Path& to) {
   }
 }
 
+Result<void> move_entry(FileType type, const Path& from, const Path& to) {
+  if (rename_path(from, to)) {
+    return {};
+  }
+  if (const auto old = link_status(to); old && old->type != FileType::Directory) {
+    QOB_CHECK(remove_file(to));
+  }
+  return type == FileType::Directory ? move_tree(from, to) : rename_path(from, to);
+}
+
 Result<void> remove_entry(const Path& path) {
   QOB_TRY(const auto status, link_status(path));
   if (status.type != FileType::Directory) {
@@ -118,6 +128,17 @@ Result<void> copy_tree(const Path& source, const Path& destination) {
     (void)directory->set_modified(status.modified.seconds);
   }
   return set_mode(destination, status.mode | kOwnerMayChange);
+}
+
+Result<void> move_tree(const Path& source, const Path& destination) {
+  if (!is_link(destination) && unless_missing(remove_empty_directory(destination))) {
+    return rename_path(source, destination);
+  }
+  QOB_TRY(const auto entries, list_directory(source));
+  for (const auto& entry : entries) {
+    QOB_CHECK(move_entry(entry.type, source / entry.name, destination / entry.name));
+  }
+  return {};
 }
 
 Result<void> remove_tree(const Path& path) {

@@ -16,6 +16,9 @@ Result<void> copy_with_default_retry(const Path& source, const Path& destination
 /// Copies what `source` holds into `destination` as it is: with its modes and times, and links as links. A file or link
 /// that is in the way is replaced, never written through.
 Result<void> copy_tree(const Path& source, const Path& destination);
+/// Moves what `source` holds into `destination` on the same disk. A directory that is new there arrives all at once,
+/// and so does each file. What is in the way is replaced as by `copy_tree`.
+Result<void> move_tree(const Path& source, const Path& destination);
 
 /// Removes whatever is at `path`, with all below it, and never passes through a link. A missing path is fine.
 Result<void> remove_tree(const Path& path);

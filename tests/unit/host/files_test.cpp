@@ -113,6 +113,15 @@ TEST_F(Files, AStagedDirectoryTakesThePlaceOfTheOldOneOrGoes) {
   EXPECT_FALSE(exists(scratch / "tool/old"));
 }
 
+TEST_F(Files, AStagedDirectoryThatNobodyHoldsGoesWithTheNextOne) {
+  const Path abandoned = scratch.write(fresh_hidden_name() + "/half/of/it").parent();
+  const Path users_own = scratch.write(".qob-my-notes-1/kept");
+  const auto in_use = TemporaryDirectory::beside(scratch / "tool").value();
+  EXPECT_OK(TemporaryDirectory::beside(scratch / "other"));
+  EXPECT_FALSE(exists(abandoned));
+  EXPECT_TRUE(exists(in_use.path()) && exists(users_own));
+}
+
 TEST_F(Files, AFailedExchangePutsTheOldDirectoryBack) {
   scratch.write("tool/old", "kept");
   auto staging = TemporaryDirectory::beside(scratch / "tool").value();

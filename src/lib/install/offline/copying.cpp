@@ -4,6 +4,7 @@
 #include "host/command_executor.hpp"
 #include "host/files.hpp"
 #include "host/host.hpp"
+#include "host/temporary.hpp"
 #include "host/trees.hpp"
 
 namespace qob {
@@ -27,7 +28,6 @@ Result<void> copy_with_robocopy(const std::string& version, const Path& source, 
 }
 
 Result<void> copy_version_tree(const std::string& version, const Path& source, const Path& destination) {
-  QOB_CHECK(ensure_path(destination.parent()).map_error(context("Failed to create destination directory")));
   if (on_windows()) {
     return copy_with_robocopy(version, source, destination);
   }
@@ -53,7 +53,11 @@ Result<void> copy_version(const std::string& version, const Path& workspace, con
   }
   filled.push_back(destination);
   const Path source = settings.path_is_framework_directory ? workspace / version / "qev-orvik" : workspace / version;
-  return copy_version_tree(version, source, destination);
+  // Staged, because half a checkout would pass for a whole one.
+  QOB_TRY(const auto staging,
+          TemporaryDirectory::beside(paths.orvik_path).map_error(context("Failed to create destination directory")));
+  QOB_CHECK(copy_version_tree(version, source, staging.path()));
+  return move_tree(staging.path(), destination).map_error(context("Failed to copy ORVIK version {}", version));
 }
 
 Result<void> copy_components(std::string_view title, const Path& source, const Path& destination) {

@@ -9,6 +9,7 @@ namespace qob {
 
 /// Copies each of `orvik_versions` to its `version_installation_path`, so `path` and `version_name` must be final.
 /// Copies nothing when `path` already is a checkout. A version that fails is logged and does not stop the others.
+/// A checkout is never left half copied.
 Result<void> copy_orvik_versions_from_archive(const Path& workspace, const Settings& settings);
 
 /// Overwrites existing files, and stops at the first of the two trees that fails.

@@ -62,7 +62,10 @@ Result<void> install_python_environment(const VersionPaths& paths, const PythonE
   const auto files = requirement_files(paths.orvik_path, request.features);
   QOB_TRY(auto options, package_sources(paths.orvik_path, interpreter, request));
 
-  if (const auto reused = create_python_venv(paths.python_venv_path, interpreter, files, options); !reused) {
+  const auto reused = is_unfinished_venv(paths.python_venv_path)
+                          ? fail("an earlier run did not finish it")
+                          : create_python_venv(paths.python_venv_path, interpreter, files, options);
+  if (!reused) {
     log::warn(
         "Python environment reuse failed; deleting the virtual environment and retrying with a full reinstall: {}",
         reused.error());

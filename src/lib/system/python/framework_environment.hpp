@@ -19,7 +19,7 @@ struct PythonEnvironmentRequest {
 };
 
 /// Gives a checkout its virtual environment, with the requirements of the core and of the features. One that is there
-/// is reused; when that fails, it is deleted and made anew.
+/// is reused; when that fails or it was left unfinished, it is deleted and made anew.
 Result<void> install_python_environment(const VersionPaths& paths, const PythonEnvironmentRequest& request);
 
 }  // namespace qob

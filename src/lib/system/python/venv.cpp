@@ -11,6 +11,16 @@
 namespace qob {
 namespace {
 
+/// pip takes a package for installed that it was killed in the middle of, so this file lies there while it works.
+Path unfinished_mark(const Path& venv) {
+  return venv / ".qob-unfinished";
+}
+
+Result<void> begin_work_on(const Path& venv) {
+  QOB_CHECK(ensure_path(venv));
+  return write_file(unfinished_mark(venv), "");
+}
+
 Result<void> run_venv_module(const Path& venv, const std::string& interpreter) {
   QOB_TRY(const auto run, execute_command(interpreter, {"-m", "venv", venv.text()}));
   if (!run.success()) {
@@ -71,7 +81,7 @@ void warn_of_other_wheels(const Path& archive_directory, const std::string& pyth
 
 Result<void> create_python_venv(const Path& venv, const std::string& interpreter,
                                 const std::vector<Path>& requirement_files, const PipOptions& options) {
-  QOB_CHECK(ensure_path(venv).map_error(context("failed to ensure venv path")).map_error(logged));
+  QOB_CHECK(begin_work_on(venv).map_error(context("failed to ensure venv path")).map_error(logged));
   log::debug("venv path ensured: {}", venv);
 
   log::info("Creating Python virtual environment at: {}", venv);
@@ -85,7 +95,11 @@ Result<void> create_python_venv(const Path& venv, const std::string& interpreter
                   .map_error(logged));
     log::debug("requirements installed: {}", file);
   }
-  return {};
+  return remove_file(unfinished_mark(venv));
+}
+
+bool is_unfinished_venv(const Path& venv) {
+  return exists(unfinished_mark(venv));
 }
 
 Result<void> pip_install_requirements(const Path& venv, const Path& requirement_file, const PipOptions& options) {

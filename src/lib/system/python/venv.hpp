@@ -22,6 +22,9 @@ struct PipOptions {
 Result<void> create_python_venv(const Path& venv, const std::string& interpreter,
                                 const std::vector<Path>& requirement_files, const PipOptions& options);
 
+/// Whether the last `create_python_venv` there failed or was killed. Nothing in such an environment can be trusted.
+bool is_unfinished_venv(const Path& venv);
+
 /// The error is what pip wrote to standard error.
 Result<void> pip_install_requirements(const Path& venv, const Path& requirement_file, const PipOptions& options);
 
