@@ -14,10 +14,13 @@ from sandbox import CutShort, File, Stall, archive_of
 INSTALL = ("install", "-i", "v5.4.1")
 TOO_LARGE = 5_000_000
 
-# Most of a run's time goes into giving each environment a pip of its own. These borrow the system's.
+# Most of a run's time goes into checking Python, and into giving the environment a pip. This one borrows the system's.
 QUICK_PYTHON = """\
 #!/bin/sh
-[ "$1 $2" != "-m venv" ] || set -- "$@" --without-pip --system-site-packages
+case "$*" in
+    "-m pip --version" | "-m venv probe" | "-c "*QOB_HTTPS_TEST_PORT*) exit ;;
+    "-m venv "*) set -- "$@" --without-pip --system-site-packages ;;
+esac
 exec /usr/bin/python3 "$@"
 """
 

@@ -108,7 +108,8 @@ def test_windows_takes_git_and_python_from_the_archive_too(windows_user, stand_i
     assert (user.tools / "git/cmd/git.exe").exists() and (user.tools / "python/python.exe").exists()
     assert list(user.tools.glob("*.tar.*")) == []
     [copy] = stand_ins.calls("robocopy")
-    assert copy.arguments[1:] == [r"C:\qev\v5.4.1", "/E", "/COPY:DAT", "/R:3", "/W:1", "/NP", "/NFL", "/NDL"]
+    assert copy.arguments[1].startswith(r"C:\qev\v5.4.1\.qob-")
+    assert copy.arguments[2:] == ["/E", "/COPY:DAT", "/R:3", "/W:1", "/NP", "/NFL", "/NDL"]
     assert (user.base / "v5.4.1/qev-orvik/tools/orvik.py").exists()
     [pip] = [call.arguments for call in stand_ins.calls("python") if "install" in call.arguments]
     assert pip[-3:-1] == ["--no-index", "--find-links"] and pip[-1].endswith(r"\wheels_py311")

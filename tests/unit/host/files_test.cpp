@@ -124,9 +124,11 @@ TEST_F(Files, AStagedDirectoryThatNobodyHoldsGoesWithTheNextOne) {
 
 TEST_F(Files, AFailedExchangePutsTheOldDirectoryBack) {
   scratch.write("tool/old", "kept");
-  auto staging = TemporaryDirectory::beside(scratch / "tool").value();
-  EXPECT_OK(remove_tree(staging.path()));
-  EXPECT_FALSE(staging.replace(scratch / "tool"));
+  {
+    auto staging = TemporaryDirectory::beside(scratch / "tool").value();
+    EXPECT_OK(remove_tree(staging.path()));
+    EXPECT_FALSE(staging.replace(scratch / "tool"));
+  }
   EXPECT_EQ(scratch.read("tool/old"), "kept");
   EXPECT_EQ(names(), Strings{"tool"});
 }

@@ -44,6 +44,15 @@ TEST_F(OfflineCopy, KeepsModesTimesAndLinksAndWritesThroughNone) {
   EXPECT_EQ(scratch.read("outside/README.md"), "mine");
 }
 
+TEST_F(OfflineCopy, OverAnEarlierCopyReplacesItsFilesAndKeepsTheUsers) {
+  scratch.write("target/base/v1/qev-orvik/README.md", "damaged");
+  scratch.write("target/base/v1/qev-orvik/notes.txt", "mine");
+  ASSERT_OK(copy({"v1"}));
+  EXPECT_EQ(scratch.read("target/base/v1/qev-orvik/README.md"), "one");
+  EXPECT_EQ(scratch.read("target/base/v1/qev-orvik/notes.txt"), "mine");
+  EXPECT_EQ(list_directory(scratch / "target/base/v1").value().size(), 1U);
+}
+
 TEST_F(OfflineCopy, RefusesNamesThatAreNoVersionFolderAndGoesOn) {
   const Path outside = scratch.write("unpacked/outside/file");
   EXPECT_EQ(error_of(copy({"", ".", "../outside", outside.parent().text(), "C:v1", "absent", "v2"})), kSomeFailed);

@@ -36,6 +36,15 @@ Result<void> copy_version_tree(const std::string& version, const Path& source, c
   return {};
 }
 
+/// Half a checkout would pass for a whole one.
+Result<void> copy_whole_or_nothing(const std::string& version, const Path& source, const VersionPaths& paths) {
+  QOB_TRY(const auto staging,
+          TemporaryDirectory::beside(paths.orvik_path).map_error(context("Failed to create destination directory")));
+  QOB_CHECK(copy_version_tree(version, source, staging.path()));
+  return move_tree(staging.path(), paths.version_installation_path)
+      .map_error(context("Failed to copy ORVIK version {}", version));
+}
+
 /// `filled` holds the directories that earlier versions went to.
 Result<void> copy_version(const std::string& version, const Path& workspace, const Settings& settings,
                           std::vector<Path>& filled) {
@@ -53,11 +62,12 @@ Result<void> copy_version(const std::string& version, const Path& workspace, con
   }
   filled.push_back(destination);
   const Path source = settings.path_is_framework_directory ? workspace / version / "qev-orvik" : workspace / version;
-  // Staged, because half a checkout would pass for a whole one.
-  QOB_TRY(const auto staging,
-          TemporaryDirectory::beside(paths.orvik_path).map_error(context("Failed to create destination directory")));
-  QOB_CHECK(copy_version_tree(version, source, staging.path()));
-  return move_tree(staging.path(), destination).map_error(context("Failed to copy ORVIK version {}", version));
+  const bool is_new = !link_status(destination);
+  auto copied = copy_whole_or_nothing(version, source, paths);
+  if (!copied && is_new) {
+    (void)remove_empty_directory(destination);
+  }
+  return copied;
 }
 
 Result<void> copy_components(std::string_view title, const Path& source, const Path& destination) {
