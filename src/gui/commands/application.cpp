@@ -2,14 +2,16 @@
 #include "base/version.hpp"
 #include "gui/commands/command_table.hpp"
 #include "host/system_facts.hpp"
+#include "net/addresses.hpp"
 #include "system/prerequisites/check.hpp"
 #include "telemetry/envelope.hpp"
 
 namespace qob::gui {
 namespace {
 
+/// The page looks for updates on the download server, which is only known at run time.
 Json get_app_info() {
-  return {{"version", program_version()}};
+  return {{"version", program_version()}, {"download_server", addresses::download_server()}};
 }
 
 std::string get_operating_system() {

@@ -2,10 +2,11 @@
 
 from .desktop import CommandFailed, Desktop
 from .display import Display
+from .page import Page
 from .terminal import Key
 from .user import LinuxUser
 from .waiting import wait_until
 from .window import Window
 from .windows_user import WindowsUser
 
-__all__ = ["CommandFailed", "Desktop", "Display", "Key", "LinuxUser", "Window", "WindowsUser", "wait_until"]
+__all__ = ["CommandFailed", "Desktop", "Display", "Key", "LinuxUser", "Page", "Window", "WindowsUser", "wait_until"]

@@ -2,7 +2,7 @@
 
 import pytest
 
-from harness import Display, Window
+from harness import Display, Page, Window
 
 
 @pytest.fixture
@@ -16,3 +16,8 @@ def display(user):
 def window(user, display):
     with Window(user, display) as opened:
         yield opened
+
+
+@pytest.fixture
+def page(window):
+    return Page(window)

@@ -71,7 +71,7 @@ export interface Commands extends MirrorCommands {
   open_terminal_with_script(args: { scriptPath: string }): boolean;
 
   // The program and the computer
-  get_app_info(): { version: string };
+  get_app_info(): { version: string; download_server: string };
   get_app_settings(): records.AppSettings;
   save_app_settings(args: { firstRun: boolean; skipWelcome: boolean; usageStatistics: boolean }): null;
   set_locale(args: { locale: string }): null;

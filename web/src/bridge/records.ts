@@ -5,10 +5,11 @@ export interface Settings {
   orvik_versions: string[] | null;
 }
 
+/** Booleans, unless the file was edited by hand: the program passes on whatever it holds. */
 export interface AppSettings {
-  first_run: boolean;
-  skip_welcome: boolean;
-  usage_statistics: boolean;
+  first_run: unknown;
+  skip_welcome: unknown;
+  usage_statistics: unknown;
 }
 
 export interface InstallationSummary {

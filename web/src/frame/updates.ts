@@ -6,6 +6,7 @@ import type { OperatingSystem } from '@/stores/app';
 export interface Update {
   currentVersion: string;
   latestVersion: string;
+  downloadPage: string;
 }
 
 export const UPDATE_COMMANDS: Partial<Record<OperatingSystem, { command: string; description: TextKey }>> = {
@@ -29,9 +30,12 @@ export function isNewer(latest: string, current: string): boolean {
 export async function findUpdate(): Promise<Update | undefined> {
   try {
     const currentVersion = `v${await invoke('plugin:app|version')}`;
-    const manifest = await invoke('fetch_json_from_url', { url: addresses.releaseManifest });
+    const server = (await invoke('get_app_info')).download_server;
+    const manifest = await invoke('fetch_json_from_url', { url: addresses.releaseManifest(server) });
     const tag = (manifest as { tag_name?: unknown } | null)?.tag_name;
-    if (typeof tag === 'string' && isNewer(tag, currentVersion)) return { currentVersion, latestVersion: tag };
+    if (typeof tag === 'string' && isNewer(tag, currentVersion)) {
+      return { currentVersion, latestVersion: tag, downloadPage: addresses.downloadPage(server) };
+    }
   } catch (error) {
     console.error('Update check failed:', error);
   }

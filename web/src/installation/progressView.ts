@@ -3,7 +3,7 @@ import { useRoute, useRouter } from 'vue-router';
 import { invoke, useProgramEvent, type InstallationPlan } from '@/bridge';
 import { t } from '@/i18n';
 import { installationGuard } from './guard';
-import { takeStartedRepair } from './repair';
+import { startRequestedRepair } from './repair';
 import { useInstallationRun, type InstallationRun } from './run';
 
 function lockNavigationWhileRunning(run: InstallationRun) {
@@ -24,7 +24,7 @@ export function useProgressView() {
   const installedVersions = computed(() => (fixMode ? [repairedName] : (plan.value?.versions ?? run.versions)));
 
   function followRepair() {
-    const reply = takeStartedRepair();
+    const reply = startRequestedRepair();
     // After a reload the query is still there, but nothing is left to wait for.
     if (!reply) return router.replace('/version-management');
     run.installationPath = String(query.path ?? '');

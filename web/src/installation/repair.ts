@@ -3,28 +3,30 @@ import { invoke, type InstallationSummary, type RepairExtras } from '@/bridge';
 import { useNotices } from '@/components/notices';
 import { t } from '@/i18n';
 
-let startedRepair: Promise<unknown> | undefined;
+let requestedRepair: (() => Promise<unknown>) | undefined;
 
-/** Gives the function that starts a repair and opens the progress view on it. */
+/** Gives the function that asks for a repair and opens the progress view on it. */
 export function useRepair() {
   const router = useRouter();
   const { notify, attempt } = useNotices();
 
   return ({ id, name, path }: InstallationSummary, extras: RepairExtras = {}) => {
-    const reply = invoke('fix_installation', { id, ...extras });
-    startedRepair = reply;
-    notify('success', t('app.incompleteInstallations.fixStarted', { name }));
-    attempt(() => reply, { failure: 'versionManagement.messages.error.repair' });
+    requestedRepair = () => {
+      const reply = invoke('fix_installation', { id, ...extras });
+      notify('success', t('app.incompleteInstallations.fixStarted', { name }));
+      attempt(() => reply, { failure: 'versionManagement.messages.error.repair' });
+      return reply;
+    };
     router.push({ path: '/installation-progress', query: { mode: 'fix', id, name, path } });
   };
 }
 
 /**
- * Hands the reply of the repair just started to the progress view, once. The view cannot rely on events alone:
- * a repair may be over before the view has subscribed.
+ * Starts the repair that was asked for, once, and returns its reply. It waits for the progress view because events
+ * are not replayed, and most of a repair's are sent in less time than a change of screens takes.
  */
-export function takeStartedRepair() {
-  const reply = startedRepair;
-  startedRepair = undefined;
+export function startRequestedRepair() {
+  const reply = requestedRepair?.();
+  requestedRepair = undefined;
   return reply;
 }

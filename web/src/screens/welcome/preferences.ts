@@ -10,9 +10,9 @@ export function usePreferences() {
   async function load() {
     try {
       const settings = await invoke('get_app_settings');
-      stored = { dontShowAgain: settings.skip_welcome, allowUsageTracking: settings.usage_statistics };
+      stored = { dontShowAgain: settings.skip_welcome === true, allowUsageTracking: settings.usage_statistics === true };
       Object.assign(boxes, stored);
-      return settings.skip_welcome && !settings.first_run;
+      return stored.dontShowAgain && settings.first_run === false;
     } catch (error) {
       console.error('Failed to read the preferences:', error);
       return false;

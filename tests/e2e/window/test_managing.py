@@ -1,0 +1,69 @@
+"""Looking after installed versions, with the mouse."""
+
+import json
+
+from harness import Page, Window, wait_until
+from harness.recorded import checkout, install, names
+from sandbox import Stall
+
+
+def test_a_renamed_version_is_given_another_feature_by_a_repair(user, display, sandbox):
+    user.qob("install", "-i", "v5.3.2").check()
+    [entry] = user.installations()
+    name = "<i>mine"
+
+    with Window(user, display) as window:
+        page = Page(window)
+        page.press("card-manage")
+        page.press("rename-version")
+        page.fill("new-name", name)
+        page.press("rename-confirm")
+        page.press(f"installation-{name}", "fix-version")
+        assert f"reinstall {name}?" in page.text("fix-dialog")
+        page.press("fix-cancel")
+
+        python = Stall()
+        sandbox.inject("constraints", python)
+        for control in ("list-features", "add-open", "addition-docs", "add-confirm"):
+            page.press(control)
+        # The reports up to here come at once, and the view must have missed none.
+        wait_until(lambda: page.text("percentage") != "0%")
+        python.release()
+        assert page.wait_for_end_of_installation(), window.text()
+        assert entry["path"] in page.text("summary")
+
+    assert [(each["name"], each["status"]) for each in user.installations()] == [(name, "finished")]
+    run = user.qob("run", "python -c 'import orvik_docs' && orvik.py build", name).check()
+    assert "Built with qev-gcc" in run.stdout
+
+
+def test_versions_are_removed_one_by_one_or_all_at_once_but_only_when_confirmed(user, display):
+    install(user, "unfinished", "first", "second", "third")
+    content = json.loads(user.installations_file.read_text())
+    content["orvikInstalled"][0]["status"] = "in_progress"
+    user.installations_file.write_text(json.dumps(content))
+
+    def assert_left(*expected):
+        assert names(user) == list(expected)
+        assert sum(checkout(user, number).exists() for number in range(4)) == len(expected)
+
+    with Window(user, display) as window:
+        page = Page(window)
+        page.press("incomplete-unfinished", "incomplete-delete")
+        page.wait_until_gone("incomplete-dialog")
+        assert_left("first", "second", "third")
+
+        page.press("card-manage")
+        page.press("installation-first", "remove-version")
+        page.press("remove-cancel")
+        page.press("installation-second", "remove-version")
+        page.press("remove-confirm")
+        page.wait_until_gone("installation-second")
+        page.press("purge-all")
+        page.press("purge-confirm")
+        page.press("purge-confirmed")
+        assert_left("first", "third")
+
+        page.press("purge-confirm")
+        page.wait_for("no-installations")
+        assert_left()
