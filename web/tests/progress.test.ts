@@ -71,7 +71,7 @@ describe('the progress view', () => {
   test.each([
     { reply: () => Promise.reject('no such id'), outcome: { state: 'failed', errorMessage: 'no such id' } },
     { reply: () => null, outcome: { state: 'finished', installationPath: '/qev/v5' } },
-  ])('frees navigation when a repair is $outcome.state before the view exists', async ({ reply, outcome }) => {
+  ])('frees navigation when a repair is $outcome.state without a report', async ({ reply, outcome }) => {
     const page = openPage({ fix_installation: reply });
     const startRepair = page.use(useRepair);
     startRepair({ id: '1', name: 'v5', path: '/qev/v5' });

@@ -12,6 +12,10 @@ test.each([
   ['v0.9.9', false],
   [undefined, false],
 ])('is the release %s an update to 0.21.1: %s', async (tag_name, offered) => {
-  openPage({ 'plugin:app|version': () => '0.21.1', get_app_info: () => ({ download_server: '' }), fetch_json_from_url: () => ({ tag_name }) });
+  openPage({
+    'plugin:app|version': () => '0.21.1',
+    get_app_info: () => ({ download_server: '' }),
+    fetch_json_from_url: () => ({ tag_name }),
+  });
   expect((await findUpdate()) !== undefined).toBe(offered);
 });

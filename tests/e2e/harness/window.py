@@ -39,9 +39,6 @@ class Window:
             "WEBKIT_DISABLE_COMPOSITING_MODE": "1",
             "DBUS_SESSION_BUS_ADDRESS": "disabled:",
             "NO_AT_BRIDGE": "1",
-            # The page looks for updates at an address that is built into it, and not the sandbox's.
-            "https_proxy": "http://127.0.0.1:1",
-            "no_proxy": "127.0.0.1",
             **(environment or {}),
         }
         self.process = user.start(user.executable, "gui", *arguments, environment=variables)

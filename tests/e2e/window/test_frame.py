@@ -5,7 +5,6 @@ import json
 from harness import Page, Window
 
 
-
 def test_the_language_and_the_preferences_survive_a_restart(user, display):
     with Window(user, display) as window:
         page = Page(window)

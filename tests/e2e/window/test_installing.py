@@ -3,7 +3,6 @@
 import tomllib
 from pathlib import Path
 
-from harness import wait_until
 from sandbox import Stall, Status, archive_of
 
 
@@ -28,7 +27,7 @@ def test_the_wizard_installs_what_was_chosen_in_each_of_its_steps(page, user, sa
     choose(page, 3, "target-qev10")
     choose(page, 4, "version-v5.3.2", "version-v5.4.1")
     # The mirrors change places when their latencies arrive, those of the last list last.
-    wait_until(lambda: " ms" in page.text("pypi-mirrors"))
+    page.window.find('[data-id="pypi-mirrors"] .n-tag')
     choose(page, 5, f"mirror-{sandbox.mirror}")
     choose(page, 6, "tab-v5.4.1", "item-docs")
     choose(page, 7, "item-profiler")
@@ -39,7 +38,7 @@ def test_the_wizard_installs_what_was_chosen_in_each_of_its_steps(page, user, sa
     sandbox.inject("git-upload-pack", fetch, method="POST", times=1)
     page.press("wizard-step-9", "start-installation")
     sandbox.wait_for_request("git-upload-pack", method="POST")
-    page.press("home")
+    page.press("home")  # Leads nowhere while the installation runs.
     fetch.release()
 
     assert page.wait_for_end_of_installation(), page.window.text()

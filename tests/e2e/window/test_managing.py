@@ -26,7 +26,7 @@ def test_a_renamed_version_is_given_another_feature_by_a_repair(user, display, s
         sandbox.inject("constraints", python)
         for control in ("list-features", "add-open", "addition-docs", "add-confirm"):
             page.press(control)
-        # The reports up to here come at once, and the view must have missed none.
+        # All reports before the stalled request come within a moment of the start, and the view must not miss them.
         wait_until(lambda: page.text("percentage") != "0%")
         python.release()
         assert page.wait_for_end_of_installation(), window.text()

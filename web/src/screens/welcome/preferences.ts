@@ -10,7 +10,10 @@ export function usePreferences() {
   async function load() {
     try {
       const settings = await invoke('get_app_settings');
-      stored = { dontShowAgain: settings.skip_welcome === true, allowUsageTracking: settings.usage_statistics === true };
+      stored = {
+        dontShowAgain: settings.skip_welcome === true,
+        allowUsageTracking: settings.usage_statistics === true,
+      };
       Object.assign(boxes, stored);
       return stored.dontShowAgain && settings.first_run === false;
     } catch (error) {
