@@ -1,7 +1,7 @@
 import { NMessageProvider } from 'naive-ui';
 import { createPinia } from 'pinia';
 import { onTestFinished, vi } from 'vitest';
-import { createApp, h } from 'vue';
+import { createApp, h, type Component } from 'vue';
 import { createMemoryHistory, createRouter } from 'vue-router';
 import type { Commands, Events, InstallationStage, ProgressReport } from '@/bridge';
 
@@ -28,15 +28,20 @@ export function openPage(replies: Replies = {}) {
     },
   });
 
+  /** Shows a component in the document until the test ends. */
+  function show(component: Component, props: object = {}) {
+    const app = createApp(() => h(NMessageProvider, () => h(component, props)))
+      .use(pinia)
+      .use(router);
+    const container = document.body.appendChild(document.createElement('div'));
+    app.mount(container);
+    onTestFinished(() => (app.unmount(), container.remove()));
+  }
+
   /** Runs a composable in a component that lives until the test ends. */
   function use<Result>(composable: () => Result): Result {
     let result!: Result;
-    const Host = { setup: () => ((result = composable()), () => null) };
-    const app = createApp(() => h(NMessageProvider, () => h(Host)))
-      .use(pinia)
-      .use(router);
-    app.mount(document.createElement('div'));
-    onTestFinished(() => app.unmount());
+    show({ setup: () => ((result = composable()), () => null) });
     return result;
   }
 
@@ -46,12 +51,19 @@ export function openPage(replies: Replies = {}) {
 
   return {
     router,
+    show,
     use,
     emit,
     report: (stage: InstallationStage, fields: Partial<ProgressReport> = {}) =>
       emit('installation-progress', { stage, percentage: 0, message: '', detail: null, version: null, ...fields }),
     /** The arguments of every call of a command, in order. */
     sent: (name: keyof Commands) => calls.filter(([command]) => command === name).map(([, args]) => args),
+    /** Clicks the element with that `data-id`, wherever it is shown. */
+    click(id: string) {
+      const element = document.querySelector<HTMLElement>(`[data-id=${id}]`);
+      if (!element) throw new Error(`Nothing shown is ${id}`);
+      element.click();
+    },
     errorNotices: () => [...document.querySelectorAll('[data-id=notice-error]')].map((note) => note.textContent),
   };
 }
