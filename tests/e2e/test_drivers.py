@@ -32,6 +32,18 @@ def test_a_driver_that_fails_does_not_stop_the_others(sandbox, windows_user, sta
     assert list(windows_user.temporary.iterdir()) == []
 
 
+def test_an_inf_file_that_the_store_refuses_does_not_stop_the_others(sandbox, windows_user):
+    refused, *_ = DRIVERS
+    sandbox.publish(refused, archive_of(refused, [File(DRIVERS[refused], "[Version\r\nClass=Ports\r\n")]))
+
+    output = windows_user.qob("install-drivers").check(1).output
+
+    # A section name without its bracket.
+    assert "Failed to install driver CP210x USB to UART Bridge VCP Drivers: Exit codes: 0, 3758096385" in output
+    assert output.count("Driver installed successfully: ") == 3
+    assert not (windows_user.root / "windows/inf/silabser.inf").exists()
+
+
 def test_linux_downloads_no_driver(sandbox, user):
     assert "Driver installation is only supported on Windows." in user.qob("install-drivers").check(1).stderr
     assert sandbox.requests("/dl/") == []

@@ -36,6 +36,11 @@ class StandIns:
             self._user.put_program(self._program, rf"C:\programs\{name}.exe")
             self._user.local_path(rf"C:\programs\{name}.version").write_text(VERSIONS[name] + "\n")
 
+    def block_shell(self):
+        """Puts before Wine's cmd.exe one that fails at whatever it is asked."""
+        self._user.environment["WINEPATH"] = r"C:\programs"
+        self._user.put_program(self._program, r"C:\programs\cmd.exe")
+
     def fail(self, text):
         """Makes each call fail whose command line or script holds `text`."""
         self._user.environment["STAND_IN_FAILS"] = text

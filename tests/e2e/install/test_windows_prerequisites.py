@@ -113,3 +113,22 @@ def test_nothing_is_installed_while_powershell_is_blocked(sandbox, stand_ins, in
     stand_ins.fail("powershell.exe")
     assert "Unable to execute PowerShell to verify prerequisites" in install()
     assert sandbox.requests("/dl/qob/tools/") == []
+
+
+def test_a_check_that_cannot_run_after_the_install_is_no_success(windows_user, stand_ins, install):
+    stand_ins.fail(r"\tools\git\cmd")  # Every script carries the PATH of qob.exe, which holds this once Git is in.
+    stand_ins.block_shell()
+
+    output = install()
+
+    assert (windows_user.tools / "git/cmd/git.exe").exists()
+    assert "Basic shell execution failed on this system. Unable to verify prerequisites." in output
+    assert "Please try again with the --skip-prerequisites-check flag." in output
+    assert "All prerequisites are satisfied!" not in output
+
+
+def test_a_relative_tools_folder_goes_onto_path_as_an_absolute_one(windows_user, stand_ins):
+    windows_user.qob("install", "-a", "true", "--tool-install-folder-name", "tools", *STOP).check(1)
+
+    tools = windows_user.host_path(windows_user.work / "tools")
+    assert stand_ins.added_to_path() == [rf"{tools}\git\cmd", rf"{tools}\git\bin", rf"{tools}\python"]
