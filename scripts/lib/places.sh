@@ -6,6 +6,10 @@ checkout=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 # Outside the checkout, so that every clone shares it. cmake/mingw.cmake follows the same rule.
 cache=${QOB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/qob-build}
 
+# The Node.js that scripts/setup installs where the system's is too old for the page. Every script finds it first.
+node_bin=$cache/node/node_modules/.bin
+[[ :$PATH: == *:$node_bin:* ]] || PATH=$node_bin:$PATH
+
 # Prints the address of the Debian mirror that this machine installs from.
 debian_archive() {
   # shellcheck disable=SC2016 # The variable is apt's.
