@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "base/text.hpp"
+#include "host/files.hpp"
 #include "host/system_facts.hpp"
 
 namespace qob {
@@ -29,6 +31,21 @@ std::string system_name() {
 }
 
 std::string system_version() {
+  // The file in /etc overrides the one that the distribution ships.
+  for (const auto* file : {"/etc/os-release", "/usr/lib/os-release"}) {
+    if (const auto text = read_file(file)) {
+      for (const auto& line : split_lines(*text)) {
+        if (const auto value = split_once(line, "="); value && value->first == "VERSION_ID") {
+          return std::string(trim(value->second, "\"'"));
+        }
+      }
+      return "";
+    }
+  }
+  return "";
+}
+
+std::string kernel_version() {
   return kernel().release;
 }
 

@@ -10,6 +10,15 @@ Function* system_function(const wchar_t* library, const char* name) {
   return reinterpret_cast<Function*>(reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(library), name)));
 }
 
+OSVERSIONINFOW windows_version() {
+  // GetVersionEx tells a program only the versions that its manifest names.
+  OSVERSIONINFOW version{.dwOSVersionInfoSize = sizeof version};
+  if (const auto get_version = system_function<LONG WINAPI(OSVERSIONINFOW*)>(L"ntdll.dll", "RtlGetVersion")) {
+    get_version(&version);
+  }
+  return version;
+}
+
 }  // namespace
 
 bool is_elevated() {
@@ -32,12 +41,12 @@ std::string system_name() {
 }
 
 std::string system_version() {
-  // GetVersionEx tells a program only the versions that its manifest names.
-  OSVERSIONINFOW version{.dwOSVersionInfoSize = sizeof version};
-  if (const auto get_version = system_function<LONG WINAPI(OSVERSIONINFOW*)>(L"ntdll.dll", "RtlGetVersion")) {
-    get_version(&version);
-  }
+  const auto version = windows_version();
   return fmt::format("{}.{}.{}", version.dwMajorVersion, version.dwMinorVersion, version.dwBuildNumber);
+}
+
+std::string kernel_version() {
+  return std::to_string(windows_version().dwBuildNumber);
 }
 
 std::string machine_architecture() {

@@ -60,8 +60,9 @@ Json properties_of(const TelemetryEvent& event) {
 
 std::string system_info_text() {
   const auto or_unknown = [](const std::string& fact) { return fact.empty() ? "Unknown" : fact; };
-  return fmt::format("OS: {} {} | Architecture: {} | Kernel: {}", system_name(), or_unknown(system_version()),
-                     machine_architecture(), or_unknown(system_version()));
+  const std::string name = system_name();
+  return fmt::format("OS: {} {} | Architecture: {} | Kernel: {}", name.empty() || name == "Unknown" ? "windows" : name,
+                     or_unknown(system_version()), machine_architecture(), or_unknown(kernel_version()));
 }
 
 }  // namespace

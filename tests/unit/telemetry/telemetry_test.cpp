@@ -1,4 +1,6 @@
 #include "base/version.hpp"
+#include "host/files.hpp"
+#include "host/host.hpp"
 #include "support/results.hpp"
 #include "telemetry/classification.hpp"
 #include "telemetry/envelope.hpp"
@@ -59,6 +61,16 @@ TEST(Envelope, HoldsOnlyThePropertiesThatAreSetInByteOrder) {
                         R"("featureCount":0,"interface":"cli","mode":"cli","nonInteractive":false,"outcome":"failure",)"
                         R"("systemInfo":"{}","versions":["5.1"]}}}},"baseType":"EventData"}}}})",
                         program_version(), cached_system_info()));
+}
+
+TEST(Envelope, TheSystemInfoTellsTheKernelApartFromTheSystem) {
+  const std::string info = cached_system_info();
+  EXPECT_THAT(info, testing::MatchesRegex(R"(OS: \S+ \S+ \| Architecture: \S+ \| Kernel: \S+)"));
+  if (!on_windows()) {
+    const std::string kernel(trim(read_file("/proc/sys/kernel/osrelease").value()));
+    EXPECT_THAT(info, testing::EndsWith(" | Kernel: " + kernel));
+    EXPECT_THAT(info, testing::Not(testing::HasSubstr(" " + kernel + " | Architecture")));
+  }
 }
 
 }  // namespace
