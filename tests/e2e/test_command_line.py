@@ -1,10 +1,13 @@
 """What every command shares: help, exit codes, logging, the language and usage reports."""
 
 import json
+import time
 
 import pytest
 
 from harness import wait_until
+from sandbox import Stall
+from sandbox.distribution import TELEMETRY_PATH
 
 
 def test_help_version_and_mistakes_go_to_their_stream_with_their_exit_code(any_user):
@@ -77,6 +80,16 @@ def test_the_invocation_and_a_missing_outcome_are_reported_unless_declined(user,
     user.qob(*line.split(), environment=variables)
     wait_until(lambda: len(sandbox.telemetry()) >= events, sandbox.telemetry)
     assert len(sandbox.telemetry()) == events
+
+
+def test_a_silent_telemetry_server_holds_the_exit_no_longer_than_its_budget(user, sandbox):
+    sandbox.inject(TELEMETRY_PATH, Stall())
+    started = time.monotonic()
+    outcome = user.qob("discover").check(1)
+    # The program waits 3 s for its events; without that limit it would wait for the request's own, of 5 s.
+    assert time.monotonic() - started < 4.5
+    assert outcome.stderr.endswith("Error executing CLI: not implemented: Version discovery not implemented yet\n")
+    assert len(sandbox.requests(TELEMETRY_PATH)) == 1
 
 
 def test_a_failure_shows_in_the_console_that_it_was_typed_in(windows_user):

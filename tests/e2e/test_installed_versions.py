@@ -44,13 +44,17 @@ def test_twenty_renames_at_once_lose_no_change(any_user):
 def test_prompts_act_on_the_chosen_one_of_two_with_the_same_name(user):
     def choose_the_second(command, *more):
         terminal = user.terminal(user.executable, command)
-        terminal.answer("twin [ok]", Key.DOWN)
+        terminal.answer("❯ twin", Key.DOWN)
         if more:
             terminal.answer(*more)
         assert terminal.finish() == 0
         return terminal.transcript().replace("\n", "")
 
     install(user, "twin", "twin")
+    (checkout(user, 1) / "tools/tools.json").write_text('{"version": 2, "tools": []}')
+    (checkout(user, 1) / "tools/requirements.json").write_text('{"version": 1, "features": []}')
+    for command in ("list-tools", "list-features"):
+        assert f"for ORVIK: twin ({checkout(user, 1)})" in choose_the_second(command)
     assert f'. "{user.tools}/activate_orvik_1.sh"' in choose_the_second("select")
     choose_the_second("rename", "Enter new name:", "second")
     assert names(user) == ["twin", "second"]

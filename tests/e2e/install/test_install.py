@@ -39,6 +39,13 @@ def test_the_defaults_give_a_working_environment_and_a_second_run_downloads_noth
     before = user.installations()
     assert "is already installed" in user.qob("install", "-p", f"{entry['path']}/").check().stderr
     assert user.installations() == before
+    moved = user.work / "moved"
+    moved.mkdir()
+    user.installations_file.rename(moved / user.installations_file.name)
+    (user.work / "moved.toml").write_text(f"qev_orvik_json_path = '{moved}'")
+    again = user.qob("install", "-c", "moved.toml", "-p", entry["path"]).check()
+    assert f"The ORVIK at path '{entry['path']}' is already installed" in again.stderr
+    assert not user.installations_file.exists()
 
 
 @pytest.mark.main_road

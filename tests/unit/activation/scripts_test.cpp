@@ -1,5 +1,6 @@
 #include "activation/scripts.hpp"
 
+#include "activation/commands.hpp"
 #include "activation/script_names.hpp"
 #include "activation/variables.hpp"
 #include "support/captured_log.hpp"
@@ -10,6 +11,7 @@ namespace qob {
 namespace {
 
 using ::testing::ElementsAre;
+using ::testing::EndsWith;
 using ::testing::HasSubstr;
 using ::testing::Not;
 using ::testing::Pair;
@@ -91,6 +93,15 @@ TEST(Scripts, WritingCreatesTheDirectoryOrSaysWhatFailed) {
   EXPECT_THAT(test::error_of(write_script(Script::ShellActivation, context)), StartsWith("Unable to write file: "));
   context.directory = scratch.write("file");
   EXPECT_THAT(test::error_of(write_script(Script::BatchProfile, context)), StartsWith("Unable to create directory: "));
+}
+
+TEST(Commands, AWindowsScriptExitsNonZeroWhenItsCommandFailed) {
+  // `$?` describes only the last statement, so it is read straight after the command.
+  const std::string ending =
+      "\n\n$_QobSucceeded = $?\nif ($LASTEXITCODE) { exit $LASTEXITCODE }\n"
+      "if (-not $_QobSucceeded) { exit 1 }\n";
+  EXPECT_THAT(command_script(R"(C:\a.ps1)", "orvik.py build", Host::Windows), EndsWith("orvik.py build" + ending));
+  EXPECT_THAT(interactive_shell_script(R"(C:\a.ps1)", Host::Windows), EndsWith("-NoLogo" + ending));
 }
 
 TEST(ScriptNames, TheNameIsReadBackOnlyFromAnActivationScript) {

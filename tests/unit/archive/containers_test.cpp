@@ -28,16 +28,29 @@ TEST(Containers, AVersionNamedLikeTheTemporaryDirectoryIsNotDeleted) {
 }
 
 TEST(Containers, ATreeOfAnotherShapeIsPutBack) {
-  const std::vector<std::pair<Strings, std::string>> cases{
-      {{"a/file", "b/file"}, "at level 0, expected 1 entry, found multiple"},
-      {{"a/file"}, "at level 1, 'file' is not a directory"},
-      {{}, "at level 0, directory is empty"}};
-  for (const auto& [files, warning] : cases) {
+  struct Case {
+    Strings files;
+    std::string warning;
+    /// Where a link named 'a' in the tree leads, if there is one.
+    std::string link;
+  };
+  std::vector<Case> cases{{{"a/file", "b/file"}, "at level 0, expected 1 entry, found multiple"},
+                          {{"a/file"}, "at level 1, 'file' is not a directory"},
+                          {{}, "at level 0, directory is empty"}};
+  // Wine makes no links.
+  if (!on_windows()) {
+    cases.push_back({{}, "at level 0, 'a' is not a directory", "../outside"});
+  }
+  for (const auto& [files, warning, link] : cases) {
     const test::Scratch scratch;
     const test::CapturedLog log;
+    scratch.write("outside/file", "kept");
     ASSERT_OK(create_directory(scratch / "1.0"));
     for (const auto& file : files) {
       scratch.write("1.0/" + file, "kept");
+    }
+    if (!link.empty()) {
+      ASSERT_OK(create_link(link, scratch / "1.0/a"));
     }
     strip_tool_container_dirs("tool", 2, scratch / "1.0");
     EXPECT_THAT(log.text(), HasSubstr(warning));
@@ -45,6 +58,8 @@ TEST(Containers, ATreeOfAnotherShapeIsPutBack) {
     for (const auto& file : files) {
       EXPECT_EQ(scratch.read("1.0/" + file), "kept");
     }
+    EXPECT_EQ(link.empty(), !is_link(scratch / "1.0/a"));
+    EXPECT_EQ(scratch.read("outside/file"), "kept");
   }
 }
 

@@ -35,7 +35,8 @@ TEST(Utf8, EachInvalidSequenceBecomesOneReplacement) {
 }
 
 TEST(Quoting, NoCharacterEndsAPowerShellString) {
-  EXPECT_EQ(quote_powershell("a'b\u2019$(c)"), "'a''b\u2019\u2019$(c)'");
+  EXPECT_EQ(quote_powershell("a'b\u2018\u2019\u201A\u201B$(c)"),
+            "'a''b\u2018\u2018\u2019\u2019\u201A\u201A\u201B\u201B$(c)'");
   EXPECT_EQ(escape_powershell("`$(a)\"\u201D"), "```$(a)`\"`\u201D");
 }
 

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "git/git_executable.hpp"
+#include "host/process.hpp"
+#include "support/scratch.hpp"
+
 namespace qob {
 namespace {
 
@@ -25,6 +29,25 @@ TEST(ConfigText, ASubmoduleGetsItsWorkTreeAndOriginAndLosesLinksOnlyOnWindows) {
   EXPECT_EQ(as_submodule_config("[core]\n\tbare = true\n", "../w", "u", Host::Linux), "[core]\n" + rest);
   EXPECT_EQ(as_submodule_config("[core]\n\tbare = true\n", "../w", "u", Host::Windows),
             "[core]\n\tsymlinks = false\n" + rest);
+}
+
+TEST(ConfigText, GitReadsBackAUrlOfAnyCharacters) {
+  const auto git = find_git_executable();
+  if (!git) {
+    GTEST_SKIP() << "Only git itself can judge the text.";
+  }
+  const std::string url = " a#b;\"c\"\\d\te\n ";
+  const std::pair<std::string, const char*> cases[] = {
+      {submodule_section("m", "p", url), "submodule.m.url"},
+      {as_submodule_config("[core]\n", "../w", url, Host::Linux), "remote.origin.url"},
+  };
+  for (const auto& [text, key] : cases) {
+    const test::Scratch scratch;
+    const auto read = run_command(
+        {.program = *git, .arguments = {"config", "--file", scratch.write("config", text).text(), "--get", key}});
+    ASSERT_TRUE(read && read->success()) << text;
+    EXPECT_EQ(read->output, url + "\n") << text;
+  }
 }
 
 }  // namespace

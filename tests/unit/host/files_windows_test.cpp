@@ -1,3 +1,7 @@
+#include <windows.h>
+
+#include <winioctl.h>
+
 #include <thread>
 
 #include "host/calls_windows.hpp"
@@ -12,6 +16,34 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing::HasSubstr;
+
+/// As `mklink /J` does. Unlike a symbolic link, a junction needs no privilege.
+Result<void> create_junction(const Path& target, const Path& junction) {
+  QOB_CHECK(create_directories(junction));
+  QOB_TRY(const auto file, win32::open_handle(junction, GENERIC_WRITE, OPEN_EXISTING,
+                                              FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS));
+  // The target in the kernel's spelling, then an empty name to show.
+  const std::wstring texts = L"\\??\\" + win32::to_wide(target.text()) + L'\0' + L'\0';
+  const auto texts_size = static_cast<WORD>(texts.size() * sizeof(wchar_t));
+  struct {
+    DWORD tag = IO_REPARSE_TAG_MOUNT_POINT;
+    WORD size;
+    WORD reserved = 0;
+    WORD target_offset = 0;
+    WORD target_size;
+    WORD label_offset;
+    WORD label_size = 0;
+    wchar_t texts[MAX_PATH * 2];
+  } data{.size = static_cast<WORD>(4 * sizeof(WORD) + texts_size),
+         .target_size = static_cast<WORD>(texts_size - 2 * sizeof(wchar_t)),
+         .label_offset = static_cast<WORD>(texts_size - sizeof(wchar_t))};
+  texts.copy(data.texts, texts.size());
+  DWORD returned = 0;
+  QOB_CHECK(
+      win32::checked(DeviceIoControl(win32::handle_of(file), FSCTL_SET_REPARSE_POINT, &data,
+                                     offsetof(decltype(data), texts) + texts_size, nullptr, 0, &returned, nullptr)));
+  return is_link(junction) ? Result<void>() : fail("no junction was made");
+}
 
 /// As a virus scanner does.
 File hold(const Path& file) {
@@ -50,6 +82,21 @@ TEST(WindowsFiles, ReadOnlyFilesDoNotStopARemoval) {
   EXPECT_FALSE(is_app_execution_alias(file));
   EXPECT_OK(remove_directory(scratch / "tree"));
   EXPECT_FALSE(exists(scratch / "tree"));
+}
+
+TEST(WindowsFiles, ARemovalTakesADirectoryLinkAndLeavesWhatItLeadsTo) {
+  const test::Scratch scratch;
+  const Path file = scratch.write("outside/file", "kept");
+  ASSERT_TRUE(SetFileAttributesW(win32::wide_path(file).c_str(), FILE_ATTRIBUTE_READONLY));
+  const auto junction = create_junction(scratch / "outside", scratch / "tree/junction");
+  const auto link = create_link("../outside", scratch / "tree/link");
+  if (!junction && !link) {
+    GTEST_SKIP() << "This system makes no directory links: " << junction.error().message;
+  }
+  EXPECT_OK(remove_directory(scratch / "tree"));
+  EXPECT_FALSE(exists(scratch / "tree"));
+  EXPECT_EQ(scratch.read("outside/file"), "kept");
+  EXPECT_EQ(GetFileAttributesW(win32::wide_path(file).c_str()) & FILE_ATTRIBUTE_READONLY, FILE_ATTRIBUTE_READONLY);
 }
 
 }  // namespace
