@@ -4,10 +4,11 @@ import shutil
 
 import pytest
 
-from harness import Desktop
+from harness import Desktop, places
 from sandbox import Stall, Status
 
 ALL_DONE = "Installation process completed successfully"
+CMD = r"C:\windows\system32\cmd.exe"
 
 
 def wait_for_success(desktop):
@@ -88,6 +89,22 @@ def test_a_start_that_fails_leaves_nothing_behind(user, outcomes):
         assert outcomes(2) == ["wizard configuration user checking", "wizard filesystem installer checking"]
 
 
+def test_the_log_file_keeps_the_level_of_each_line_that_the_child_writes_to_standard_error(user):
+    child, date = user.work / "child", "2026-03-07 14:05:09"
+    lines = [f"{date} - INFO - fetched", f"{date} - WARN - slow mirror", f"{date} - ERROR - no space", "plain"]
+    child.write_text("#!/bin/sh\n" + "".join(f"echo '{line}' >&2\n" for line in lines))
+    child.chmod(0o755)
+    with Desktop(user, executable=child) as desktop:
+        desktop.invoke("set_versions", versions=["v5.4.1"])
+        desktop.invoke("start_installation")
+        assert desktop.wait_for_end_of_installation()["stage"] == "complete"
+        records = [line for line in desktop.records().splitlines() if "Install process stderr: " in line]
+    levels = ["INFO", "WARN", "ERROR", "ERROR"]
+    assert [record.partition(" - ")[2] for record in records] == [
+        f"{level} - Install process stderr: {line}" for level, line in zip(levels, lines)
+    ]
+
+
 @pytest.mark.parametrize(
     "programs, reply, outcome",
     [
@@ -113,3 +130,18 @@ def test_on_windows_the_one_click_set_up_brings_git_and_python_for_its_child(win
         assert desktop.stages[-4:] == ["download", "tools", "python", "complete"]
     assert statuses(windows_user) == [("v5.4.1", "finished")]
     assert settings_files(windows_user) == []
+
+
+def test_on_windows_a_shell_that_stops_running_after_the_git_download_fails_the_one_click_set_up(
+    windows_user, stand_ins, outcomes
+):
+    # Only the check after the download sees the folder of git on PATH, so only its scripts fail; cmd fails always.
+    windows_user.put_program(places.STAND_INS / "tool.exe", CMD)
+    stand_ins.fail(r"git\cmd")
+    with Desktop(windows_user) as desktop:
+        reply = desktop.error_of("start_simple_setup")
+        assert desktop.payloads("prerequisites-install-complete") == [{"success": True}]
+    assert reply.startswith("Unable to verify prerequisites: basic shell execution failed.")
+    assert desktop.stages[-2:] == ["prerequisites", "error"]
+    assert desktop.progress[-1]["message"] == "Unable to verify prerequisites"
+    assert outcomes() == ["simple prerequisite_check_failed environment prerequisites"]

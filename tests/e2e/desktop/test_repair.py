@@ -54,6 +54,40 @@ def test_a_repair_adds_the_extras_and_after_a_rename_still_knows_version_and_cho
     assert_works(user, "mine", "orvik_docs", "orvik_ide")
 
 
+def test_a_checkout_under_another_name_is_repaired_from_its_own_catalogue_and_saved_beside_the_file(desktop):
+    user = desktop.user
+    user.qob("install", "-i", "v5.3.2").check()
+    checkout = Path(user.installations()[0]["path"]).rename(user.home / "work-tree")
+    record(user)
+    user.qob("install", "-i", "v5.3.2", "-p", checkout).check()
+    [entry] = user.installations()
+    assert entry["path"] == str(checkout)
+    tools = Path(entry["orvikToolsPath"])
+    shutil.rmtree(tools / "compiler")
+    # Where the usual folder name would put the catalogue: this checkout's repair must not read it.
+    (checkout.parent / "qev-orvik/tools").mkdir(parents=True)
+    (checkout.parent / "qev-orvik/tools/tools.json").write_text("{")
+
+    desktop.invoke("fix_installation", id=entry["id"])
+
+    assert desktop.log("error") == []
+    assert (tools / "compiler").is_dir()
+    assert [(fixed["path"], fixed["status"]) for fixed in user.installations()] == [(str(checkout), "finished")]
+    assert_works(user, entry["name"])
+    file, saving = user.installations_file, ("Config path", "IDE JSON path to save", "Parent directory")
+    records = [line.partition(" - ")[2] for line in desktop.records().splitlines()]
+    assert [record for record in records if record.partition(" - ")[2].startswith(saving)] == [
+        f"DEBUG - Config path for IDE JSON: {file}",
+        "DEBUG - Config path exists: true",
+        "DEBUG - Config path is file: true",
+        "DEBUG - Config path is dir: false",
+        f"INFO - IDE JSON path to save: {file.parent}",
+        f"INFO - Parent directory: {file.parent.parent}",
+        "INFO - Parent directory exists: true",
+        "INFO - Parent directory ensured successfully",
+    ]
+
+
 def test_an_unfinished_entry_is_offered_and_completed_without_deleting_what_its_folder_holds(desktop, outcomes):
     user = desktop.user
     assert desktop.invoke("check_incomplete_installations") == []

@@ -36,13 +36,21 @@ void forward_installer_stdout(App& app, File& pipe, SharedState& state) {
   });
 }
 
+/// The child's own level, so that its warnings stay warnings in the log file.
+log::Level record_level(MessageLevel level) {
+  switch (level) {
+    case MessageLevel::Error: return log::Level::Error;
+    case MessageLevel::Warning: return log::Level::Warn;
+    default: return log::Level::Info;
+  }
+}
+
 void forward_installer_stderr(App& app, File& pipe, SharedState& state) {
   read_lines(pipe, [&](std::string_view line) {
     forward_progress(app, line, state);
     if (const auto shown = log_line_of_errors(line)) {
       emit_log_message(app, shown->level, shown->text);
-      const auto level = shown->level == MessageLevel::Error ? log::Level::Error : log::Level::Info;
-      log::write(level, fmt::format("Install process stderr: {}", line));
+      log::write(record_level(shown->level), fmt::format("Install process stderr: {}", line));
     }
   });
 }

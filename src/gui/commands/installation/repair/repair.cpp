@@ -10,6 +10,7 @@
 #include "gui/commands/installation/repair/repair_reporter.hpp"
 #include "gui/commands/installation/tools/tool_setup.hpp"
 #include "gui/commands/installed_versions.hpp"
+#include "host/files.hpp"
 #include "registry/install_entries.hpp"
 #include "registry/installations_file.hpp"
 #include "registry/repair.hpp"
@@ -45,8 +46,7 @@ void merge_extra_selection(std::optional<ListsPerVersion>& per_version, const st
   set_list_for_version(per_version, version, std::move(names));
 }
 
-/// Returns the framework directory.
-Result<Path> reinstall_version(App& app, const RepairReporter& report, const Settings& settings,
+Result<void> reinstall_version(App& app, const RepairReporter& report, const Settings& settings,
                                const std::string& version) {
   clear_noted_failure();
   log::info("Installing ORVIK version: {}", version);
@@ -60,7 +60,33 @@ Result<Path> reinstall_version(App& app, const RepairReporter& report, const Set
   QOB_TRY(const auto exports, setup_tools(app, {.settings = settings, .version = version, .paths = paths}));
   QOB_CHECK(activate_version(paths, exports,
                              {.skip_components = settings.skip_components_download == true, .headless = true}));
-  return paths.orvik_path;
+  return {};
+}
+
+/// Points the settings that the entry is saved with at the repaired checkout. The page reads these records.
+Result<void> aim_at_repaired_checkout(Settings& settings, const std::string& version, const Path& file) {
+  QOB_TRY(const auto paths, settings.get_version_paths(version)
+                                .map_error(context("Failed to get version paths after repair"))
+                                .map_error(logged));
+  log::debug("Config path for IDE JSON: {}", file);
+  log::debug("Config path exists: {}", exists(file));
+  log::debug("Config path is file: {}", is_file(file));
+  log::debug("Config path is dir: {}", is_directory(file));
+  const Path directory = file.parent().empty() ? file : file.parent();
+  settings.qev_orvik_json_path = directory.text();
+  settings.orvik_path = paths.orvik_path;
+
+  log::info("IDE JSON path to save: {}", directory);
+  if (const Path parent = directory.parent(); !parent.empty()) {
+    log::info("Parent directory: {}", parent);
+    log::info("Parent directory exists: {}", exists(parent));
+    if (const auto ensured = ensure_path(parent); !ensured) {
+      log::error("Failed to ensure parent directory: {}", ensured.error());
+    } else {
+      log::info("Parent directory ensured successfully");
+    }
+  }
+  return {};
 }
 
 Result<void> repair(App& app, const Path& file, const OrvikInstallation& installation,
@@ -77,13 +103,14 @@ Result<void> repair(App& app, const Path& file, const OrvikInstallation& install
                         extra_features);
 
   report.reinstalling();
-  QOB_TRY(settings.orvik_path, reinstall_version(app, report, settings, version).map_error([&](const Error& error) {
+  QOB_CHECK(reinstall_version(app, report, settings, version).map_error([&](const Error& error) {
     (void)update_installation_status(file, installation.id, InstallationStatus::Broken);
     return report.reinstall_failed(error);
   }));
   log::info("Successfully fixed installation {}", installation.id);
 
   report.saving();
+  QOB_CHECK(aim_at_repaired_checkout(settings, version, file));
   if (const auto saved = save_installations_file(settings); !saved) {
     return fail(report.save_failed(saved.error()));
   }
