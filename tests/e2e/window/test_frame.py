@@ -1,6 +1,7 @@
 """What surrounds every screen, and what the page remembers."""
 
 import json
+import os
 
 from harness import Page, Window
 
@@ -11,6 +12,9 @@ def test_the_language_and_the_preferences_survive_a_restart(user, display):
         for control in ("language-menu", "language-cn", "dont-show-again", "allow-tracking", "card-new"):
             page.press(control)
         assert "安装 QEV-ORVIK" in page.text("basic-installer-screen")
+        if os.geteuid() == 0:
+            # Raised before the language was chosen, it follows the change too.
+            assert not page.text("elevation-warning").isascii()
         window.close().check()
 
     with Window(user, display) as window:

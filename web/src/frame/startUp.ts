@@ -1,5 +1,5 @@
 import { ref } from 'vue';
-import { sendLanguageToProgram, t } from '@/i18n';
+import { sendLanguageToProgram } from '@/i18n';
 import { useAppStore } from '@/stores/app';
 
 const SYSTEM_CHECK_DELAY_MS = 100;
@@ -20,8 +20,8 @@ export function useStartUp() {
     if (!app.isElevated) return;
     app.addWarning({
       id: 'elevation-warning',
-      title: t('warnings.elevation.title'),
-      message: t(app.isWindows ? 'warnings.elevation.windows' : 'warnings.elevation.posix'),
+      title: 'warnings.elevation.title',
+      message: app.isWindows ? 'warnings.elevation.windows' : 'warnings.elevation.posix',
     });
   }
 

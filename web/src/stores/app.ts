@@ -1,6 +1,7 @@
 import { defineStore } from 'pinia';
 import { computed, ref } from 'vue';
 import { invoke } from '@/bridge';
+import type { TextKey } from '@/i18n';
 
 export type OperatingSystem = 'windows' | 'macos' | 'linux' | 'unknown';
 
@@ -11,11 +12,12 @@ export interface PrerequisitesStatus {
   shellFailed: boolean;
 }
 
+/** Its texts are keys, so that a banner follows a change of language. */
 export interface Warning {
   id: string;
   type: 'warning' | 'info' | 'error';
-  title: string;
-  message: string;
+  title: TextKey;
+  message?: TextKey;
   dismissible: boolean;
 }
 
@@ -102,7 +104,7 @@ export const useAppStore = defineStore('app', () => {
 
   function addWarning(warning: Pick<Warning, 'id' | 'title'> & Partial<Warning>) {
     if (warnings.value.some(({ id }) => id === warning.id)) return;
-    warnings.value.push({ type: 'warning', message: '', dismissible: true, ...warning });
+    warnings.value.push({ type: 'warning', dismissible: true, ...warning });
   }
 
   function removeWarning(id: string) {
