@@ -29,7 +29,7 @@ Result<Path> get_offline_archives_cache_dir() {
   if (!logs) {
     return fail("Could not determine local data directory");
   }
-  const auto cache = logs->parent() / "offline_archives";
+  auto cache = logs->parent() / "offline_archives";
   if (!is_valid_utf8(cache.text())) {
     return fail("Cache directory path is not valid UTF-8");
   }

@@ -17,7 +17,7 @@ const MirrorSetting& mirror_setting(MirrorKind kind) {
 
 std::string resolve_mirror(App& app, const Settings& settings, MirrorKind kind) {
   const auto& [key, field, candidates] = mirror_setting(kind);
-  const auto configured = (settings.*field).value_or("");
+  auto configured = (settings.*field).value_or("");
   if (!app.state.is_simple_installation || !settings.is_default(key)) {
     log::info("Not simple installation or user-overridden setting, using mirror: {} for {}",
               hide_credentials(configured), key);

@@ -26,7 +26,7 @@ Result<OrvikConfig> read_for_listing(const Invocation& invocation, log::Level le
 /// The identifier that was given, else that of the installation which the user picks; absent when there are none.
 Result<std::optional<std::string>> installation_to_inspect(const Invocation& invocation, std::string_view prompt_key,
                                                            Strings (*choices)(const Installations&)) {
-  if (const auto given = invocation.arguments.text("identifier")) {
+  if (auto given = invocation.arguments.text("identifier")) {
     return given;
   }
   QOB_TRY(const auto config, read_for_listing(invocation, log::Level::Warn));

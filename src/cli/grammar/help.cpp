@@ -31,7 +31,7 @@ std::string usage_line(const CommandDefinition& program, const CommandDefinition
 }
 
 std::string label_of(const Argument& argument) {
-  const auto value = styled(style::kPlaceholder, argument.placeholder());
+  auto value = styled(style::kPlaceholder, argument.placeholder());
   if (argument.positional) {
     return value;
   }
@@ -83,6 +83,7 @@ std::string section(std::string_view title, const std::vector<Row>& rows, std::s
 std::string help_text(const CommandDefinition& program, const CommandDefinition& command, bool detailed,
                       std::size_t columns) {
   std::vector<Row> subcommands;
+  subcommands.reserve(command.subcommands.size());
   for (const auto& subcommand : command.subcommands) {
     subcommands.push_back({styled(style::kLiteral, subcommand.name), subcommand.about});
   }

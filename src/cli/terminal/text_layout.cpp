@@ -65,7 +65,11 @@ std::string_view first_character(std::string_view text) {
 
 std::string_view last_character(std::string_view text) {
   std::size_t start = text.size();
-  while (start > 0 && continues_character(text[--start])) {
+  while (start > 0) {
+    --start;
+    if (!continues_character(text[start])) {
+      break;
+    }
   }
   return text.substr(start);
 }

@@ -106,7 +106,7 @@ Result<void> set_up_python(const Settings& settings, const VersionToInstall& ver
 }  // namespace
 
 Result<VersionPaths> enter_version(Settings& settings, const std::string& version) {
-  QOB_TRY(const auto paths, settings.get_version_paths(version).map_error(logged_as("Failed to get version paths:")));
+  QOB_TRY(auto paths, settings.get_version_paths(version).map_error(logged_as("Failed to get version paths:")));
   settings.orvik_path = paths.orvik_path;
   add_paths_to_path(paths.orvik_path.text());
   return paths;

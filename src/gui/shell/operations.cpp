@@ -58,7 +58,7 @@ std::string join_path(const Strings& pieces) {
 }
 
 Result<std::string> last_component(const std::string& path) {
-  const auto name = Path(path).name();
+  auto name = Path(path).name();
   if (name.empty()) {
     return fail("The path {} has no last component", path);
   }

@@ -24,6 +24,7 @@ Result<Strings> ask_features(const std::vector<FeatureInfo>& features) {
     return fail("No features available for selection");
   }
   std::vector<bool> required;
+  required.reserve(features.size());
   for (const auto& feature : features) {
     required.push_back(!feature.optional);
   }
@@ -61,7 +62,7 @@ Result<Strings> select_features(const Settings& settings, const std::string& ver
 }  // namespace
 
 Result<Strings> choose_features(Settings& settings, const std::string& version) {
-  QOB_TRY(const auto names, select_features(settings, version));
+  QOB_TRY(auto names, select_features(settings, version));
   log::debug("{}: {}", translate("wizard.features.selected"), join(names, ", "));
   set_list_for_version(settings.orvik_features_per_version, version, names);
   return names;

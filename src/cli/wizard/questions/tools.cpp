@@ -79,7 +79,7 @@ Result<Strings> select_from_remote_catalogue(const Settings& settings, const std
 }  // namespace
 
 Result<Strings> choose_tools(Settings& settings, const std::string& version) {
-  QOB_TRY(const auto names, settings.use_local_archive ? Strings() : select_from_remote_catalogue(settings, version));
+  QOB_TRY(auto names, settings.use_local_archive ? Strings() : select_from_remote_catalogue(settings, version));
   log::debug("{}: {}", translate("wizard.tools.selected"), join(names, ", "));
   if (!names.empty()) {
     set_list_for_version(settings.orvik_tools_per_version, version, names);

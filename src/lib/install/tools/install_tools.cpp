@@ -21,7 +21,7 @@ Result<void> put_in_place(const ToolJob& job, TemporaryDirectory& staged, const 
 Result<ToolDownloadMap> download_and_extract_tools(const ToolsFile& catalogue, const Strings& targets,
                                                    const VersionPaths& paths, const std::optional<std::string>& mirror,
                                                    const DownloadProgressHandler& on_progress) {
-  QOB_TRY(const auto downloads, get_tools_to_download(catalogue, targets, mirror));
+  QOB_TRY(auto downloads, get_tools_to_download(catalogue, targets, mirror));
   std::vector<ToolJob> jobs;
   for (const auto& [name, chosen] : downloads) {
     jobs.push_back({.name = name, .chosen = chosen, .catalogue = catalogue, .paths = paths});

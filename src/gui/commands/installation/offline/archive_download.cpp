@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <functional>
 #include <utility>
 
 #include "base/translate.hpp"
@@ -18,8 +19,13 @@ namespace {
 constexpr std::uint64_t kMegabyte = 1 << 20;
 constexpr std::uint64_t kGigabyte = 1 << 30;
 
-DownloadProgressHandler forward_offline_download_progress(const Reporter& report, std::uint64_t listed_size) {
-  return [&report, listed_size, shown = std::optional<std::uint32_t>()](const DownloadProgress& message) mutable {
+/// Turns the download's progress into the window's, once for each percentage.
+struct OfflineDownloadProgress {
+  const Reporter& report;
+  std::uint64_t listed_size;
+  std::optional<std::uint32_t> shown;
+
+  void operator()(const DownloadProgress& message) {
     using Kind = DownloadProgress::Kind;
     if (message.kind == Kind::Progress) {
       const std::uint64_t total = message.total != 0 ? message.total : std::max<std::uint64_t>(listed_size, 1);
@@ -36,14 +42,13 @@ DownloadProgressHandler forward_offline_download_progress(const Reporter& report
     } else if (message.kind == Kind::Error) {
       report.error(message.text);
     }
-  };
-}
+  }
+};
 
 Result<void> download(const Reporter& report, const OfflineArchiveInfo& archive, const Path& directory) {
-  const auto file = download_file({.url = archive.url,
-                                   .directory = directory,
-                                   .file_name = archive.filename,
-                                   .on_progress = forward_offline_download_progress(report, archive.size)});
+  OfflineDownloadProgress progress{.report = report, .listed_size = archive.size};
+  const auto file = download_file(
+      {.url = archive.url, .directory = directory, .file_name = archive.filename, .on_progress = std::ref(progress)});
   if (file) {
     return {};
   }
@@ -74,7 +79,7 @@ bool is_cached(const OfflineArchiveInfo& archive, const Path& file) {
 
 Result<Path> obtain_offline_archive(App& app, const OfflineArchiveInfo& archive) {
   QOB_TRY(const Path directory, get_offline_archives_cache_dir());
-  const Path file = directory / archive.filename;
+  Path file = directory / archive.filename;
   const Reporter report(app, archive.version);
   report.progress(Stage::Download, 0,
                   translate("gui.simple_offline.preparing_download", {{"version", archive.version}}), archive.filename);
