@@ -93,6 +93,8 @@ def test_a_file_in_the_place_of_a_directory_is_a_failure(user):
 
 def test_a_name_of_absurd_depth_is_an_error_and_no_crash(user):
     assert unpack(user, "a.tar", [File("a/" * 40_000 + "file")], code=1).stdout.startswith("IO error: ")
+    # Deeper than Python's own removal can go, which would fail a later run's clean-up of old test folders.
+    user.run("rm", "-rf", user.work / "out").check()
 
 
 def test_only_bzip2_goes_on_after_a_link_that_cannot_be_made(any_user):
