@@ -72,8 +72,8 @@ Result<void> aim_at_repaired_checkout(Settings& settings, const std::string& ver
   log::debug("Config path exists: {}", exists(file));
   log::debug("Config path is file: {}", is_file(file));
   log::debug("Config path is dir: {}", is_directory(file));
-  const Path directory = file.parent().empty() ? file : file.parent();
-  settings.qev_orvik_json_path = directory.text();
+  // The installations file was chosen by `prepare_installation_fix`; only the checkout may have moved.
+  const Path directory = file.parent();
   settings.orvik_path = paths.orvik_path;
 
   log::info("IDE JSON path to save: {}", directory);
