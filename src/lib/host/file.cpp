@@ -5,6 +5,10 @@
 
 namespace qob {
 
+Error not_a_regular_file(std::string_view kind) {
+  return {fmt::format("Not a regular file but {}", kind), ErrorKind::InvalidInput};
+}
+
 File::File(File&& other) noexcept : native_(std::exchange(other.native_, kClosed)) {}
 
 File& File::operator=(File&& other) noexcept {

@@ -19,6 +19,9 @@ class File {
   using Native = std::intptr_t;
 
   static Result<File> open(const Path& path);
+  /// For reading a file whole: refuses at once, with `InvalidInput`, a folder, a pipe or a device, which would be
+  /// empty, never end or never answer.
+  static Result<File> open_regular(const Path& path);
   /// Creates the file, or empties an existing one.
   static Result<File> create(const Path& path);
   /// Fails with `AlreadyExists` when anything is there, so it never writes through a link. Windows ignores `mode`.
@@ -56,6 +59,9 @@ class File {
 
   Native native_;
 };
+
+/// The error of `open_regular`, for what `kind` names ("a pipe").
+Error not_a_regular_file(std::string_view kind);
 
 /// For a descriptor or a socket that a library opened: no child inherits it.
 void keep_from_children(File::Native native);

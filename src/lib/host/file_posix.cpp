@@ -16,10 +16,39 @@ Result<File> open_with(const Path& path, int flags, unsigned mode = 0666) {
   return File(opened);
 }
 
+Result<void> check_regular(const struct stat& status) {
+  if (S_ISREG(status.st_mode)) {
+    return {};
+  }
+  if (S_ISDIR(status.st_mode)) {
+    return fail(not_a_regular_file("a directory"));
+  }
+  if (S_ISFIFO(status.st_mode)) {
+    return fail(not_a_regular_file("a pipe"));
+  }
+  if (S_ISSOCK(status.st_mode)) {
+    return fail(not_a_regular_file("a socket"));
+  }
+  return fail(not_a_regular_file("a device"));
+}
+
 }  // namespace
 
 Result<File> File::open(const Path& path) {
   return open_with(path, O_RDONLY);
+}
+
+Result<File> File::open_regular(const Path& path) {
+  // Opening a device may already do something, so the kind is checked first. What takes the file's place meanwhile
+  // is caught after the open, which does not wait for a pipe's writer.
+  struct stat status {};
+  QOB_CHECK(checked(::stat(c_path(path), &status)));
+  QOB_CHECK(check_regular(status));
+  QOB_TRY(auto file, open_with(path, O_RDONLY | O_NONBLOCK | O_NOCTTY));
+  QOB_CHECK(checked(::fstat(descriptor(file), &status)));
+  QOB_CHECK(check_regular(status));
+  QOB_CHECK(checked(::fcntl(descriptor(file), F_SETFL, O_RDONLY)));
+  return file;
 }
 
 Result<File> File::create(const Path& path) {

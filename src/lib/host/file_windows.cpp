@@ -19,6 +19,20 @@ Result<File> File::open(const Path& path) {
   return open_handle(path, GENERIC_READ, OPEN_EXISTING);
 }
 
+Result<File> File::open_regular(const Path& path) {
+  // Without backup semantics a folder cannot be opened at all, and would be told as denied access.
+  if (is_directory(path)) {
+    return fail(not_a_regular_file("a directory"));
+  }
+  QOB_TRY(auto file, File::open(path));
+  // A name such as CON or NUL opens a device in any folder, and a pipe may be named too.
+  switch (GetFileType(handle_of(file))) {
+    case FILE_TYPE_DISK: return file;
+    case FILE_TYPE_PIPE: return fail(not_a_regular_file("a pipe"));
+    default: return fail(not_a_regular_file("a device"));
+  }
+}
+
 Result<File> File::create(const Path& path) {
   return open_handle(path, kWriteAccess, CREATE_ALWAYS);
 }

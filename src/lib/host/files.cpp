@@ -64,7 +64,7 @@ Result<std::vector<DirectoryEntry>> list_directory(const Path& directory) {
 }
 
 Result<std::string> read_file(const Path& file) {
-  QOB_TRY(auto opened, File::open(file));
+  QOB_TRY(auto opened, File::open_regular(file));
   return opened.read_to_end();
 }
 

@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include "host/files.hpp"
 #include "host/folders.hpp"
 #include "host/trees.hpp"
@@ -45,6 +47,24 @@ TEST(PosixFiles, ACopyKeepsTheModeAndDoesNotWriteThroughALink) {
   EXPECT_OK(copy_file(scratch / "program", scratch / "to"));
   EXPECT_EQ(scratch.read("to") + scratch.read("victim"), "newkept");
   EXPECT_EQ(link_status(scratch / "to")->mode, 0775);
+}
+
+TEST(PosixFiles, OnlyARegularFileIsReadWhole) {
+  const test::Scratch scratch;
+  ASSERT_EQ(::mkfifo((scratch / "pipe").text().c_str(), 0600), 0);
+  EXPECT_OK(create_link("/dev/zero", scratch / "device"));
+  scratch.write("folder/file");
+  EXPECT_OK(create_link("folder/file", scratch / "link"));
+
+  const std::pair<const char*, const char*> cases[] = {
+      {"pipe", "Not a regular file but a pipe"},
+      {"device", "Not a regular file but a device"},
+      {"folder", "Not a regular file but a directory"},
+  };
+  for (const auto& [name, message] : cases) {
+    EXPECT_EQ(test::error_of(read_file(scratch / name)), message) << name;
+  }
+  EXPECT_OK(read_file(scratch / "link"));
 }
 
 TEST(PosixFiles, ATemporaryDirectoryIsPrivate) {

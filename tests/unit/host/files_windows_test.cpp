@@ -75,6 +75,15 @@ TEST(WindowsFiles, ARenameOutlastsAShortHold) {
   EXPECT_OK(rename_path(scratch / "from", scratch / "to"));
 }
 
+TEST(WindowsFiles, OnlyARegularFileIsReadWhole) {
+  const test::Scratch scratch;
+  scratch.write("folder/file");
+  // Such a name stands for a device in every folder, as CON does, which would wait for the keyboard.
+  EXPECT_EQ(test::error_of(read_file(scratch / "folder/NUL")), "Not a regular file but a device");
+  EXPECT_EQ(test::error_of(read_file(scratch / "folder")), "Not a regular file but a directory");
+  EXPECT_OK(read_file(scratch / "folder/file"));
+}
+
 TEST(WindowsFiles, ReadOnlyFilesDoNotStopARemoval) {
   const test::Scratch scratch;
   const Path file = scratch.write("tree/objects/pack");
