@@ -25,6 +25,16 @@ std::optional<ToolDownload> choose_download(const Tool& tool, const std::string&
   return ToolDownload{.version = version->name, .download = *download};
 }
 
+/// What a tool puts on PATH stays below its folder, or a catalogue could put any program of the disk first.
+Result<void> check_export_paths(const Tool& tool) {
+  for (const auto& components : tool.export_paths) {
+    if (!std::ranges::all_of(components, [](const std::string& component) { return stays_inside(component); })) {
+      return fail("Invalid export path for tool '{}': '{}'", tool.name, join(components, "/"));
+    }
+  }
+  return {};
+}
+
 /// Both names become directories that are written, renamed and deleted.
 Result<void> check_directory_names(const ToolDownloadMap& downloads) {
   for (const auto& [name, chosen] : downloads) {
@@ -70,6 +80,11 @@ Result<ToolDownloadMap> get_tools_to_download(const ToolsFile& catalogue, const 
   std::erase_if(tools, [&](const Tool& tool) { return !tool_matches_targets(tool, targets); });
   auto downloads = select_tool_downloads(tools, platform_key);
   QOB_CHECK(check_directory_names(downloads));
+  for (const auto& tool : tools) {
+    if (downloads.contains(tool.name)) {
+      QOB_CHECK(check_export_paths(tool));
+    }
+  }
   return apply_tools_mirror(std::move(downloads), mirror);
 }
 

@@ -78,3 +78,17 @@ def test_settings_that_cannot_be_met_are_refused_before_anything_is_fetched(user
     (user.work / "given.toml").write_text(settings)
     assert last_words(user, user.qob("install", "-c", "given.toml")).startswith(complaint)
     assert not sandbox.requests(host="github")
+
+
+@pytest.mark.parametrize("where", ["export_paths", "platform_overrides"])
+def test_an_export_path_out_of_its_tool_is_refused_before_anything_is_installed(user, sandbox, where):
+    escape = [["bin"], ["..", "..", "..", "..", "..", "escape"]]
+    override = [{"platforms": [user.platform], "export_paths": escape}]
+    sandbox.change_tool("debugger", catalogue={where: escape if where == "export_paths" else override})
+
+    run = user.qob("install", "-i", "v5.4.1", "-t", "qev10")
+
+    assert last_words(user, run) == "Invalid export path for tool 'debugger': '../../../../../escape'\n"
+    assert not sandbox.requests("/releases/download/") and not list(user.dist.iterdir())
+    assert not (user.tools / "debugger").exists()
+    assert not [file for file in user.tools.rglob("*") if file.is_file() and b"escape" in file.read_bytes()]

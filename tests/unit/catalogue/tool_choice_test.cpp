@@ -82,5 +82,19 @@ TEST(ToolChoice, ANameThatIsNoPlainDirectoryNameEndsTheSetUp) {
   }
 }
 
+TEST(ToolChoice, AnExportPathThatLeavesTheToolsFolderEndsTheSetUp) {
+  const std::vector<Strings> inside = {{"bin"}, {"a", "b", ""}, {}, {"..bin"}};
+  const std::vector<Strings> outside = {{"..", "..", "escape"}, {"bin", "../.."}, {"/usr/bin"},
+                                        {"C:", "bin"},          {"bin\\..\\.."},  {std::string("bin\0", 4)}};
+  auto tool = tool_for("cc");
+  tool.export_paths = inside;
+  EXPECT_OK(get_tools_to_download({{tool}}, {}, {}));
+  for (const auto& path : outside) {
+    tool.export_paths = {{"bin"}, path};
+    EXPECT_EQ(test::error_of(get_tools_to_download({{tool}}, {}, {})),
+              "Invalid export path for tool 'cc': '" + join(path, "/") + "'");
+  }
+}
+
 }  // namespace
 }  // namespace qob
