@@ -80,7 +80,7 @@ Result<void> dispatch(const Cli& cli, const Invocation& invocation, const Deskto
     return handle_completions(invocation);
   }
   if (const auto logging = setup_cli_logging(cli.verbose, cli.chosen_log_file()); !logging) {
-    return fail(logging.error().reworded("Failed to setup logging"));
+    return fail(context("Failed to setup logging")(logging.error()));
   }
   warn_when_elevated();
   report_cli_invoked(command);

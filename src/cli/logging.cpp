@@ -27,7 +27,8 @@ log::Level level_of_verbosity(std::uint8_t verbose) {
 }
 
 Result<void> setup_cli_logging(std::uint8_t verbose, const std::optional<Path>& log_file) {
-  QOB_CHECK(log_to_file(log::Level::Trace, log_file ? *log_file : default_log_file("qob.log")));
+  const auto file = log_file ? *log_file : default_log_file("qob.log");
+  QOB_CHECK(log_to_file(log::Level::Trace, file).map_error(context("Failed to open {}", file)));
   log::add_output(verbosity(verbose).level, print_errors);
   log::trace("CLI logging initialized. Console: {}, File: Trace", verbosity(verbose).name);
   return {};

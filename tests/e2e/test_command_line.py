@@ -18,7 +18,11 @@ def test_help_version_and_mistakes_go_to_their_stream_with_their_exit_code(any_u
         ("help run", 0, "Usage: qob run [OPTIONS] <COMMAND> [ORVIK]\n"),
         ("completions powershell", 0, "'qob install --cleanup' = 'true false'"),
         ("discover", 1, "Error executing CLI: not implemented: Version discovery not implemented yet\n"),
-        ("--log-file missing/qob.log list", 1, "Error executing CLI: Failed to setup logging\n"),
+        (
+            "--log-file missing/qob.log list",
+            1,
+            "Error executing CLI: Failed to setup logging: Failed to open missing/qob.log: ",
+        ),
         ("list --bogus", 2, "error: unexpected argument '--bogus' found\n"),
     ]
     for line, code, text in cases:

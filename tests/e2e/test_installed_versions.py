@@ -26,12 +26,22 @@ def test_select_rename_and_remove_show_in_the_list(any_user):
 
 
 @pytest.mark.parametrize("line", ["list", "list-tools", "list-features", "select a", "rename a b", "remove a", "purge"])
-def test_a_damaged_file_is_an_error_and_keeps_its_bytes(user, line):
-    user.qob(*line.split()).check(0 if line.startswith("list") else 1)
+def test_a_missing_or_damaged_file_is_named_and_keeps_its_bytes(user, line):
+    file = user.installations_file
+    missing = user.qob(*line.split())
+    if not line.startswith("list"):
+        assert missing.check(1).stderr.splitlines()[-1] == (
+            f"Error executing CLI: There is no installations file at {file}, and --qev-orvik-json-path <folder> "
+            "names the folder of another: No such file or directory (os error 2)"
+        )
     user.tools.mkdir(parents=True, exist_ok=True)
-    user.installations_file.write_text('{"gitPath": \n oops')
-    assert "line 2" in user.qob(*line.split()).check(1).stderr.splitlines()[-1]
-    assert user.installations_file.read_text() == '{"gitPath": \n oops'
+    for content, fault in [
+        ('{"gitPath": \n oops', ": invalid literal at line 2 column 2"),
+        ('\ufeff{"gitPath": ""}', ", which begins with a byte-order mark: expected value at line 1 column 1"),
+    ]:
+        file.write_text(content)
+        assert user.qob(*line.split()).check(1).stderr.splitlines()[-1].endswith(f"Failed to parse {file}{fault}")
+        assert file.read_text() == content
 
 
 def test_twenty_renames_at_once_lose_no_change(any_user):

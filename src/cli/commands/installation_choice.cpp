@@ -2,6 +2,8 @@
 
 #include "base/translate.hpp"
 #include "cli/terminal/prompts.hpp"
+#include "host/files.hpp"
+#include "registry/installations_file.hpp"
 #include "registry/installed_versions.hpp"
 
 namespace qob::cli {
@@ -27,6 +29,14 @@ void log_unreadable_installations(log::Level level, const Error& cause) {
   log::write(level, translate("list.no_versions"));
   log::info(translate("cli.hint.custom_json_path"));
   log::debug("Error: {}", cause);
+}
+
+Result<void> require_installations_file(const std::optional<Path>& file) {
+  const Path path = file.value_or(get_default_config_path());
+  if (const auto status = file_status(path); !status && status.error().kind == ErrorKind::NotFound) {
+    return fail(context("{}", translate("cli.installations_file_missing", {{"path", path.text()}}))(status.error()));
+  }
+  return {};
 }
 
 Result<Installations> load_installations_to_change(const std::optional<Path>& file) {

@@ -22,6 +22,10 @@ Result<OrvikInstallation> choose_installation(std::string_view prompt_key, const
 /// Logs that no versions were found, at `level`, then where else to look and, for debugging, the `cause`.
 void log_unreadable_installations(log::Level level, const Error& cause);
 
+/// For the commands that change the installations file: one that is missing is an error which names it, and the option
+/// that names another.
+Result<void> require_installations_file(const std::optional<Path>& file);
+
 /// Logs that as an error when the file cannot be read.
 Result<Installations> load_installations_to_change(const std::optional<Path>& file);
 

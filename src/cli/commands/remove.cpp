@@ -9,6 +9,7 @@ namespace qob::cli {
 
 Result<void> handle_remove(const Invocation& invocation) {
   const auto file = invocation.installations_file_override();
+  QOB_CHECK(require_installations_file(file));
   if (const auto version = invocation.arguments.text("version")) {
     QOB_CHECK(remove_single_orvik_version(*version, Checkout::Remove, file));
     print_line(translate("remove.success", {{"version", *version}}));
@@ -28,6 +29,7 @@ Result<void> handle_remove(const Invocation& invocation) {
 
 Result<void> handle_purge(const Invocation& invocation) {
   const auto file = invocation.installations_file_override();
+  QOB_CHECK(require_installations_file(file));
   print_line(translate("purge.title"));
   QOB_TRY(const auto installations, load_installations(file));
   if (installations.empty()) {

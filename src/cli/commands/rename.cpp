@@ -28,6 +28,7 @@ Result<void> ask_name_and_rename(const OrvikInstallation& installation, const st
 
 Result<void> handle_rename(const Invocation& invocation) {
   const auto file = invocation.installations_file_override();
+  QOB_CHECK(require_installations_file(file));
   if (const auto version = invocation.arguments.text("version")) {
     if (const auto new_name = invocation.arguments.text("new_name")) {
       return rename_to(*version, *new_name, file);

@@ -29,6 +29,7 @@ Result<void> select_and_explain(std::string_view identifier, std::string_view na
 
 Result<void> handle_select(const Invocation& invocation) {
   const auto file = invocation.installations_file_override();
+  QOB_CHECK(require_installations_file(file));
   if (const auto version = invocation.arguments.text("version")) {
     return select_and_explain(*version, *version, file, log::info, "");
   }

@@ -109,7 +109,7 @@ Result<OrvikConfig> create_installations_file(const Path& file) {
   } else {
     log::error("Failed to create config file: {}", saved.error());
   }
-  return OrvikConfig::from_file(file).map_error(context("Failed to read {}", file));
+  return OrvikConfig::from_file(file);
 }
 
 }  // namespace

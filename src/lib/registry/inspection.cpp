@@ -18,7 +18,7 @@ Result<OrvikInstallation> installation_named(const std::optional<std::string>& i
   if (!identifier) {
     return fail("no identifier provided; pass an ORVIK id, name or path");
   }
-  QOB_TRY(const auto config, get_orvik_config(file).map_error(context("Failed to read {}", kInstallationsFileName)));
+  QOB_TRY(const auto config, get_orvik_config(file));
   return find_installation(config.orvik_installed, *identifier);
 }
 

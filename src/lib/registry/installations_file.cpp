@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "base/encodings.hpp"
 #include "base/json.hpp"
 #include "base/log.hpp"
 #include "host/files.hpp"
@@ -70,8 +71,11 @@ JsonRead read_json(const JsonNode& node, OrvikConfig& config) {
 }
 
 Result<OrvikConfig> OrvikConfig::from_file(const Path& file) {
-  QOB_TRY(const auto text, read_text_file(file));
-  return read_json_text<OrvikConfig>(text);
+  QOB_TRY(const auto text, read_text_file(file).map_error(context("Failed to read {}", file)));
+  // Some editors put the mark in front, which the reader would only call an unexpected character.
+  const auto* marked =
+      without_byte_order_mark(text).size() < text.size() ? ", which begins with a byte-order mark" : "";
+  return read_json_text<OrvikConfig>(text).map_error(context("Failed to parse {}{}", file, marked));
 }
 
 Result<void> OrvikConfig::to_file(const Path& file) {

@@ -13,10 +13,12 @@ Result<OrvikConfig> get_orvik_config(const std::optional<Path>& file) {
 }
 
 Result<Installations> load_installations(const std::optional<Path>& file) {
-  if (!is_file(file.value_or(get_default_config_path()))) {
-    return fail(Error{"Config file not found", ErrorKind::NotFound});
+  const Path path = file.value_or(get_default_config_path());
+  // Anything else in its place is refused by the reader, which says what it is.
+  if (!exists(path)) {
+    return fail(Error{fmt::format("Config file not found: {}", path), ErrorKind::NotFound});
   }
-  QOB_TRY(auto config, get_orvik_config(file));
+  QOB_TRY(auto config, OrvikConfig::from_file(path));
   return std::move(config.orvik_installed);
 }
 

@@ -1,5 +1,7 @@
 """Installations that fail: with exit code 1, a last line that says why, and nothing recorded as finished."""
 
+import hashlib
+
 import pytest
 
 from sandbox import Status, Throttle, WrongBytes
@@ -17,8 +19,14 @@ def test_a_wrong_digest_is_told_in_its_turn_and_nothing_of_it_stays(user, sandbo
 
     run = user.qob("install", "-i", "v5.4.1", "-t", "qev10")
 
-    assert last_words(user, run) == "Downloaded file is corrupted\n"
     compiler, debugger = (sandbox.tools[name].file_name(user.platform) for name in ("compiler", "debugger"))
+    served = bytearray(sandbox.content(sandbox.tools["debugger"].path(user.platform)))
+    expected = hashlib.sha256(served).hexdigest()
+    served[len(served) // 2] ^= 0xFF
+    assert last_words(user, run) == (
+        f"Downloaded file is corrupted: {user.dist / debugger} has the SHA-256 digest "
+        f"{hashlib.sha256(served).hexdigest()}, but the catalogue gives {expected}\n"
+    )
     in_order = [
         "Tool 'compiler' is not installed",
         f"{compiler} successfully downloaded",

@@ -117,7 +117,7 @@ TEST_F(Inspection, ChosenFeaturesAreFoundUnderTheNameTheVersionOrForAll) {
 
 TEST_F(Inspection, SaysWhichFileIsMissingOrFaulty) {
   EXPECT_THAT(error_of(list_installation_tools({}, false, file)), StartsWith("no identifier provided"));
-  EXPECT_THAT(error_of(list_installation_tools("a", false, file)), StartsWith("Failed to read qob_orvik.json: "));
+  EXPECT_THAT(error_of(list_installation_tools("a", false, file)), StartsWith("Failed to read " + file.text() + ": "));
   record({entry("a", "5.1")});
   EXPECT_THAT(error_of(list_installation_tools("a", false, file)), StartsWith("tools.json not found at "));
   scratch.write("a/qev-orvik/tools/requirements.json", "{");

@@ -48,7 +48,7 @@ TEST_F(InstallEntries, ADamagedFileIsKeptBeforeItIsReplaced) {
   const CapturedLog log;
   scratch.write("registry/qob_orvik.json", "{}");
   scratch.write("registry/qob_orvik.json.bak/in the way");
-  EXPECT_THAT(error_of(save_installations_file(settings)), StartsWith("missing field `gitPath`"));
+  EXPECT_THAT(error_of(save_installations_file(settings)), HasSubstr("qob_orvik.json: missing field `gitPath`"));
   EXPECT_EQ(scratch.read("registry/qob_orvik.json"), "{}");
 
   ASSERT_OK(rename_path(scratch / "registry/qob_orvik.json.bak", scratch / "aside"));

@@ -53,16 +53,19 @@ TEST_F(InstallationsFile, IsWrittenAsEditorsExpectIt) {
 })");
 }
 
-TEST_F(InstallationsFile, ADamagedOneNamesItsFaultAndKeepsItsBytes) {
+TEST_F(InstallationsFile, ADamagedOneNamesItselfAndItsFaultAndKeepsItsBytes) {
+  const std::string parse = "Failed to parse " + file.text();
   const std::pair<std::string, std::string> cases[] = {
-      {"{}", "missing field `gitPath` at line 1 column 2"},
-      {"\xFF", "stream did not contain valid UTF-8"},
-      {"[]", "invalid type: sequence, expected struct OrvikConfig"},
-      {file_with_entry(R"("id": "a", "path": "p")"), "missing field `orvikToolsPath`"},
-      {file_with_entry(R"("status": "done")"), "unknown variant `done`, expected one of `in_progress`, `failed`"},
-      {file_with_entry(R"("installationConfig": "AP8")"), "Invalid base64: Invalid padding at line 1"},
-      {file_with_entry(R"("installationConfig": 5)"), "Expected base64 string or array of integers"},
-      {file_with_entry(R"("installationConfig": [256])"), "invalid value: integer `256`"},
+      {"{}", parse + ": missing field `gitPath` at line 1 column 2"},
+      {"\xFF", "Failed to read " + file.text() + ": stream did not contain valid UTF-8"},
+      {"\xEF\xBB\xBF{}", parse + ", which begins with a byte-order mark: expected value at line 1 column 1"},
+      {"[]", parse + ": invalid type: sequence, expected struct OrvikConfig"},
+      {file_with_entry(R"("id": "a", "path": "p")"), parse + ": missing field `orvikToolsPath`"},
+      {file_with_entry(R"("status": "done")"),
+       parse + ": unknown variant `done`, expected one of `in_progress`, `failed`"},
+      {file_with_entry(R"("installationConfig": "AP8")"), parse + ": Invalid base64: Invalid padding at line 1"},
+      {file_with_entry(R"("installationConfig": 5)"), parse + ": Expected base64 string or array of integers"},
+      {file_with_entry(R"("installationConfig": [256])"), parse + ": invalid value: integer `256`"},
   };
   for (const auto& [text, message] : cases) {
     scratch.write("registry/qob_orvik.json", text);
@@ -73,7 +76,7 @@ TEST_F(InstallationsFile, ADamagedOneNamesItsFaultAndKeepsItsBytes) {
 }
 
 TEST_F(InstallationsFile, AMissingOneIsNotCreatedByAFailedCommand) {
-  EXPECT_EQ(error_of(load_installations(file)), "Config file not found");
+  EXPECT_EQ(error_of(load_installations(file)), "Config file not found: " + file.text());
   EXPECT_EQ(select_orvik_version("a", file).error().kind, ErrorKind::NotFound);
   EXPECT_EQ(get_selected_version(file), std::nullopt);
   EXPECT_FALSE(exists(file.parent()));
@@ -128,7 +131,7 @@ TEST_F(InstalledVersions, AnEarlierDirectoryWinsOverALaterNameExceptInAFind) {
 
 TEST_F(InstalledVersions, NothingRunsWithoutAnActivationScript) {
   EXPECT_EQ(error_of(open_shell_in_installation("a", file)),
-            "Failed to list installed versions: Config file not found");
+            "Failed to list installed versions: Config file not found: " + file.text());
   auto lost = entry("b", "lost");
   lost.activation_script = (scratch / "lost").text();
   record({entry("a", "bare"), lost});

@@ -58,7 +58,8 @@ Result<void> download_archive(const ToolJob& job, const DownloadProgressHandler&
   }
   if (file->sha256 != download.sha256) {
     QOB_CHECK(remove_file(file->path));
-    return fail("Downloaded file is corrupted");
+    return fail("Downloaded file is corrupted: {} has the SHA-256 digest {}, but the catalogue gives {}", file->path,
+                file->sha256, download.sha256);
   }
   return {};
 }
