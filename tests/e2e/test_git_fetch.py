@@ -127,6 +127,22 @@ def test_odd_submodules_neither_fail_the_fetch_nor_bend_the_configuration(sandbo
     assert git(checkout / path, "status", "--porcelain") == ""
 
 
+def test_a_submodule_whose_name_and_path_end_in_blanks_is_fetched_and_reopened(sandbox, user):
+    inner = sandbox.new_repository("me/inner")
+    path = "lib \t "
+    gitmodules = f'[submodule "{path}"]\npath = "{path}"\nurl = {inner.url}\n'
+    commit = inner.commit([File("f", "inner\n")])
+    sandbox.new_repository("me/blank").commit([File(".gitmodules", gitmodules), Submodule(path, inner.url, commit)])
+
+    fetch(user, "master", "stub=me/blank", environment=NO_SYSTEM_GIT).check()
+    checkout = checkout_of(user)
+    assert (checkout / path / "f").read_text() == "inner\n"
+    assert user.probe("git", "hash", checkout / path).check().stdout == f"{commit[:7]}\n"
+    assert git(checkout / path, "rev-parse", "--git-dir") == str(checkout / ".git/modules" / path)
+    assert git(checkout / path, "status", "--porcelain") == ""
+    assert git(checkout, "submodule", "status").startswith(" ")
+
+
 def test_a_hostile_tree_is_refused_before_anything_is_written(sandbox, any_user):
     outside = any_user.work / "outside"
     outside.mkdir()

@@ -21,6 +21,15 @@ std::string relative_path(const Path& from, const Path& to) {
   return join(steps, "/");
 }
 
+/// What a pointer file holds to name `folder`. libgit2 drops the blanks at the end of such a file, so a folder whose
+/// name ends in one is named through its "." entry, which libgit2 and git both follow.
+std::string as_pointer(std::string folder) {
+  if (trim_end(folder) != folder) {
+    folder += "/.";
+  }
+  return folder;
+}
+
 Result<void> create_modules_directory(const Path& directory, const StagedCheckout& staged) {
   const Path parent = directory.parent();
   log::info("Creating parent directories: {}", staged.shown(parent));
@@ -87,11 +96,11 @@ Result<void> init_modules_repository(const Submodule& submodule, const StagedChe
 
 Result<void> create_gitlink(const Submodule& submodule, const StagedCheckout& staged) {
   const Path pointer = submodule.work_tree / ".git";
-  const std::string line = "gitdir: " + relative_path(submodule.work_tree, submodule.modules_directory);
+  const std::string line = "gitdir: " + as_pointer(relative_path(submodule.work_tree, submodule.modules_directory));
   QOB_CHECK(write_file(pointer, line + "\n"));
   log::debug("Created gitlink at {}: {}", staged.shown(pointer), line);
   return write_file(submodule.modules_directory / "gitdir",
-                    relative_path(submodule.modules_directory, submodule.work_tree) + "\n");
+                    as_pointer(relative_path(submodule.modules_directory, submodule.work_tree)) + "\n");
 }
 
 Result<void> fetch_single_commit_to_modules(const Submodule& submodule, const FetchProgress& progress) {
