@@ -24,7 +24,7 @@ def test_a_wrong_digest_is_told_in_its_turn_and_nothing_of_it_stays(user, sandbo
     expected = hashlib.sha256(served).hexdigest()
     served[len(served) // 2] ^= 0xFF
     assert last_words(user, run) == (
-        f"Downloaded file is corrupted: {user.dist / debugger} has the SHA-256 digest "
+        f"Downloaded file is corrupted: {debugger} has the SHA-256 digest "
         f"{hashlib.sha256(served).hexdigest()}, but the catalogue gives {expected}\n"
     )
     in_order = [

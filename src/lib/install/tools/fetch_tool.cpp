@@ -58,8 +58,9 @@ Result<void> download_archive(const ToolJob& job, const DownloadProgressHandler&
   }
   if (file->sha256 != download.sha256) {
     QOB_CHECK(remove_file(file->path));
-    return fail("Downloaded file is corrupted: {} has the SHA-256 digest {}, but the catalogue gives {}", file->path,
-                file->sha256, download.sha256);
+    // The name alone: the file is gone, and usage reports tell errors apart by words that a folder's name may hold.
+    return fail("Downloaded file is corrupted: {} has the SHA-256 digest {}, but the catalogue gives {}",
+                file->path.name(), file->sha256, download.sha256);
   }
   return {};
 }
