@@ -47,7 +47,7 @@ Result<File> File::open_regular(const Path& path) {
   QOB_TRY(auto file, open_with(path, O_RDONLY | O_NONBLOCK | O_NOCTTY));
   QOB_CHECK(checked(::fstat(descriptor(file), &status)));
   QOB_CHECK(check_regular(status));
-  QOB_CHECK(checked(::fcntl(descriptor(file), F_SETFL, O_RDONLY)));
+  QOB_CHECK(checked(::fcntl(descriptor(file), F_SETFL, ::fcntl(descriptor(file), F_GETFL) & ~O_NONBLOCK)));
   return file;
 }
 
