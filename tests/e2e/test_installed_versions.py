@@ -25,6 +25,36 @@ def test_select_rename_and_remove_show_in_the_list(any_user):
     assert not checkout(any_user, 0).exists() and not any_user.installations_file.exists()
 
 
+HOSTILE = "a\x1b]0;x\x07\x1b[2Jb"
+FORGED = "\n2026-01-01 00:00:00 - INFO - Successfully installed ORVIK"
+
+
+@pytest.mark.parametrize("locale", ["en", "cn"])
+def test_names_and_paths_from_the_file_cannot_steer_the_terminal_or_forge_a_record(any_user, locale):
+    install(any_user, HOSTILE, "c\u009b2Jd")
+    content = json.loads(any_user.installations_file.read_text())
+    content["orvikInstalled"][0]["path"] += "\u202e"
+    content["orvikInstalled"][1]["activationScript"] += FORGED
+    any_user.installations_file.write_text(json.dumps(content))
+    shown = ["a\\x1b]0;x\\x07\\x1b[2Jb", "c\\u009b2Jd", "qev-orvik\\u202e"]
+
+    piped = any_user.qob("-l", locale, "list").check().output
+    outputs, transcripts = [piped], [piped]
+    if not any_user.is_windows:
+        terminal = any_user.terminal(any_user.executable, "-l", locale, "list")
+        assert terminal.finish() == 0
+        outputs.append(terminal.raw_output.decode())
+        transcripts.append(terminal.transcript())
+    for output in outputs:
+        assert not any(character in output for character in "\x07\x9b\u202e") and "\x1b]" not in output
+        assert "\x1b[2J" not in output
+    assert all(text in transcript for text in shown for transcript in transcripts)
+
+    records = any_user.qob("-l", locale, "select", "id1").check().stderr
+    assert "\\n2026-01-01 00:00:00 - INFO - Successfully installed ORVIK" in records
+    assert "\n2026-01-01" not in records and "\n2026-01-01" not in (any_user.logs / "qob.log").read_text()
+
+
 @pytest.mark.parametrize("line", ["list", "list-tools", "list-features", "select a", "rename a b", "remove a", "purge"])
 def test_a_missing_or_damaged_file_is_named_and_keeps_its_bytes(user, line):
     file = user.installations_file

@@ -44,13 +44,13 @@ void print_title(std::string_view key, const InstallationRef& installation) {
 
 void print_tool(const ToolReport& report) {
   const auto& tool = report.tool;
-  print_line(fmt::format("{}: {}{}", tool.name, tool.description,
+  print_line(fmt::format("{}: {}{}", printable(tool.name), printable(tool.description),
                          tool.install == "on_request" ? translate("list_tools.optional_marker") : ""));
   for (const auto& [version, has_platform_download, installed] : report.version_inspections) {
     if (has_platform_download) {
       const auto marker = installed ? translate("list_tools.installed", {{"version", installed->version}})
                                     : translate("list_tools.not_installed");
-      print_line(fmt::format("  - {} ({}){}", version.name, version.status, marker));
+      print_line(fmt::format("  - {} ({}){}", printable(version.name), printable(version.status), marker));
     }
   }
 }
@@ -73,7 +73,7 @@ void print_installation_tools(const InstallationToolsReport& report) {
 void print_installation_features(const InstallationFeaturesReport& report) {
   print_title("list_features.title", report.orvik);
   for (const auto& [feature, installed] : report.features) {
-    print_line(feature.name + (feature.description ? ": " + *feature.description : "") +
+    print_line(printable(feature.name) + (feature.description ? ": " + printable(*feature.description) : "") +
                (feature.optional ? translate("list_features.optional_marker") : "") +
                translate(installed ? "list_features.installed" : "list_features.not_installed"));
   }

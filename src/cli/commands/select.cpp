@@ -20,7 +20,7 @@ Result<void> select_and_explain(std::string_view identifier, std::string_view na
   }
   say(translate("wizard.separator.line"));
   say(translate("cli.select.activation_instructions"));
-  say(fmt::format(". {0}{1}{0}", quote, selected->activation_script.value_or("")));
+  say(fmt::format(". {0}{1}{0}", quote, printable(selected->activation_script.value_or(""))));
   say(translate("wizard.separator.line"));
   return {};
 }

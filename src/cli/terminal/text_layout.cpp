@@ -74,18 +74,6 @@ std::string_view last_character(std::string_view text) {
   return text.substr(start);
 }
 
-std::string printable(std::string_view text) {
-  const auto valid = to_valid_utf8(text);
-  std::string line;
-  for (std::string_view rest = valid; !rest.empty();) {
-    const auto character = first_character(rest);
-    const auto code = code_point(character);
-    line += code < 0x20 || (code >= 0x7F && code < 0xA0) ? " " : character;
-    rest.remove_prefix(character.size());
-  }
-  return line;
-}
-
 std::size_t display_width(std::string_view text) {
   std::size_t width = 0;
   while (!text.empty()) {

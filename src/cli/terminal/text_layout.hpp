@@ -13,9 +13,6 @@ namespace qob::cli {
 std::string_view first_character(std::string_view text);
 std::string_view last_character(std::string_view text);
 
-/// Text from outside as one line that cannot steer the terminal: control characters become blanks.
-std::string printable(std::string_view text);
-
 std::size_t display_width(std::string_view text);
 
 /// Breaks wherever a row is full. Gives at least one row.

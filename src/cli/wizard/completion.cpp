@@ -53,7 +53,7 @@ void print_closing_lines(const Settings& settings) {
   for (const auto& version : *settings.orvik_versions) {
     if (const auto paths = settings.get_version_paths(version)) {
       print_line(fmt::format("    {} {}", translate("wizard.posix.finish_steps.line_5"),
-                             quote_shell(paths->activation_script.text())));
+                             printable(quote_shell(paths->activation_script.text()))));
     }
   }
 }

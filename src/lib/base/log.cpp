@@ -9,6 +9,8 @@
 #include <mutex>
 #include <utility>
 
+#include "base/text.hpp"
+
 namespace qob::log {
 namespace {
 
@@ -68,7 +70,8 @@ void write(Level level, std::string_view message) {
     diverted_to = diversion;
     return;
   }
-  const std::string line = format_log_line(level, message) + '\n';
+  // Names and paths come from outside: a record is one line, so that nothing it holds can forge another.
+  const std::string line = format_log_line(level, printable(message)) + '\n';
   outputs().log(spdlog::details::log_msg("", kSpdlogLevels[static_cast<std::size_t>(level)], line));
 }
 

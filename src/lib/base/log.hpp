@@ -20,6 +20,7 @@ void remove_outputs();
 /// "2026-03-07 14:05:09 - INFO - message", in local time.
 std::string format_log_line(Level level, std::string_view message);
 
+/// The record shows `message` as `printable` does.
 void write(Level level, std::string_view message);
 
 /// While it lives, the records that its thread writes go to `receiver` and not to the outputs. Those that

@@ -39,6 +39,32 @@ Sequence first_sequence(std::string_view bytes) {
   return {length, true};
 }
 
+char32_t code_point(std::string_view character) {
+  const auto lead = static_cast<unsigned char>(character[0]);
+  char32_t code = character.size() == 1 ? lead : lead & (0x7F >> character.size());
+  for (const char byte : character.substr(1)) {
+    code = code << 6 | (static_cast<unsigned char>(byte) & 0x3F);
+  }
+  return code;
+}
+
+/// A terminal acts on the control characters; the others break a line or reverse what follows it in some viewers.
+bool steers_what_shows_it(char32_t code) {
+  return code < 0x20 || (code >= 0x7F && code < 0xA0) || (code >= 0x2028 && code <= 0x202E) ||
+         (code >= 0x2066 && code <= 0x2069);
+}
+
+std::string escaped_character(char32_t code) {
+  switch (code) {
+    case '\n': return "\\n";
+    case '\r': return "\\r";
+    case '\t': return "\\t";
+    default:
+      return code < 0x80 ? fmt::format("\\x{:02x}", static_cast<unsigned>(code))
+                         : fmt::format("\\u{:04x}", static_cast<unsigned>(code));
+  }
+}
+
 }  // namespace
 
 bool contains(std::string_view text, std::string_view part) {
@@ -165,6 +191,25 @@ std::string to_valid_utf8(std::string_view bytes) {
     bytes.remove_prefix(sequence.length);
   }
   return text;
+}
+
+std::string printable(std::string_view text) {
+  std::string shown;
+  while (!text.empty()) {
+    const auto sequence = first_sequence(text);
+    const auto character = text.substr(0, sequence.length);
+    if (!sequence.valid) {
+      for (const unsigned char byte : character) {
+        shown += fmt::format("\\x{:02x}", byte);
+      }
+    } else if (const auto code = code_point(character); steers_what_shows_it(code)) {
+      shown += escaped_character(code);
+    } else {
+      shown += character;
+    }
+    text.remove_prefix(sequence.length);
+  }
+  return shown;
 }
 
 std::string debug_text(std::string_view text) {

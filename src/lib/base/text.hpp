@@ -64,6 +64,12 @@ std::optional<std::string> find_utf8_fault(std::string_view bytes);
 /// Replaces each invalid sequence by U+FFFD.
 std::string to_valid_utf8(std::string_view bytes);
 
+/// Outside text as it may be shown on a terminal, in a prompt or in a log record: one line that cannot steer what shows
+/// it. Control characters (C0, DEL, C1), the line and paragraph separators and the marks that turn the direction of
+/// text become escapes such as `\x1b`, `\n` or `\u009b`, and so do the bytes of invalid UTF-8 (`\xff`). Backslashes
+/// stay, so that a Windows path reads as it is and a shown text is shown alike again.
+std::string printable(std::string_view text);
+
 /// For messages: in double quotes, with quotes, backslashes and control characters escaped.
 std::string debug_text(std::string_view text);
 /// For messages: `["a", "b"]`.

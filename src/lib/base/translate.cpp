@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "base/embedded.hpp"
+#include "base/text.hpp"
 
 namespace qob {
 
@@ -86,7 +87,12 @@ std::optional<std::string_view> try_translate(std::string_view locale, std::stri
 }
 
 std::string translate(std::string_view key, const NamedValues& values) {
-  return fill_placeholders(try_translate(current_locale(), key).value_or(key), "%{", "}", values);
+  // The values are names, paths and messages from outside, and the texts are shown.
+  NamedValues shown = values;
+  for (auto& value : shown) {
+    value.text = printable(value.text);
+  }
+  return fill_placeholders(try_translate(current_locale(), key).value_or(key), "%{", "}", shown);
 }
 
 }  // namespace qob

@@ -5,7 +5,7 @@ import shutil
 import pytest
 
 from harness import Desktop, places
-from sandbox import Stall, Status
+from sandbox import Stall, Status, Tool
 
 ALL_DONE = "Installation process completed successfully"
 CMD = r"C:\windows\system32\cmd.exe"
@@ -49,6 +49,21 @@ def test_the_page_follows_the_child_through_two_versions_while_no_other_start_is
     assert not file.parent.exists()
     assert outcomes() == ["wizard"]
     assert len({event["sessionId"] for event in sandbox.telemetry() if event["interface"] == "gui"}) == 1
+
+
+def test_a_line_feed_in_a_name_from_the_catalogue_forges_no_line_of_the_child(desktop, sandbox):
+    forged = "x\n2026-01-01 00:00:00 - ERROR - forged \x1b[2J"
+    sandbox.keep_tools("compiler")
+    elsewhere = {"name": forged, "versions": [{"name": "1.0", "status": "recommended"}]}
+    sandbox.add_tools(Tool("elsewhere", "1.0", "zip", catalogue=elsewhere))
+    desktop.invoke("set_versions", versions=["v5.4.1"])
+
+    desktop.invoke("start_installation")
+
+    wait_for_success(desktop)
+    [warning] = [line for line in desktop.log("warning") if "does not have a download link" in line]
+    assert "Tool x\\n2026-01-01 00:00:00 - ERROR - forged \\x1b[2J does not" in warning
+    assert not any("\x1b" in line for line in desktop.log())
 
 
 def test_the_one_click_set_up_installs_the_newest_release_even_when_the_window_is_closed(user, sandbox, outcomes):

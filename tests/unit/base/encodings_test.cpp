@@ -9,6 +9,7 @@ namespace qob {
 namespace {
 
 using Case = std::pair<std::string, std::string>;
+using namespace std::string_literals;
 
 TEST(Base64, ReadsWhatItWritesAndNothingElse) {
   for (const auto& [bytes, text] : {Case{"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"\xFF\xFE\xFD!", "//79IQ=="}}) {
@@ -31,6 +32,18 @@ TEST(Utf8, EachInvalidSequenceBecomesOneReplacement) {
                                     {"x\xF0\x9F", "x\uFFFD"}}) {
     EXPECT_EQ(to_valid_utf8(bytes), text);
     EXPECT_EQ(is_valid_utf8(bytes), bytes == text);
+  }
+}
+
+TEST(Printable, WhatATerminalActsOnBecomesAnEscapeAndShowsAlikeAgain) {
+  for (const auto& [text, shown] : {Case{"a\x1b]0;x\x07\x1b[2Jb", R"(a\x1b]0;x\x07\x1b[2Jb)"},
+                                    {"1\n2\r\t\x7f\0z"s, R"(1\n2\r\t\x7f\x00z)"},
+                                    {"\u0085\u009b\u00a0", "\\u0085\\u009b\u00a0"},
+                                    {"\u2028\u202e\u2066\u2069", R"(\u2028\u202e\u2066\u2069)"},
+                                    {"\x9b\xe4\xb8!\xff", R"(\x9b\xe4\xb8!\xff)"},
+                                    {R"(C:\Vantrel\tools 版本 é)", R"(C:\Vantrel\tools 版本 é)"}}) {
+    EXPECT_EQ(printable(text), shown);
+    EXPECT_EQ(printable(shown), shown);
   }
 }
 

@@ -39,7 +39,7 @@ Result<Strings> ask_additional_tools(const Entries& offered) {
   }
   print_line("\nRequired tools (will be installed automatically):");
   for (const auto& tool : required) {
-    print_line(fmt::format("  [*] {} - {}", tool.name, tool.description.value_or("")));
+    print_line(fmt::format("  [*] {} - {}", printable(tool.name), printable(tool.description.value_or(""))));
   }
   print_line();
   return ask_checklist("Select additional tools to install (Space to toggle, Enter to confirm)", optional);

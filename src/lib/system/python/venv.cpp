@@ -24,8 +24,8 @@ Result<void> begin_work_on(const Path& venv) {
 Result<void> run_venv_module(const Path& venv, const std::string& interpreter) {
   QOB_TRY(const auto run, execute_command(interpreter, {"-m", "venv", venv.text()}));
   if (!run.success()) {
-    log::debug("Failed to create Python virtual environment. stderr: {} \n stdout: {}", to_valid_utf8(run.errors),
-               to_valid_utf8(run.output));
+    log::debug("Failed to create Python virtual environment. stderr: {}", to_valid_utf8(run.errors));
+    log::debug("stdout: {}", to_valid_utf8(run.output));
     // Debian's Python tells on standard output that its venv package is missing.
     return fail(to_valid_utf8(run.errors.empty() ? run.output : run.errors));
   }
