@@ -37,7 +37,7 @@ Result<void> save_config_if_requested(const Settings& settings) {
   if (const auto saved = settings.save_to_file(); !saved) {
     return fail("{} {}", translate("wizard.after_install.config.save_failed"), saved.error());
   }
-  print_line(translate("wizard.after_install.config.saved"));
+  print_line(translate("wizard.after_install.config.saved", {{"file", settings.saved_file()}}));
   return {};
 }
 

@@ -99,8 +99,10 @@ struct Settings {
   /// These two change the fields whose keys the TOML holds. After an error nothing has changed.
   Result<void> load_from_file(const Path& file);
   Result<void> load_from_toml(std::string_view text);
-  /// Writes to `config_file_save_path`, or into it when it is a directory, and creates missing parents.
+  /// Writes to `saved_file()` and creates missing parents.
   [[nodiscard]] Result<void> save_to_file() const;
+  /// `config_file_save_path`, or the default name in it when it is a directory, or the default name alone.
+  [[nodiscard]] Path saved_file() const;
   [[nodiscard]] Result<std::string> to_toml() const;
   /// Every stored field, an absent one as null.
   [[nodiscard]] Result<nlohmann::ordered_json> to_json() const;

@@ -66,12 +66,17 @@ Result<std::string> Settings::to_toml() const {
   return document.text();
 }
 
-Result<void> Settings::save_to_file() const {
-  QOB_TRY(const auto text, to_toml());
+Path Settings::saved_file() const {
   Path file = config_file_save_path.value_or(kSettingsFileName);
   if (is_directory(file)) {
     file /= kSettingsFileName;
   }
+  return file;
+}
+
+Result<void> Settings::save_to_file() const {
+  QOB_TRY(const auto text, to_toml());
+  const Path file = saved_file();
   if (const Path directory = file.parent(); !directory.empty()) {
     QOB_CHECK(ensure_path(directory).map_error(context("Failed to create directory {}", directory)));
   }

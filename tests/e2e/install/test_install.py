@@ -16,6 +16,7 @@ def test_the_defaults_give_a_working_environment_and_a_second_run_downloads_noth
     run = user.qob("install").check()
 
     [entry] = user.installations()
+    assert "Configuration saved successfully to qob_config.toml\n" in run.stdout
     assert (entry["name"], entry["status"]) == ("v5.4.1", "finished")
     assert entry["path"] == str(user.base / "v5.4.1/qev-orvik")
     assert run.stdout.endswith(f"source '{entry['activationScript']}'\n")
@@ -54,14 +55,17 @@ def test_two_versions_get_their_own_choices_under_an_awkward_folder(user, sandbo
     keepsake = user.home / "downloads/mine.txt"
     keepsake.parent.mkdir()
     keepsake.write_text("mine")
+    saved_into = user.work / "saved"
+    saved_into.mkdir()
     (user.work / "given.toml").write_text(
         """wizard_all_questions = true
         orvik_features_per_version = { "v5.4.1" = ["docs", "unknown"] }
         orvik_tools_per_version = { "v5.4.1" = ["profiler"], "v5.3.2" = [] }"""
     )
 
-    user.qob(
-        *("install", "-c", "given.toml", "-i", "v5.4.1,v5.3.2", "-t", "QEV30", "-p", base, "--cleanup", "true"),
+    run = user.qob(
+        *("-l", "cn", "install", "-c", "given.toml", "-i", "v5.4.1,v5.3.2", "-t", "QEV30", "-p", base),
+        *("--cleanup", "true", "--config-file-save-path", saved_into),
         *("--tool-install-folder-name", "tools", "--tool-download-folder-name", keepsake.parent),
     ).check()
 
@@ -81,7 +85,8 @@ def test_two_versions_get_their_own_choices_under_an_awkward_folder(user, sandbo
     told = {"outcome": "success", "versions": ["v5.4.1", "v5.3.2"], "featureCount": 2, "toolCount": 1, "targetCount": 1}
     assert {key: finished[key] for key in told} == told
     assert str(user.home) not in str(sandbox.telemetry())
-    saved = tomllib.loads((user.work / "qob_config.toml").read_text())
+    assert f"配置已成功保存到 {saved_into / 'qob_config.toml'}\n" in run.stdout
+    saved = tomllib.loads((saved_into / "qob_config.toml").read_text())
     assert saved["orvik_features_per_version"] == {"v5.4.1": ["docs"], "v5.3.2": ["core"]}
     assert not sandbox.requests(host="mirror"), "mirrors were measured although there was a settings file"
 
