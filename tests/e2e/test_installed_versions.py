@@ -103,6 +103,26 @@ def test_prompts_act_on_the_chosen_one_of_two_with_the_same_name(user):
     assert [entry["id"] for entry in user.installations()] == ["id0"]
 
 
+@pytest.mark.parametrize("locale, unfinished", [("en", "is not finished"), ("cn", "尚未完成")])
+def test_selecting_an_unfinished_installation_tells_how_to_repair_it(user, locale, unfinished):
+    folder = user.work / "my files"
+    install(user, "done", "half", folder=folder)
+    content = json.loads((folder / "qob_orvik.json").read_text())
+    del content["orvikInstalled"][1]["activationScript"]
+    content["orvikInstalled"][1]["status"] = "in_progress"
+    (folder / "qob_orvik.json").write_text(json.dumps(content))
+    repair = f"qob fix -p '{checkout(user, 1)}' --qev-orvik-json-path '{folder}'"
+
+    records = user.qob("-l", locale, "select", "half", "--qev-orvik-json-path", folder).check().stderr
+    terminal = user.terminal(user.executable, "-l", locale, "select", "--qev-orvik-json-path", folder)
+    terminal.answer("❯ done", Key.DOWN)
+    assert terminal.finish() == 0
+
+    printed = terminal.transcript().replace("\n", "")
+    assert all(unfinished in told and repair in told for told in (records, printed))
+    assert "INFO - . " not in records and '. ""' not in printed
+
+
 def test_a_rename_without_an_answer_keeps_the_name(user):
     install(user, "main")
     assert "not a terminal" in user.qob("rename", "id0").check(1).stderr

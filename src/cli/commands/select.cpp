@@ -1,16 +1,29 @@
+#include "base/quoting.hpp"
 #include "base/translate.hpp"
 #include "cli/commands/handlers.hpp"
 #include "cli/commands/installation_choice.hpp"
 #include "cli/terminal/output.hpp"
+#include "host/host.hpp"
 #include "registry/installed_versions.hpp"
 
 namespace qob::cli {
 namespace {
 
+/// In the quoting of the shell that the activation scripts are written for.
+std::string repair_command(const OrvikInstallation& installation, const Invocation& invocation) {
+  const auto quote = on_windows() ? quote_powershell : quote_shell;
+  std::string command = fmt::format("qob fix -p {}", quote(installation.path));
+  if (invocation.json_dir_override) {
+    command += fmt::format(" --qev-orvik-json-path {}", quote(*invocation.json_dir_override));
+  }
+  return command;
+}
+
 /// `say` gets each line, and `quote` stands on both sides of the script's path.
 template <class Say>
-Result<void> select_and_explain(std::string_view identifier, std::string_view name, const std::optional<Path>& file,
+Result<void> select_and_explain(std::string_view identifier, std::string_view name, const Invocation& invocation,
                                 Say say, std::string_view quote) {
+  const auto file = invocation.installations_file_override();
   QOB_CHECK(select_orvik_version(identifier, file));
   say(translate("select.success", {{"version", name}}));
   const auto selected = get_selected_version(file);
@@ -19,8 +32,13 @@ Result<void> select_and_explain(std::string_view identifier, std::string_view na
     return {};
   }
   say(translate("wizard.separator.line"));
-  say(translate("cli.select.activation_instructions"));
-  say(fmt::format(". {0}{1}{0}", quote, printable(selected->activation_script.value_or(""))));
+  // An unfinished installation has no environment yet, and perhaps no script.
+  if (selected->status != InstallationStatus::Finished) {
+    say(translate("select.unfinished", {{"name", selected->name}, {"command", repair_command(*selected, invocation)}}));
+  } else {
+    say(translate("cli.select.activation_instructions"));
+    say(fmt::format(". {0}{1}{0}", quote, printable(selected->activation_script.value_or(""))));
+  }
   say(translate("wizard.separator.line"));
   return {};
 }
@@ -28,19 +46,18 @@ Result<void> select_and_explain(std::string_view identifier, std::string_view na
 }  // namespace
 
 Result<void> handle_select(const Invocation& invocation) {
-  const auto file = invocation.installations_file_override();
-  QOB_CHECK(require_installations_file(file));
+  QOB_CHECK(require_installations_file(invocation.installations_file_override()));
   if (const auto version = invocation.arguments.text("version")) {
-    return select_and_explain(*version, *version, file, log::info, "");
+    return select_and_explain(*version, *version, invocation, log::info, "");
   }
-  QOB_TRY(const auto installations, load_installations_to_change(file));
+  QOB_TRY(const auto installations, load_installations_to_change(invocation.installations_file_override()));
   if (installations.empty()) {
     log::warn(translate("select.no_versions"));
     return {};
   }
   print_line(translate("select.available_title"));
   QOB_TRY(const auto chosen, choose_installation("select.prompt", installations));
-  return select_and_explain(chosen.id, chosen.name, file, print_line, "\"");
+  return select_and_explain(chosen.id, chosen.name, invocation, print_line, "\"");
 }
 
 }  // namespace qob::cli
