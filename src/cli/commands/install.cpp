@@ -78,7 +78,7 @@ void record_pending_entries(Settings& settings) {
 /// An installer child reports under the session of the window that started it.
 InstallSession install_session_from_settings(const Settings& settings, TelemetryMode mode,
                                              const std::optional<InstallSession>& parent) {
-  auto session = new_install_session(TelemetryInterface::Cli, mode, settings.orvik_versions.value_or(Strings()), {});
+  auto session = new_install_session_from_env(mode, settings.orvik_versions.value_or(Strings()), {});
   if (settings.pending_installation_ids) {
     for (const auto& [name, id] : *settings.pending_installation_ids) {
       session.installation_ids.push_back(id);
@@ -86,8 +86,6 @@ InstallSession install_session_from_settings(const Settings& settings, Telemetry
   }
   if (parent) {
     session.session_id = parent->session_id;
-    session.face = parent->face;
-    session.mode = parent->mode == TelemetryMode::Cli ? mode : parent->mode;
   }
   return session;
 }

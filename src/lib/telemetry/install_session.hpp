@@ -23,6 +23,10 @@ struct InstallSession {
 InstallSession new_install_session(TelemetryInterface face, TelemetryMode mode, Strings versions,
                                    Strings installation_ids);
 
+/// The same, with the interface and the mode that the environment named when this process started, whether or not it
+/// is an installer child; `mode` where it named none.
+InstallSession new_install_session_from_env(TelemetryMode mode, Strings versions, Strings installation_ids);
+
 /// The variables through which an installer child takes over `session`.
 Variables session_variables(const InstallSession& session);
 

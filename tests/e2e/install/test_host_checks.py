@@ -71,6 +71,19 @@ def test_an_installer_child_reports_only_the_outcome_and_under_the_session_of_it
 
 
 @pytest.mark.parametrize(
+    "variables, named",
+    [({"QOB_TELEMETRY_INTERFACE": "gui"}, ("gui", "cli")), ({"QOB_TELEMETRY_MODE": "fix"}, ("cli", "fix"))],
+)
+def test_the_interface_and_the_mode_hold_also_for_a_run_that_is_no_child(user, sandbox, programs, variables, named):
+    user.qob("install", environment=variables).check(1)
+
+    wait_until(lambda: "install_finished" in install_events(sandbox), sandbox.telemetry)
+    started, finished = install_events(sandbox).values()
+    assert [(each["interface"], each["mode"]) for each in (started, finished)] == [named, named]
+    assert started["sessionId"] == finished["sessionId"]
+
+
+@pytest.mark.parametrize(
     "options, variables",
     [
         (["--do-not-track", "true"], {}),
