@@ -39,16 +39,18 @@ def test_names_and_paths_from_the_file_cannot_steer_the_terminal_or_forge_a_reco
     shown = ["a\\x1b]0;x\\x07\\x1b[2Jb", "c\\u009b2Jd", "qev-orvik\\u202e"]
 
     piped = any_user.qob("-l", locale, "list").check().output
-    outputs, transcripts = [piped], [piped]
+    outputs, listings = [piped], [piped]
     if not any_user.is_windows:
-        terminal = any_user.terminal(any_user.executable, "-l", locale, "list")
-        assert terminal.finish() == 0
-        outputs.append(terminal.raw_output.decode())
-        transcripts.append(terminal.transcript())
+        listing = any_user.terminal(any_user.executable, "-l", locale, "list")
+        choice = any_user.terminal(any_user.executable, "-l", locale, "select")
+        choice.answer(shown[1])
+        assert listing.finish() == choice.finish() == 0
+        outputs += [listing.raw_output.decode(), choice.raw_output.decode()]
+        listings.append(listing.transcript())
     for output in outputs:
         assert not any(character in output for character in "\x07\x9b\u202e") and "\x1b]" not in output
         assert "\x1b[2J" not in output
-    assert all(text in transcript for text in shown for transcript in transcripts)
+    assert all(text in listed for text in shown for listed in listings)
 
     records = any_user.qob("-l", locale, "select", "id1").check().stderr
     assert "\\n2026-01-01 00:00:00 - INFO - Successfully installed ORVIK" in records
