@@ -26,14 +26,6 @@ bool continues_character(char byte) {
   return (byte & 0xC0) == 0x80;
 }
 
-char32_t code_point(std::string_view character) {
-  char32_t code = character.front() & (character.size() == 1 ? 0xFF : 0x7F >> character.size());
-  for (const char byte : character.substr(1)) {
-    code = code << 6 | (byte & 0x3F);
-  }
-  return code;
-}
-
 /// Takes one character or one style off the front of `text`.
 std::string_view take_piece(std::string_view& text) {
   const auto style_end = text.starts_with("\x1b[") ? text.find('m') : std::string_view::npos;

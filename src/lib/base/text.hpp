@@ -64,6 +64,9 @@ std::optional<std::string> find_utf8_fault(std::string_view bytes);
 /// Replaces each invalid sequence by U+FFFD.
 std::string to_valid_utf8(std::string_view bytes);
 
+/// The number of one character, given as its whole UTF-8 sequence. A lone byte stands for itself.
+char32_t code_point(std::string_view character);
+
 /// Outside text as it may be shown on a terminal, in a prompt or in a log record: one line that cannot steer what shows
 /// it. Control characters (C0, DEL, C1), the line and paragraph separators and the marks that turn the direction of
 /// text become escapes such as `\x1b`, `\n` or `\u009b`, and so do the bytes of invalid UTF-8 (`\xff`). Backslashes
