@@ -108,6 +108,16 @@ def test_an_unfinished_entry_is_offered_and_completed_without_deleting_what_its_
     assert outcomes() == ["fix"]
 
 
+def test_the_window_shows_the_control_characters_of_a_name_from_the_file_escaped(desktop, sandbox):
+    record(desktop.user, {"id": "a", "name": "v5.3.2\x1b]0;x\x07\nforged"})
+    sandbox.inject("git-upload-pack", Status(404))
+
+    desktop.error_of("fix_installation", id="a")
+
+    assert any(line.startswith("Found installation v5.3.2\\x1b]0;x\\x07\\nforged at: ") for line in desktop.log("info"))
+    assert not any("\x1b" in line or "\n" in line for line in desktop.log())
+
+
 def block_the_script(user, sandbox):
     (user.tools / "activate_orvik_v5.3.2.sh").mkdir()
 
