@@ -3,6 +3,7 @@
 #include <array>
 
 #include "host/file.hpp"
+#include "net/login.hpp"
 
 namespace qob {
 namespace {
@@ -114,7 +115,12 @@ void set_limits(CURL* session, const HttpRequest& request) {
 
 /// The result must outlive the transfer.
 HeaderList set_message(CURL* session, const HttpRequest& request) {
-  curl_easy_setopt(session, CURLOPT_URL, replace_all(trim(request.url), " ", "%20").c_str());
+  // The login goes apart from the address, which libcurl may quote.
+  curl_easy_setopt(session, CURLOPT_URL, replace_all(trim(without_credentials(request.url)), " ", "%20").c_str());
+  if (const auto login = login_for(request.url)) {
+    curl_easy_setopt(session, CURLOPT_USERNAME, login->user.c_str());
+    curl_easy_setopt(session, CURLOPT_PASSWORD, login->password.c_str());
+  }
   if (request.method == HttpMethod::Head) {
     curl_easy_setopt(session, CURLOPT_NOBODY, 1L);
   } else if (request.method == HttpMethod::Post) {

@@ -23,6 +23,14 @@ struct Url {
   [[nodiscard]] std::string origin() const;
 };
 
+/// A user name and password for one server.
+struct Login {
+  std::string user;
+  std::string password;
+
+  friend bool operator==(const Login&, const Login&) = default;
+};
+
 /// Fails unless `text` is an absolute URL with a host.
 Result<Url> parse_url(std::string_view text);
 
@@ -31,6 +39,15 @@ Result<std::string> get_base_url(std::string_view url);
 
 /// For log lines and errors: `text` with "***" for the user name and password of every URL in it.
 std::string hide_credentials(std::string_view text);
+
+/// `text` without the user name and password of any URL in it, for what is stored or handed to another program.
+std::string without_credentials(std::string_view text);
+
+/// The user name and password in `url`, decoded; absent when it has none or is no URL.
+std::optional<Login> login_in(std::string_view url);
+
+/// `url` with `login` in place of any user information; as it is when it is no URL.
+std::string with_login(std::string_view url, const Login& login);
 
 /// `url` with the user name and password of `source`, when it has none and both have the same origin; else as it is.
 std::string with_credentials_of(std::string_view source, const std::string& url);

@@ -29,6 +29,25 @@ TEST(Url, CredentialsAreHiddenWhereverAnAddressStands) {
   }
 }
 
+TEST(Url, CredentialsAreLeftOutOfWhatIsStored) {
+  for (const auto& [text, stored] :
+       Cases{{"from https://ada:p@ss@a/x to 'http://token@b'", "from https://a/x to 'http://b'"},
+             {"https://ada:p/ss@a/x", "https://a/x"},
+             {"https://a:8443/x@1 https://[::1]/x@1", "https://a:8443/x@1 https://[::1]/x@1"}}) {
+    EXPECT_EQ(without_credentials(text), stored);
+  }
+}
+
+TEST(Url, ALoginIsReadDecodedAndWrittenEncoded) {
+  EXPECT_EQ(login_in("https://ada:p%2Fss%40@a/x"), (Login{.user = "ada", .password = "p/ss@"}));
+  EXPECT_EQ(login_in("https://token@a"), (Login{.user = "token"}));
+  EXPECT_EQ(login_in("https://a/x@1"), std::nullopt);
+  EXPECT_EQ(login_in("no address"), std::nullopt);
+  const std::string url = with_login("https://old@a:8443/x", {.user = "a d", .password = "p:@/"});
+  EXPECT_EQ(url, "https://a%20d:p%3a%40%2f@a:8443/x");
+  EXPECT_EQ(login_in(url), (Login{.user = "a d", .password = "p:@/"}));
+}
+
 TEST(Url, CredentialsArePassedOnOnlyWithinTheirOrigin) {
   for (const auto& [url, expected] : Cases{{"https://A:443/y", "https://ada:secret@A:443/y"},
                                            {"https://bob@a/y", "https://bob@a/y"},
