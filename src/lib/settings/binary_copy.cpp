@@ -136,7 +136,8 @@ class Decoder {
 Result<std::string> serialize_settings_binary(const Settings& settings) {
   QOB_CHECK(check_storable(settings));
   Encoder encoder;
-  for_each_field(settings, [&](std::string_view, const auto& field) { encoder.write(field); });
+  const Settings stored = storable_form(settings);
+  for_each_field(stored, [&](std::string_view, const auto& field) { encoder.write(field); });
   return encoder.bytes();
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "net/url.hpp"
+
 namespace qob {
 namespace {
 
@@ -35,6 +37,15 @@ Result<void> check_storable(const Settings& settings) {
     }
     return {};
   });
+}
+
+Settings storable_form(Settings settings) {
+  for (auto* address : {&settings.mirror, &settings.orvik_mirror, &settings.pypi_mirror}) {
+    if (*address) {
+      *address = without_credentials(**address);
+    }
+  }
+  return settings;
 }
 
 }  // namespace qob

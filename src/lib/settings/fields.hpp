@@ -74,4 +74,7 @@ Result<void> try_each_field(Record& settings, Visit visit) {
 /// Fails unless every stored text is UTF-8: no form could be read back otherwise.
 Result<void> check_storable(const Settings& settings);
 
+/// What every form in a file holds: the mirrors without their user names and passwords, which no file keeps.
+Settings storable_form(Settings settings);
+
 }  // namespace qob

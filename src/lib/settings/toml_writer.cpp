@@ -58,7 +58,8 @@ class Document {
 Result<std::string> Settings::to_toml() const {
   QOB_CHECK(check_storable(*this));
   Document document;
-  for_each_field(*this, [&](std::string_view name, const auto& field) {
+  const Settings stored = storable_form(*this);
+  for_each_field(stored, [&](std::string_view name, const auto& field) {
     if (field) {
       document.add(name, *field);
     }

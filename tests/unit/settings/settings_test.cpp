@@ -2,6 +2,7 @@
 
 #include "base/json.hpp"
 #include "host/folders.hpp"
+#include "settings/binary_copy.hpp"
 #include "settings/debug_form.hpp"
 #include "support/captured_log.hpp"
 #include "support/results.hpp"
@@ -106,6 +107,20 @@ TEST(SettingsBuild, LogsNoPasswordOfAMirror) {
   EXPECT_EQ(Settings::build({}, options).value().mirror, "https://me:secret@mirror.example");
   EXPECT_THAT(log.text(), HasSubstr("mirror.example"));
   EXPECT_THAT(log.text(), Not(HasSubstr("secret")));
+}
+
+TEST(Settings, NoStoredFormKeepsTheLoginOfAMirrorButTheWindowSeesWhatItGave) {
+  const Settings settings{.mirror = "https://me:secret@tools.example",
+                          .orvik_mirror = "https://me:secret@git.example/",
+                          .pypi_mirror = "http://token@pypi.example:81/simple"};
+  const Settings stored = deserialize_settings_binary(serialize_settings_binary(settings).value()).value();
+  EXPECT_EQ(stored.mirror, "https://tools.example");
+  EXPECT_EQ(stored.orvik_mirror, "https://git.example/");
+  EXPECT_EQ(stored.pypi_mirror, "http://pypi.example:81/simple");
+  Settings from_toml;
+  ASSERT_TRUE(from_toml.load_from_toml(settings.to_toml().value()));
+  EXPECT_EQ(from_toml, stored);
+  EXPECT_EQ(settings.to_json().value()["mirror"], "https://me:secret@tools.example");
 }
 
 }  // namespace
