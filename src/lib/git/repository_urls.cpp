@@ -5,6 +5,7 @@
 #include "base/text.hpp"
 #include "git/reference.hpp"
 #include "net/addresses.hpp"
+#include "net/url.hpp"
 
 namespace qob {
 namespace {
@@ -64,10 +65,13 @@ std::string rewrite_url_for_mirror(std::string_view url, const std::optional<std
 
 std::string rewrite_url_to_github(std::string_view url, const std::optional<std::string>& mirror) {
   const auto base = mirror_base(mirror);
-  if (!base || !url.starts_with(*base + "/")) {
+  // A repository's configuration keeps the mirror's address without its login.
+  const std::string plain_url = without_credentials(url);
+  const std::string plain_base = without_credentials(base.value_or(""));
+  if (!base || !plain_url.starts_with(plain_base + "/")) {
     return std::string(url);
   }
-  return addresses::github().append(url.substr(base->size()));
+  return addresses::github().append(plain_url.substr(plain_base.size()));
 }
 
 std::optional<GitSetting> mirror_instead_of_config(const std::optional<std::string>& mirror) {
@@ -75,7 +79,8 @@ std::optional<GitSetting> mirror_instead_of_config(const std::optional<std::stri
   if (!base) {
     return std::nullopt;
   }
-  return GitSetting{.key = fmt::format("url.{}/.insteadOf", *base), .value = addresses::github() + "/"};
+  return GitSetting{.key = fmt::format("url.{}/.insteadOf", without_credentials(*base)),
+                    .value = addresses::github() + "/"};
 }
 
 }  // namespace qob

@@ -62,6 +62,14 @@ TEST_F(RepositoryUrls, AMirrorReplacesGithubOnceAndCanBeTakenOutAgain) {
   EXPECT_FALSE(mirror_instead_of_config("https://hub.test"));
 }
 
+TEST_F(RepositoryUrls, AMirrorsLoginStaysOutOfGitsSettingsWhichStillLeadBackToGithub) {
+  const std::string mirror = "https://me:secret@m.test";
+  for (const std::string stored : {"https://m.test/a.git", "https://me:secret@m.test/a.git"}) {
+    EXPECT_EQ(rewrite_url_to_github(stored, mirror), "https://hub.test/a.git");
+  }
+  EXPECT_EQ(mirror_instead_of_config(mirror)->key, "url.https://m.test/.insteadOf");
+}
+
 TEST(SubmoduleUrl, IsResolvedAsGitResolvesIt) {
   const std::tuple<const char*, const char*, const char*> cases[] = {
       {"../x.git", "https://h.test/org/parent.git", "https://h.test/org/x.git"},

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "base/text.hpp"
+#include "net/url.hpp"
 
 namespace qob {
 namespace {
@@ -40,7 +41,7 @@ std::string as_submodule_config(std::string_view config, std::string_view work_t
     text = with_symlinks_off(text);
   }
   if (!contains(text, kOriginHeader)) {
-    text += fmt::format("\n{}\n{}{}", kOriginHeader, setting_line("url", url),
+    text += fmt::format("\n{}\n{}{}", kOriginHeader, setting_line("url", without_credentials(url)),
                         setting_line("fetch", "+refs/heads/*:refs/remotes/origin/*"));
   }
   return text;
@@ -51,7 +52,7 @@ std::string submodule_header(std::string_view name) {
 }
 
 std::string submodule_section(std::string_view name, std::string_view path, std::string_view url) {
-  return submodule_header(name) + setting_line("active", "true") + setting_line("url", url) +
+  return submodule_header(name) + setting_line("active", "true") + setting_line("url", without_credentials(url)) +
          setting_line("path", path);
 }
 

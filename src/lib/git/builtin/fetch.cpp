@@ -53,9 +53,11 @@ RetryDelay delay_between_fetches(int attempt, const Error& error) {
 
 Result<void> fetch_from_origin(const Repository& repository, const CloneOptions& options) {
   const std::string refspec = refspec_for(options.reference);
+  // The configuration keeps the address without its login, which only this fetch uses.
   QOB_TRY(const auto origin, git_acquire<Remote>(git_remote_create_with_fetchspec, repository.get(), "origin",
-                                                 options.url.c_str(), refspec.c_str())
+                                                 without_credentials(options.url).c_str(), refspec.c_str())
                                  .map_error(context("Failed to set remote name")));
+  QOB_CHECK(git_result(git_remote_set_instance_url(origin.get(), options.url.c_str())));
   // A commit can lie anywhere in the history of any branch or tag.
   QOB_TRY(const auto how,
           options.reference.kind == Kind::Commit

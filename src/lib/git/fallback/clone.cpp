@@ -44,7 +44,8 @@ Strings clone_arguments(const CloneOptions& options, const Path& directory) {
       arguments.emplace_back("--shallow-submodules");
     }
   }
-  append(arguments, {"--", rewrite_url_to_github(options.url, options.mirror), directory.text()});
+  // Every user can read a command line; the login goes by the environment.
+  append(arguments, {"--", without_credentials(rewrite_url_to_github(options.url, options.mirror)), directory.text()});
   return arguments;
 }
 
@@ -53,7 +54,8 @@ bool is_counter(std::string_view line) {
   return contains(line, "% (");
 }
 
-Result<void> clone(const CloneOptions& options, const Path& directory, const FetchProgress& progress) {
+Result<void> clone(const CloneOptions& options, const Path& directory, const FetchProgress& progress,
+                   const Variables& logins) {
   Strings tail;
   const auto on_line = [&](std::string_view line) {
     if (const auto percent = parse_git_progress(line)) {
@@ -65,7 +67,7 @@ Result<void> clone(const CloneOptions& options, const Path& directory, const Fet
       tail.emplace_back(trim(line));
     }
   };
-  QOB_TRY(const auto status, follow_git(clone_arguments(options, directory), directory.parent(), on_line));
+  QOB_TRY(const auto status, follow_git(clone_arguments(options, directory), directory.parent(), on_line, logins));
   if (status != 0) {
     return fail("git clone failed (exit code {}) for {}{}{}", status, options.url, tail.empty() ? "" : ": ",
                 join(tail, "; "));
@@ -73,8 +75,9 @@ Result<void> clone(const CloneOptions& options, const Path& directory, const Fet
   return {};
 }
 
-Result<void> run_step(Strings arguments, const Path& directory, std::string_view failure) {
-  QOB_TRY(const CommandOutput run, run_git(std::move(arguments), directory));
+Result<void> run_step(Strings arguments, const Path& directory, std::string_view failure,
+                      const Variables& logins = {}) {
+  QOB_TRY(const CommandOutput run, run_git(std::move(arguments), directory, logins));
   if (!run.success()) {
     return fail("{}: {}", failure, run.errors);
   }
@@ -90,26 +93,27 @@ Result<void> configure_mirror_instead_of(const Path& directory, const std::optio
                   fmt::format("git config {} failed", setting->key));
 }
 
-Result<void> fetch_commit(const Path& directory, const std::string& commit) {
+Result<void> fetch_commit(const Path& directory, const std::string& commit, const Variables& logins) {
   log::info("Fetching specific commit {} via git CLI fallback", commit);
-  QOB_TRY(const CommandOutput shallow, run_git({"fetch", "--depth", "1", "origin", commit}, directory));
+  QOB_TRY(const CommandOutput shallow, run_git({"fetch", "--depth", "1", "origin", commit}, directory, logins));
   if (shallow.success()) {
     return {};
   }
   log::debug("Shallow fetch of commit {} failed, retrying without --depth: {}", commit,
              hide_credentials(shallow.errors));
-  QOB_TRY(const CommandOutput deepened, run_git({"fetch", "--unshallow", "origin"}, directory));
+  QOB_TRY(const CommandOutput deepened, run_git({"fetch", "--unshallow", "origin"}, directory, logins));
   if (deepened.success()) {
     return {};
   }
-  return run_step({"fetch", "origin"}, directory, "git fetch failed while resolving commit " + commit);
+  return run_step({"fetch", "origin"}, directory, "git fetch failed while resolving commit " + commit, logins);
 }
 
 Result<void> git_checkout_commit(const Path& directory, const std::string& commit) {
   return run_step({"checkout", commit}, directory, "git checkout failed");
 }
 
-Result<void> update_submodules(const CloneOptions& options, const Path& directory, const FetchProgress& progress) {
+Result<void> update_submodules(const CloneOptions& options, const Path& directory, const FetchProgress& progress,
+                               const Variables& logins) {
   log::info("Initializing submodules via git CLI fallback (shallow)");
   Strings arguments = mirror_arguments(options);
   append(arguments, {"submodule", "update", "--init", "--recursive", "--progress"});
@@ -127,7 +131,7 @@ Result<void> update_submodules(const CloneOptions& options, const Path& director
       report_progress(progress, *current, *percent);
     }
   };
-  QOB_TRY(const auto status, follow_git(std::move(arguments), directory, on_line));
+  QOB_TRY(const auto status, follow_git(std::move(arguments), directory, on_line, logins));
   if (status != 0) {
     return fail("git submodule update failed (exit code {})", status);
   }
@@ -139,15 +143,16 @@ Result<void> update_submodules(const CloneOptions& options, const Path& director
 
 Result<void> make_checkout(const CloneOptions& options, const Path& directory, const FetchProgress& progress) {
   report_progress(progress, 0);
-  QOB_CHECK(clone(options, directory, progress));
+  const Variables logins = git_login_variables({options.url, options.mirror.value_or("")});
+  QOB_CHECK(clone(options, directory, progress, logins));
   report_progress(progress, kPercentAfterClone);
   QOB_CHECK(configure_mirror_instead_of(directory, options.mirror));
   if (options.reference.kind != Kind::Commit) {
     return {};
   }
-  QOB_CHECK(fetch_commit(directory, options.reference.name));
+  QOB_CHECK(fetch_commit(directory, options.reference.name, logins));
   QOB_CHECK(git_checkout_commit(directory, options.reference.name));
-  return options.recurse_submodules ? update_submodules(options, directory, progress) : Result<void>();
+  return options.recurse_submodules ? update_submodules(options, directory, progress, logins) : Result<void>();
 }
 
 }  // namespace

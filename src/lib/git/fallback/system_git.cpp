@@ -3,6 +3,7 @@
 #include "host/console.hpp"
 #include "host/host.hpp"
 #include "net/http.hpp"
+#include "net/login.hpp"
 
 namespace qob {
 namespace {
@@ -31,22 +32,60 @@ Variables git_environment() {
   return variables;
 }
 
-Command git_command(Strings arguments, const Path& directory) {
-  return {
-      .program = "git", .arguments = std::move(arguments), .environment = git_environment(), .directory = directory};
+Command git_command(Strings arguments, const Path& directory, const Variables& logins) {
+  Variables environment = git_environment();
+  environment.insert(environment.end(), logins.begin(), logins.end());
+  return {.program = "git", .arguments = std::move(arguments), .environment = environment, .directory = directory};
+}
+
+/// Reads the login from the environment, so that no command line shows it. The empty helper before it stands for
+/// none of the user's own, which could ask in a window or store the password.
+std::string login_helper(std::size_t number) {
+  return fmt::format(R"(!f() {{ test "$1" = get && printf 'username=%s\npassword=%s\n' "$QOB_GIT_USER_{0}" )"
+                     R"("$QOB_GIT_PASSWORD_{0}"; }}; f)",
+                     number);
 }
 
 }  // namespace
 
-Result<CommandOutput> run_git(Strings arguments, const Path& directory) {
-  QOB_TRY(CommandOutput run, run_command(git_command(std::move(arguments), directory)));
+Variables git_login_variables(const Strings& addresses) {
+  // Settings that the user gives git in this way stay, before these.
+  const auto given = parse_number<std::size_t>(environment_variable("GIT_CONFIG_COUNT").value_or("0"));
+  std::size_t count = given.value_or(0);
+  Variables variables;
+  Strings origins;
+  for (const auto& address : addresses) {
+    const auto origin = get_base_url(address);
+    const auto login = login_for(address);
+    if (!origin || !login || contains(origins, *origin)) {
+      continue;
+    }
+    const std::string key = fmt::format("credential.{}.helper", *origin);
+    const std::size_t number = origins.size();
+    origins.push_back(*origin);
+    variables.insert(variables.end(), {{fmt::format("GIT_CONFIG_KEY_{}", count), key},
+                                       {fmt::format("GIT_CONFIG_VALUE_{}", count), ""},
+                                       {fmt::format("GIT_CONFIG_KEY_{}", count + 1), key},
+                                       {fmt::format("GIT_CONFIG_VALUE_{}", count + 1), login_helper(number)},
+                                       {fmt::format("QOB_GIT_USER_{}", number), login->user},
+                                       {fmt::format("QOB_GIT_PASSWORD_{}", number), login->password}});
+    count += 2;
+  }
+  if (!origins.empty()) {
+    variables.emplace_back("GIT_CONFIG_COUNT", std::to_string(count));
+  }
+  return variables;
+}
+
+Result<CommandOutput> run_git(Strings arguments, const Path& directory, const Variables& logins) {
+  QOB_TRY(CommandOutput run, run_command(git_command(std::move(arguments), directory, logins)));
   run.errors = to_valid_utf8(run.errors);
   return run;
 }
 
 Result<std::int32_t> follow_git(Strings arguments, const Path& directory,
-                                const std::function<void(std::string_view)>& on_line) {
-  Command command = git_command(std::move(arguments), directory);
+                                const std::function<void(std::string_view)>& on_line, const Variables& logins) {
+  Command command = git_command(std::move(arguments), directory, logins);
   command.output = Stream::Inherit;
   QOB_TRY(auto git, ChildHandle::spawn(command));
   read_lines(*git.errors, on_line, "\r\n");
