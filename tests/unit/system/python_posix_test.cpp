@@ -86,6 +86,23 @@ TEST(Pip, AWheelDirectoryRulesOutEveryIndex) {
             "PIP_USER=no -m pip install -r r.txt --upgrade --constraint c.txt --no-index --find-links wheels");
 }
 
+TEST(Pip, AnIndexWithALoginGoesByTheEnvironmentAlone) {
+  const test::Scratch venv;
+  const test::ScopedVariable restored("VIRTUAL_ENV", std::nullopt);
+  const test::ScopedVariable extra("PIP_EXTRA_INDEX_URL", "https://own.example");
+  const test::ScopedVariable home("HOME", venv.path().text());
+  venv.write(".netrc", "machine mirror.example login ada password 'stored'");
+  fake_python(venv, "bin/python", R"(echo "$* | $PIP_INDEX_URL | $PIP_EXTRA_INDEX_URL" >&2; exit 1)");
+
+  for (const auto& [mirror, variable] : std::vector<std::pair<std::string, std::string>>{
+           {"https://me:p%40ss@mirror.example/simple", "https://me:p%40ss@mirror.example/simple"},
+           {"https://mirror.example/simple", "https://ada:%27stored%27@mirror.example/simple"}}) {
+    const std::string error = test::error_of(pip_install_requirements(venv.path(), "r.txt", {.mirror = mirror}));
+    EXPECT_THAT(error, testing::StartsWith("-m pip install -r r.txt --prefer-binary --index-url "));
+    EXPECT_THAT(error, testing::EndsWith("/pypi/ |  | https://own.example " + variable));
+  }
+}
+
 TEST(Wheels, TheInterpretersOwnComeBeforeTheLegacyOnes) {
   const test::Scratch archive;
   archive.write("wheels_py311/a.whl");

@@ -6,6 +6,7 @@
 #include "host/files.hpp"
 #include "host/trees.hpp"
 #include "net/addresses.hpp"
+#include "net/login.hpp"
 #include "settings/version_paths.hpp"
 
 namespace qob {
@@ -42,9 +43,28 @@ void prepare_environment_for_pip(const Path& venv) {
   }
 }
 
-Strings pip_arguments(const Path& requirement_file, const PipOptions& options) {
-  Strings arguments = {"-m", "pip", "install", "-r", requirement_file.text()};
-  const auto add = [&](const auto&... words) { (arguments.emplace_back(words), ...); };
+struct PipCall {
+  Strings arguments;
+  Variables environment;
+};
+
+/// An index with a login goes by pip's own variable: every user can read a command line, but not the environment.
+void add_index(PipCall& call, const std::string& option, const std::string& variable, const std::string& url) {
+  const auto login = login_for(url);
+  if (!login) {
+    call.arguments.insert(call.arguments.end(), {option, url});
+    return;
+  }
+  const auto given = environment_variable(variable).value_or("");
+  // pip takes the extra indexes of its variable apart at blanks.
+  const std::string others = variable == "PIP_EXTRA_INDEX_URL" && !given.empty() ? given + " " : "";
+  call.environment.emplace_back(variable, others + with_login(url, *login));
+}
+
+PipCall pip_call(const Path& venv, const Path& requirement_file, const PipOptions& options) {
+  PipCall call{.arguments = {"-m", "pip", "install", "-r", requirement_file.text()},
+               .environment = {{"VIRTUAL_ENV", venv.text()}}};
+  const auto add = [&](const auto&... words) { (call.arguments.emplace_back(words), ...); };
   if (options.upgrade) {
     add("--upgrade");
   }
@@ -53,13 +73,14 @@ Strings pip_arguments(const Path& requirement_file, const PipOptions& options) {
   }
   if (options.wheel_directory) {
     add("--no-index", "--find-links", options.wheel_directory->text());
-    return arguments;
+    return call;
   }
-  add("--prefer-binary", "--index-url", addresses::package_index());
+  add("--prefer-binary");
+  add_index(call, "--index-url", "PIP_INDEX_URL", addresses::package_index());
   if (options.mirror) {
-    add("--extra-index-url", *options.mirror);
+    add_index(call, "--extra-index-url", "PIP_EXTRA_INDEX_URL", *options.mirror);
   }
-  return arguments;
+  return call;
 }
 
 void warn_of_other_wheels(const Path& archive_directory, const std::string& python_version) {
@@ -104,8 +125,8 @@ bool is_unfinished_venv(const Path& venv) {
 
 Result<void> pip_install_requirements(const Path& venv, const Path& requirement_file, const PipOptions& options) {
   prepare_environment_for_pip(venv);
-  QOB_TRY(const auto run, execute_command_with_env(venv_python(venv).text(), pip_arguments(requirement_file, options),
-                                                   {{"VIRTUAL_ENV", venv.text()}}));
+  const PipCall call = pip_call(venv, requirement_file, options);
+  QOB_TRY(const auto run, execute_command_with_env(venv_python(venv).text(), call.arguments, call.environment));
   return run.success() ? Result<void>() : fail(to_valid_utf8(trim(run.errors)));
 }
 
