@@ -7,6 +7,7 @@
 #include "cli/terminal/prompts.hpp"
 #include "cli/wizard/questions/question_rule.hpp"
 #include "host/files.hpp"
+#include "net/login.hpp"
 #include "registry/install_entries.hpp"
 
 namespace qob::cli {
@@ -41,6 +42,14 @@ Result<void> save_config_if_requested(const Settings& settings) {
   return {};
 }
 
+/// No file keeps a login, so the user is to know where the next run finds it.
+void tell_of_credentials_not_saved() {
+  if (was_given_credentials()) {
+    const Path file = netrc_file().value_or(on_windows() ? "_netrc" : "~/.netrc");
+    print_line(translate("wizard.after_install.credentials_not_saved", {{"file", file}}));
+  }
+}
+
 void print_closing_lines(const Settings& settings) {
   if (on_windows()) {
     print_line(translate("wizard.windows.finish_steps.line_1"));
@@ -64,6 +73,7 @@ Result<void> complete_installation(const Settings& settings, const std::vector<S
   // First, so that an installation counts even where the settings cannot be saved.
   QOB_CHECK(record_installations(settings, names_of(skipped)));
   QOB_CHECK(save_config_if_requested(settings));
+  tell_of_credentials_not_saved();
   if (!skipped.empty()) {
     return fail(skipped.front().reason);
   }
