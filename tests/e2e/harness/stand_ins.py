@@ -45,13 +45,13 @@ class StandIns:
         """Makes each call fail whose command line or script holds `text`."""
         self._user.environment["STAND_IN_FAILS"] = text
 
-    def calls(self, name):
-        """Oldest first."""
+    def calls(self, name=None):
+        """Oldest first; without a name, those of every stand-in."""
         calls = []
         for file in sorted(self._records.iterdir(), key=lambda file: int(file.stem)):
             program, *arguments, script = file.read_bytes().decode("utf-16-le").split("\0")
             calls.append(Call(PureWindowsPath(program), arguments, script))
-        return [call for call in calls if call.program.name == name]
+        return [call for call in calls if name in (None, call.program.name)]
 
     def scripts(self, part):
         """The PowerShell scripts that hold `part`."""

@@ -29,8 +29,10 @@ def record_command_lines(user):
 
 
 def files_with_password(user):
-    """Every file of the user, with the settings that the installations file holds encoded."""
-    found = [path for path in user.root.rglob("*") if path.is_file() and PASSWORD.encode() in path.read_bytes()]
+    """Every file that qob may write, with the settings that the installations file holds encoded."""
+    folders = {user.home, user.work, user.base, user.tools.parent, user.dist, user.temporary}
+    files = {path for folder in folders for path in folder.rglob("*") if path.is_file()}
+    found = [path for path in files if PASSWORD.encode() in path.read_bytes()]
     for entry in user.installations():
         if PASSWORD.encode() in base64.b64decode(entry.get("installationConfig", "")):
             found.append(entry["id"])
@@ -44,16 +46,25 @@ def logged_in(sandbox):
     return {kind for part, kind in kinds.items() for request in asked if part in request.path}
 
 
+def mirror_options(sandbox):
+    mirror = sandbox.mirror.replace("://", f"://{LOGIN}:{PASSWORD}@")
+    sandbox.inject("", Password(LOGIN, PASSWORD), host="mirror")
+    return ["--orvik-mirror", mirror, "-m", mirror + TOOLS_MIRROR_PREFIX, "--pypi-mirror", mirror + "/pypi/simple"]
+
+
+def make_repair_download(user, sandbox):
+    shutil.rmtree(user.tools / "compiler")
+    shutil.rmtree(user.dist)
+    sandbox.forget_requests()
+
+
 @pytest.mark.parametrize("client", ["built-in", "system"])
 def test_a_login_in_the_mirrors_reaches_each_program_and_a_repair_finds_it_in_the_netrc_file(user, sandbox, client):
     if client == "system":
         sandbox.inject("", Status(500), agent="libgit2")
-    sandbox.inject("", Password(LOGIN, PASSWORD), host="mirror")
     command_lines = record_command_lines(user)
-    mirror = sandbox.mirror.replace("://", f"://{LOGIN}:{PASSWORD}@")
-    mirrors = ["--orvik-mirror", mirror, "-m", mirror + TOOLS_MIRROR_PREFIX, "--pypi-mirror", mirror + "/pypi/simple"]
 
-    run = user.qob("install", "-i", "v5.4.1", *mirrors).check()
+    run = user.qob("install", "-i", "v5.4.1", *mirror_options(sandbox)).check()
 
     assert run.stdout.count(NOT_SAVED) == 1 and str(user.home / ".netrc") in run.stdout
     assert logged_in(sandbox) == {"git", "tools", "pip"}
@@ -63,11 +74,33 @@ def test_a_login_in_the_mirrors_reaches_each_program_and_a_repair_finds_it_in_th
 
     [entry] = user.installations()
     shutil.rmtree(user.tools / "python")
-    shutil.rmtree(user.tools / "compiler")
-    shutil.rmtree(user.dist)
-    sandbox.forget_requests()
+    make_repair_download(user, sandbox)
     (user.home / ".netrc").write_text(f"machine 127.0.0.1\n  login {LOGIN}\n  password {PASSWORD}\n")
     fixed = user.qob("fix", "-p", entry["path"]).check()
     assert NOT_SAVED not in fixed.stdout
     assert logged_in(sandbox) == {"tools", "pip"}
     assert PASSWORD.encode() not in command_lines.read_bytes()
+
+
+def test_windows_keeps_the_login_out_of_its_files_scripts_and_command_lines_and_a_repair_reads_netrc(
+    windows_user, stand_ins, sandbox
+):
+    user = windows_user
+    stand_ins.put_on_path("git", "python")
+    checkout = user.base / "v5.4.1/qev-orvik"
+
+    run = user.qob("install", "-i", "v5.4.1", "--create-bat-activation-script", "true", *mirror_options(sandbox))
+
+    assert run.check().stdout.count(NOT_SAVED) == 1 and r"\_netrc" in run.stdout
+    assert logged_in(sandbox) == {"git", "tools"}
+    assert {file.suffix for file in user.tools.glob("Microsoft.*")} == {".ps1", ".bat"}
+    assert files_with_password(user) == []
+    [pip] = [call.arguments for call in stand_ins.calls("python") if "install" in call.arguments]
+    assert "--extra-index-url" not in pip and PASSWORD not in str(stand_ins.calls())
+
+    make_repair_download(user, sandbox)
+    (user.home / "_netrc").write_text(f"machine 127.0.0.1 login {LOGIN} password {PASSWORD}\n")
+    fixed = user.qob("fix", "-p", checkout).check()
+    assert NOT_SAVED not in fixed.stdout and logged_in(sandbox) == {"tools"}
+    [_, repaired] = [call.arguments for call in stand_ins.calls("python") if "install" in call.arguments]
+    assert "--extra-index-url" not in repaired and PASSWORD not in str(stand_ins.calls())
