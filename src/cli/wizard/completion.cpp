@@ -45,8 +45,7 @@ Result<void> save_config_if_requested(const Settings& settings) {
 /// No file keeps a login, so the user is to know where the next run finds it.
 void tell_of_credentials_not_saved() {
   if (was_given_credentials()) {
-    const Path file = netrc_file().value_or(on_windows() ? "_netrc" : "~/.netrc");
-    print_line(translate("wizard.after_install.credentials_not_saved", {{"file", file}}));
+    print_line(translate("wizard.after_install.credentials_not_saved", {{"file", shown_netrc_file()}}));
   }
 }
 

@@ -132,12 +132,24 @@ std::optional<Login> netrc_login(std::string_view text, std::string_view host, s
   return fallback;
 }
 
+namespace {
+
+std::string_view netrc_file_name() {
+  return on_windows() ? "_netrc" : ".netrc";
+}
+
+}  // namespace
+
 std::optional<Path> netrc_file() {
   const auto home = home_directory();
   if (!home) {
     return std::nullopt;
   }
-  return *home / (on_windows() ? "_netrc" : ".netrc");
+  return *home / netrc_file_name();
+}
+
+Path shown_netrc_file() {
+  return netrc_file().value_or(netrc_file_name());
 }
 
 }  // namespace qob

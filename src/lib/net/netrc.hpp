@@ -17,4 +17,7 @@ std::optional<Login> netrc_login(std::string_view text, std::string_view host, s
 /// `~/.netrc`, on Windows `_netrc` in the user's profile folder; absent without a home folder.
 std::optional<Path> netrc_file();
 
+/// For a message: the same, or only the file's name without a home folder.
+Path shown_netrc_file();
+
 }  // namespace qob

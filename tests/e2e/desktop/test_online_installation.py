@@ -5,7 +5,8 @@ import shutil
 import pytest
 
 from harness import Desktop, places
-from sandbox import Stall, Status, Tool
+from sandbox import Password, Stall, Status, Tool
+from sandbox.distribution import TOOLS_MIRROR_PREFIX
 
 ALL_DONE = "Installation process completed successfully"
 CMD = r"C:\windows\system32\cmd.exe"
@@ -75,6 +76,27 @@ def test_the_one_click_set_up_installs_the_newest_release_even_when_the_window_i
     assert outcomes() == ["simple"]
     assert statuses(user) == [("v5.4.1", "finished")]
     user.qob("run", "python -c 'import orvik_ide'").check()
+
+
+def test_a_login_in_the_window_reaches_no_file_and_the_child_finds_it_in_the_netrc_file(desktop, sandbox):
+    user, mirror = desktop.user, sandbox.mirror.replace("://", "://me:s3cret@")
+    sandbox.inject("", Password("me", "s3cret"), host="mirror")
+    (user.home / ".netrc").write_text("machine 127.0.0.1 login me password s3cret\n")
+    for kind, address in [
+        ("orvik", mirror),
+        ("tools", mirror + TOOLS_MIRROR_PREFIX),
+        ("pypi", mirror + "/pypi/simple"),
+    ]:
+        desktop.invoke(f"set_{kind}_mirror", mirror=address)
+
+    desktop.invoke("start_installation")
+
+    wait_for_success(desktop)
+    assert any(str(user.home / ".netrc") in line for line in desktop.log("info"))
+    asked = [request.path for request in sandbox.requests(host="mirror") if "Authorization" in request.headers]
+    assert all(any(part in path for path in asked) for part in ["git-upload-pack", TOOLS_MIRROR_PREFIX, "/pypi/"])
+    files = [path for path in user.root.rglob("*") if path.is_file() and path.name != ".netrc"]
+    assert [path for path in files if b"s3cret" in path.read_bytes()] == []
 
 
 def test_a_child_that_fails_is_shown_with_its_reason_and_keeps_the_opt_out(user, sandbox):

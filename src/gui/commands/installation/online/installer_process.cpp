@@ -8,6 +8,8 @@
 #include "gui/commands/installation/reporter.hpp"
 #include "gui/install_places.hpp"
 #include "gui/install_session.hpp"
+#include "net/netrc.hpp"
+#include "settings/fields.hpp"
 
 namespace qob::gui {
 namespace {
@@ -68,6 +70,9 @@ Result<void> start_installer_process(App& app) {
     return fail(refuse_installation_path(report, settings.path.value_or("")));
   }
   QOB_TRY(auto directory, save_installer_settings(settings).map_error(std::bind_front(settings_not_saved, report)));
+  if (storable_form(settings) != settings) {
+    report.info(translate("gui.installation.logins_from_netrc", {{"file", shown_netrc_file()}}));
+  }
   QOB_TRY(auto child, spawn_installer(app, report, settings_file_in(directory)));
 
   app.state.is_installing = true;
