@@ -231,6 +231,28 @@ def test_a_mirror_with_a_password_serves_everything_and_its_password_is_never_sh
     assert "s3cret" not in outcome.output and "://***@" in outcome.stdout
 
 
+# The system's git reads the netrc file by itself.
+@pytest.mark.parametrize("client, given_in", [("built-in", "address"), ("built-in", "netrc"), ("system", "address")])
+def test_a_login_from_the_address_or_the_netrc_file_serves_both_clients_and_is_stored_nowhere(
+    sandbox, user, client, given_in
+):
+    if client == "system":
+        sandbox.inject("", Status(500), agent="libgit2")
+    sandbox.inject("", Password("me", "s3cret"))
+    (user.home / ".gitconfig").write_text("[credential]\n\thelper = store\n")
+    mirror = sandbox.mirror
+    if given_in == "netrc":
+        (user.home / ".netrc").write_text("machine 127.0.0.1 login me password s3cret\n")
+    else:
+        mirror = mirror.replace("://", "://me:s3cret@")
+
+    assert (FALLBACK in fetch(user, "v5.4.1", "mirror=" + mirror).check().stdout) == (client == "system")
+
+    assert_whole(user)
+    files = [path for path in user.root.rglob("*") if path.is_file() and path.name != ".netrc"]
+    assert [path for path in files if b"s3cret" in path.read_bytes()] == []
+
+
 def test_a_repository_that_has_moved_is_followed(sandbox, user):
     moved = f"{sandbox.mirror}/{FRAMEWORK}.git/info/refs?service=git-upload-pack"
     sandbox.inject("vantrel/old-name.git/info/refs", Redirect(moved))
