@@ -1,12 +1,14 @@
 """The repair of an installation from the desktop."""
 
+import base64
 import json
 import shutil
 from pathlib import Path
 
 import pytest
 
-from sandbox import Status, WrongBytes
+from sandbox import Password, Status, WrongBytes
+from sandbox.distribution import TOOLS_MIRROR_PREFIX
 
 
 def record(user, *entries):
@@ -52,6 +54,27 @@ def test_a_repair_adds_the_extras_and_after_a_rename_still_knows_version_and_cho
     assert all(fixed[key] == entry[key] for key in ("id", "path", "orvikToolsPath"))
     assert (tools / "profiler").is_dir() and not (tools / "legacy-flasher").exists()
     assert_works(user, "mine", "orvik_docs", "orvik_ide")
+
+
+def test_a_repair_in_the_window_takes_the_mirrors_login_from_the_netrc_file(desktop, sandbox):
+    user, mirror = desktop.user, sandbox.mirror.replace("://", "://me:s3cret@")
+    sandbox.inject("", Password("me", "s3cret"), host="mirror")
+    mirrors = ["--orvik-mirror", mirror, "-m", mirror + TOOLS_MIRROR_PREFIX, "--pypi-mirror", mirror + "/pypi/simple"]
+    user.qob("install", "-i", "v5.3.2", *mirrors).check()
+    [entry] = user.installations()
+    assert b"s3cret" not in base64.b64decode(entry["installationConfig"]), "the repair could take the stored login"
+    shutil.rmtree(user.tools / "compiler")
+    shutil.rmtree(user.tools / "python")
+    shutil.rmtree(user.dist)
+    (user.home / ".netrc").write_text("machine 127.0.0.1 login me password s3cret\n")
+    sandbox.forget_requests()
+
+    desktop.invoke("fix_installation", id=entry["id"])
+
+    assert desktop.log("error") == []
+    asked = [request.path for request in sandbox.requests(host="mirror") if "Authorization" in request.headers]
+    assert any(TOOLS_MIRROR_PREFIX in path for path in asked) and any("/pypi/" in path for path in asked)
+    assert_works(user, "v5.3.2")
 
 
 def test_a_checkout_under_another_name_is_repaired_from_its_own_catalogue_and_saved_beside_the_file(desktop):
