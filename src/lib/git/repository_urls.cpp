@@ -65,10 +65,13 @@ std::string rewrite_url_for_mirror(std::string_view url, const std::optional<std
 
 std::string rewrite_url_to_github(std::string_view url, const std::optional<std::string>& mirror) {
   const auto base = mirror_base(mirror);
+  if (!base) {
+    return std::string(url);
+  }
   // A repository's configuration keeps the mirror's address without its login.
   const std::string plain_url = without_credentials(url);
-  const std::string plain_base = without_credentials(base.value_or(""));
-  if (!base || !plain_url.starts_with(plain_base + "/")) {
+  const std::string plain_base = without_credentials(*base);
+  if (!plain_url.starts_with(plain_base + "/")) {
     return std::string(url);
   }
   return addresses::github().append(plain_url.substr(plain_base.size()));
