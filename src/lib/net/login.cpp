@@ -32,8 +32,9 @@ std::optional<Login> login_for(std::string_view url) {
     return std::nullopt;
   }
   auto given = login_in(url);
+  // A token often stands where the user name belongs.
+  given_credentials = given_credentials || given.has_value();
   if (given && !given->password.empty()) {
-    given_credentials = true;
     return given;
   }
   // A user name alone asks the file for its password.

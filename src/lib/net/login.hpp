@@ -13,7 +13,7 @@ namespace qob {
 /// be read holds none.
 std::optional<Login> login_for(std::string_view url);
 
-/// Whether this process has taken a login from an address, which it then stored without it.
+/// Whether this process has taken a login, or a user name alone, from an address, which it stores without it.
 bool was_given_credentials();
 
 }  // namespace qob

@@ -52,9 +52,10 @@ TEST(Login, TheAddressesOwnComesBeforeTheNetrcFilesAndAFileThatCannotBeReadHolds
   const Path file = home.write(".netrc", "machine a.example login ada password stored\n");
   EXPECT_EQ(netrc_file(), file);
   EXPECT_EQ(login_for("https://a.example/x"), (Login{"ada", "stored"}));
-  EXPECT_EQ(login_for("https://ada@a.example/x"), (Login{"ada", "stored"}));
-  EXPECT_EQ(login_for("https://bob:given@a.example/x"), (Login{"bob", "given"}));
   EXPECT_EQ(login_for("https://b.example/x"), std::nullopt);
+  EXPECT_EQ(login_for("https://ada@a.example/x"), (Login{"ada", "stored"}));
+  EXPECT_EQ(login_for("https://token@a.example/x"), (Login{"token", ""}));
+  EXPECT_EQ(login_for("https://bob:given@a.example/x"), (Login{"bob", "given"}));
   EXPECT_TRUE(was_given_credentials());
 
   ASSERT_TRUE(remove_file(file));
