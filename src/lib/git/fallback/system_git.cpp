@@ -38,8 +38,8 @@ Command git_command(Strings arguments, const Path& directory, const Variables& l
   return {.program = "git", .arguments = std::move(arguments), .environment = environment, .directory = directory};
 }
 
-/// Reads the login from the environment, so that no command line shows it. The empty helper before it stands for
-/// none of the user's own, which could ask in a window or store the password.
+/// Reads the login from the environment, so that no command line shows it. The empty helper before it clears the
+/// user's own helpers for that server, which could ask in a window or store the password in a file.
 std::string login_helper(std::size_t number) {
   return fmt::format(R"(!f() {{ test "$1" = get && printf 'username=%s\npassword=%s\n' "$QOB_GIT_USER_{0}" )"
                      R"("$QOB_GIT_PASSWORD_{0}"; }}; f)",
