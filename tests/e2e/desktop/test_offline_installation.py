@@ -70,11 +70,32 @@ def test_what_cannot_be_installed_ends_with_an_error_and_no_entry(desktop, sandb
     assert error_of(write_archive(user, [File("config.toml", "orvik_versions = []")])).startswith("Failed to use")
     assert error_without("v5.4.1/").startswith("Failed to copy QEV-ORVIK from offline archive: ")
     assert error_without("dist/").startswith("Failed to copy tool directory: ")
+    # The checkout that this left is not installed over.
+    assert error_of(write_archive(user, whole)) == "Installation path not available"
     (user.tools / "activate_orvik_v5.4.1.sh").mkdir(parents=True)
-    assert error_of(write_archive(user, whole)).startswith("Failed to setup tools: Failed to create activation script")
+    setup = error_of(write_archive(user, whole), path=user.work / "elsewhere")
+    assert setup.startswith("Failed to setup tools: Failed to create activation script")
     two = write_archive(user, [File("config.toml", 'orvik_versions = ["v5.4.1", "v5.3.2"]')])
     assert "cannot both be installed in" in error_of(two, path=user.base / "v5.4.1/qev-orvik")
-    assert "offline archive_invalid installer extract" in outcomes(9)
+    assert "offline archive_invalid installer extract" in outcomes(10)
+
+
+def test_an_installed_version_is_not_installed_over_whether_its_folder_is_the_default_or_chosen(desktop, sandbox):
+    user = desktop.user
+    archive = write_archive(user, sandbox.offline_entries("v5.4.1"))
+    desktop.invoke("start_offline_installation", archives=[archive], installPath="")
+    [entry] = desktop.invoke("get_installed_versions")
+    assert desktop.invoke("rename_installation", id=entry["id"], newName="mine")
+    user.remember_files()
+
+    for path in ("", user.base):
+        desktop.forget_events()
+        reply = desktop.error_of("start_offline_installation", archives=[archive], installPath=path)
+        assert (reply, desktop.progress[-1]["detail"]) == ("Installation path not available", f"Path: {user.base}")
+        assert desktop.stages[-1] == "error" and not desktop.invoke("is_installing")
+
+    assert [(each["id"], each["name"]) for each in user.installations()] == [(entry["id"], "mine")]
+    assert user.changes_outside([user.logs]) == []
 
 
 def test_the_list_offers_this_host_s_sound_archives_newest_first(desktop, sandbox):

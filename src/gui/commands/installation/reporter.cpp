@@ -2,6 +2,7 @@
 
 #include "base/log.hpp"
 #include "base/translate.hpp"
+#include "gui/install_places.hpp"
 #include "telemetry/classification.hpp"
 #include "telemetry/failure_notes.hpp"
 
@@ -41,6 +42,13 @@ Error refuse_installation_path(const Reporter& report, const Path& path) {
   note_failure(TelemetryErrorKind::Configuration, FailureClass::User, FailureStage::Checking,
                "installation path is not empty");
   return {message};
+}
+
+Result<void> check_installation_path(const Reporter& report, const Settings& settings) {
+  if (!settings.path || !is_path_empty_or_nonexistent(*settings.path, settings.orvik_versions.value_or(Strings()))) {
+    return fail(refuse_installation_path(report, settings.path.value_or("")));
+  }
+  return {};
 }
 
 }  // namespace qob::gui

@@ -8,6 +8,7 @@
 #include "base/result.hpp"
 #include "gui/events.hpp"
 #include "host/path.hpp"
+#include "settings/settings.hpp"
 #include "telemetry/vocabulary.hpp"
 
 // How every road of an installation tells the page, and the telemetry, what happens.
@@ -52,5 +53,9 @@ void note_failure_of(const Error& cause, Blame usual, FailureStage stage, std::s
 
 /// Reports that nothing can be installed at `path`, and returns the reply.
 Error refuse_installation_path(const Reporter& report, const Path& path);
+
+/// Refuses, as `refuse_installation_path` does, a base path that already holds a folder of one of the versions: an
+/// installation there would take the place of the installed one and of its entry, with the name that the user gave it.
+Result<void> check_installation_path(const Reporter& report, const Settings& settings);
 
 }  // namespace qob::gui

@@ -123,6 +123,8 @@ Result<void> install_archive(App& app, const Path& archive, Position position, c
   report.extracting();
   QOB_TRY(settings, unpack(archive, workspace.path(), settings).map_error(kExtractionFailure.told_by(report)));
   report.extracted();
+  // Only the archive tells which versions it brings.
+  QOB_CHECK(check_installation_path(report, settings));
   QOB_CHECK(install_unpacked(app, report, workspace.path(), std::move(settings)));
   report.processed();
   return {};

@@ -6,7 +6,6 @@
 #include "base/translate.hpp"
 #include "gui/commands/installation/online/installer_monitor.hpp"
 #include "gui/commands/installation/reporter.hpp"
-#include "gui/install_places.hpp"
 #include "gui/install_session.hpp"
 #include "net/netrc.hpp"
 #include "settings/fields.hpp"
@@ -65,10 +64,7 @@ Result<ChildHandle> spawn_installer(App& app, const Reporter& report, const Path
 Result<void> start_installer_process(App& app) {
   const Reporter report(app);
   const Settings settings = app.state.clone_settings();
-  const Strings versions = settings.orvik_versions.value_or(Strings());
-  if (!settings.path || !is_path_empty_or_nonexistent(*settings.path, versions)) {
-    return fail(refuse_installation_path(report, settings.path.value_or("")));
-  }
+  QOB_CHECK(check_installation_path(report, settings));
   QOB_TRY(auto directory, save_installer_settings(settings).map_error(std::bind_front(settings_not_saved, report)));
   if (storable_form(settings) != settings) {
     report.info(translate("gui.installation.logins_from_netrc", {{"file", shown_netrc_file()}}));
@@ -77,6 +73,7 @@ Result<void> start_installer_process(App& app) {
 
   app.state.is_installing = true;
   release_install_session(app);
+  const Strings versions = settings.orvik_versions.value_or(Strings());
   emit_installation_plan(app, {.versions = versions});
   std::thread(monitor_installer_process, std::ref(app),
               RunningInstaller{std::move(child), versions, std::move(directory)})
