@@ -43,3 +43,12 @@ test.each([
   await elapse(500);
   expect(page.router.currentRoute.value.path).toBe(path);
 });
+
+test('installations that cannot be listed are offered to be managed, and the archives are still looked for', async () => {
+  const { welcome } = await openWelcome({ installed: () => Promise.reject('unreadable'), archives: ['a.zst'] });
+  expect([welcome.installedUnknown.value, welcome.archives.value, welcome.situation.value]).toEqual([
+    true,
+    ['a.zst'],
+    'withBoth',
+  ]);
+});

@@ -1,4 +1,5 @@
-// The page learns of a failure here only as false, null or an empty list; the reason goes to the log.
+// The page learns of a failure here only as false, null or an empty list, and the reason goes to the log. The list of
+// installations is the exception: the page shows why it cannot be had.
 
 #include "gui/commands/installed_versions.hpp"
 
@@ -123,16 +124,18 @@ std::optional<Path> installations_file_path(const App& app) {
   return settings.qev_orvik_json_path ? std::optional(installations_file_of(settings)) : std::nullopt;
 }
 
-Installations get_installed_versions(App& app) {
-  const auto config = get_orvik_config(installations_file_path(app));
-  if (config && !config->orvik_installed.empty()) {
-    return config->orvik_installed;
+Result<Installations> get_installed_versions(App& app) {
+  auto config = get_orvik_config(installations_file_path(app));
+  // A file that cannot be read may list installations, so the page is not told that there are none.
+  if (!config && config.error().kind != ErrorKind::NotFound) {
+    log::error("Failed to list installed versions: {}", config.error());
+    return fail(config.error());
   }
-  log::debug("No versions found. Use qob install to install a new QEV-ORVIK version.");
-  if (!config) {
-    log::debug("Error: {}", config.error());
+  if (!config || config->orvik_installed.empty()) {
+    log::debug("No versions found. Use qob install to install a new QEV-ORVIK version.");
+    return Installations();
   }
-  return {};
+  return std::move(config->orvik_installed);
 }
 
 DesktopCommands installed_version_commands() {

@@ -10,7 +10,7 @@ namespace qob::gui {
 /// The installations file that the settings name at this moment; absent for the default one.
 std::optional<Path> installations_file_path(const App& app);
 
-/// The entries of that file; none when it cannot be read.
-Installations get_installed_versions(App& app);
+/// The entries of that file; none when there is no file.
+Result<Installations> get_installed_versions(App& app);
 
 }  // namespace qob::gui

@@ -42,7 +42,15 @@ def test_a_purge_goes_on_after_a_failure_even_among_equal_names(desktop):
 
     user.installations_file.write_text("{damaged")
     assert desktop.invoke("purge_all_installations") is False
+
+
+def test_the_list_is_empty_without_a_file_and_an_error_with_one_that_cannot_be_read(desktop):
     assert desktop.invoke("get_installed_versions") == []
+    install(desktop.user, "known", "strange")
+    change_entry(desktop.user, 1, status="retired")
+    assert "unknown variant `retired`" in desktop.error_of("get_installed_versions")
+    desktop.user.installations_file.write_text("{damaged")
+    assert "line 1 column 2" in desktop.error_of("get_installed_versions")
 
 
 def test_reports_come_from_the_checkout_and_are_null_without_its_files(desktop):

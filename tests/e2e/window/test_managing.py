@@ -67,3 +67,16 @@ def test_versions_are_removed_one_by_one_or_all_at_once_but_only_when_confirmed(
         page.press("purge-confirm")
         page.wait_for("no-installations")
         assert_left()
+
+
+def test_installations_that_cannot_be_read_are_not_taken_for_none(user, display):
+    install(user, "known", "strange")
+    content = json.loads(user.installations_file.read_text())
+    content["orvikInstalled"][1]["status"] = "retired"
+    user.installations_file.write_text(json.dumps(content))
+
+    with Window(user, display) as window:
+        page = Page(window)
+        page.press("card-manage")
+        assert "unknown variant `retired`" in page.text("installations-unreadable")
+        assert not page.shows("no-installations") and not page.shows("purge-all")

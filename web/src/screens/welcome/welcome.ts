@@ -14,22 +14,27 @@ export function useWelcome() {
   const preferences = usePreferences();
   const checkingStatus = ref(true);
   const installedCount = ref(0);
+  /** The installations file cannot be read, so it may hold installations: the dashboard tells why. */
+  const installedUnknown = ref(false);
   const archives = ref<string[]>([]);
 
   const situation = computed(() => {
-    if (installedCount.value > 0) return archives.value.length > 0 ? 'withBoth' : 'withInstalled';
+    if (installedCount.value > 0 || installedUnknown.value)
+      return archives.value.length > 0 ? 'withBoth' : 'withInstalled';
     return archives.value.length > 0 ? 'withArchives' : 'fresh';
   });
 
   async function checkStatus() {
-    try {
-      installedCount.value = (await invoke('get_installed_versions')).length;
-      archives.value = await invoke('scan_for_archives');
-      return true;
-    } catch (error) {
-      console.error('Failed to check installation status:', error);
-      return false;
-    }
+    const [installed, found] = await Promise.allSettled([
+      invoke('get_installed_versions'),
+      invoke('scan_for_archives'),
+    ]);
+    if (installed.status === 'fulfilled') installedCount.value = installed.value.length;
+    else installedUnknown.value = true;
+    if (found.status === 'fulfilled') archives.value = found.value;
+    const failures = [installed, found].filter((outcome) => outcome.status === 'rejected');
+    for (const { reason } of failures) console.error('Failed to check installation status:', reason);
+    return failures.length === 0;
   }
 
   let shown = true;
@@ -53,5 +58,5 @@ export function useWelcome() {
     if (statusKnown && skipWanted) setTimeout(skip, SKIP_DELAY_MS);
   });
 
-  return { checkingStatus, installedCount, archives, situation, preferences, leaveFor };
+  return { checkingStatus, installedCount, installedUnknown, archives, situation, preferences, leaveFor };
 }

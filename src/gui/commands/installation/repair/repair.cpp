@@ -26,7 +26,7 @@ Path installations_file(const App& app) {
 }
 
 std::optional<OrvikInstallation> installation_with_id(App& app, const std::string& id) {
-  const auto installations = get_installed_versions(app);
+  const auto installations = get_installed_versions(app).value_or(Installations());
   const auto found = std::ranges::find(installations, id, &OrvikInstallation::id);
   return found == installations.end() ? std::nullopt : std::optional(*found);
 }
