@@ -1,4 +1,5 @@
 import { describe, expect, test } from 'vitest';
+import GlobalProgress from '@/installation/GlobalProgress.vue';
 import { installationGuard } from '@/installation/guard';
 import { useProgressView } from '@/installation/progressView';
 import { useRepair } from '@/installation/repair';
@@ -65,6 +66,17 @@ describe('a run', () => {
     for (const line of lines) page.emit('log-message', { level: 'info', message: String(line) });
     expect([run.log.length, run.log[0]?.message, run.installationPath]).toEqual([1000, '998', '/opt/qev']);
   });
+});
+
+test('a running installation is named by a heading that is shown, not only read out', () => {
+  const { page, run } = beginRun();
+  page.show(GlobalProgress, { run });
+  const activity = document.querySelector('[data-id=installation-running] [role=status]');
+  const heading = document.getElementById(activity?.getAttribute('aria-labelledby') ?? '');
+  expect([activity?.textContent, heading?.textContent]).toEqual([
+    expect.stringContaining('Current activity'),
+    'Current activity',
+  ]);
 });
 
 describe('the progress view', () => {

@@ -38,6 +38,7 @@ def test_the_wizard_installs_what_was_chosen_in_each_of_its_steps(page, user, sa
     sandbox.inject("git-upload-pack", fetch, method="POST", times=1)
     page.press("wizard-step-9", "start-installation")
     sandbox.wait_for_request("git-upload-pack", method="POST")
+    assert page.text("installation-running", "activity-heading") == "Current activity"
     page.press("home")  # Leads nowhere while the installation runs.
     fetch.release()
 

@@ -28,6 +28,7 @@ def test_a_renamed_version_is_given_another_feature_by_a_repair(user, display, s
             page.press(control)
         # All reports before the stalled request come within a moment of the start, and the view must not miss them.
         wait_until(lambda: page.text("percentage") != "0%")
+        assert "Current activity" in page.text("installation-running")
         python.release()
         assert page.wait_for_end_of_installation(), window.text()
         assert entry["path"] in page.text("summary")
