@@ -1,6 +1,7 @@
 import { expect, test } from 'vitest';
 import { useMirrorsStore } from '@/stores/mirrors';
 import { useWizardStore } from '@/stores/wizard';
+import StepList from '@/wizard/StepList.vue';
 import { initialSelection } from '@/wizard/contents/selection';
 import { useMirrorChoice } from '@/wizard/mirrors/choice';
 import { elapse, openPage } from './page';
@@ -10,6 +11,20 @@ test('a step that asks twice to move on skips none', () => {
   wizard.nextStep(1);
   wizard.nextStep(1);
   expect(wizard.currentStep).toBe(2);
+});
+
+test.each([
+  { step: 8, afterClick: 3, disabled: 'false' },
+  { step: 9, afterClick: 9, disabled: 'true' },
+  { step: 10, afterClick: 10, disabled: 'true' },
+])('at step $step the step list is out of use as a whole: $disabled', ({ step, afterClick, disabled }) => {
+  const page = openPage();
+  const wizard = page.use(useWizardStore);
+  for (let from = 1; from < step; from++) wizard.nextStep(from);
+  page.show(StepList);
+  expect(document.querySelector('[data-id=wizard-steps]')?.getAttribute('aria-disabled')).toBe(disabled);
+  page.click('go-to-step-3');
+  expect(wizard.currentStep).toBe(afterClick);
 });
 
 function openMirrors(latencies: (number | null)[]) {

@@ -39,6 +39,11 @@ def test_the_wizard_installs_what_was_chosen_in_each_of_its_steps(page, user, sa
     page.press("wizard-step-9", "start-installation")
     sandbox.wait_for_request("git-upload-pack", method="POST")
     assert page.text("installation-running", "activity-heading") == "Current activity"
+    steps = page.window.script(
+        "const list = document.querySelector('[data-id=wizard-steps]');"
+        "return [getComputedStyle(list).opacity, list.querySelectorAll('button:enabled').length]"
+    )
+    assert float(steps[0]) < 1 and steps[1] == 0, "the step list looks and is out of use"
     page.press("home")  # Leads nowhere while the installation runs.
     fetch.release()
 
