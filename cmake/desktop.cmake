@@ -9,6 +9,8 @@ if(WIN32)
   set_property(SOURCE ${PROJECT_BINARY_DIR}/qob.rc
                PROPERTY OBJECT_DEPENDS ${resources}/qob.manifest ${PROJECT_SOURCE_DIR}/assets/icon/qob.ico)
   target_sources(qob PRIVATE ${PROJECT_BINARY_DIR}/qob.rc)
+  # The web view is the installed WebView2 runtime, which the window finds and loads when it opens.
+  target_link_libraries(qob_gui PRIVATE ole32 shell32 shlwapi user32 uuid)
 else()
   # Only the headers: the libraries are loaded when the window opens.
   pkg_check_modules(toolkit REQUIRED webkit2gtk-4.1>=2.40)

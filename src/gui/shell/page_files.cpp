@@ -73,8 +73,7 @@ Result<std::string> decompress(std::string_view stored) {
 
 }  // namespace
 
-bool is_page_url(std::string_view url) {
-  const std::string_view origin = kPageOrigin;
+bool is_page_url(std::string_view url, std::string_view origin) {
   return url.starts_with(origin) && (url == origin || contains("/?#", url.substr(origin.size(), 1)));
 }
 

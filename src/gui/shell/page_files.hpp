@@ -9,9 +9,13 @@ namespace qob::gui {
 
 inline constexpr char kPageScheme[] = "qob";
 inline constexpr char kPageOrigin[] = "qob://localhost";
+/// For a web view that serves no scheme of the program's own. A name under "localhost" never leaves the machine, and
+/// counts as a secure origin.
+inline constexpr char kPageHostOrigin[] = "http://qob.localhost";
 
-/// Whether `url` belongs to the embedded page. Nothing else may be shown in the window, or call the program.
-bool is_page_url(std::string_view url);
+/// Whether `url` belongs to the embedded page at `origin`. Nothing else may be shown in the window, or call the
+/// program.
+bool is_page_url(std::string_view url, std::string_view origin = kPageOrigin);
 
 struct PageResponse {
   unsigned status = 200;

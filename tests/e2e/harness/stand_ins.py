@@ -1,5 +1,6 @@
 """The programs that Wine lacks, played by tests/stand_ins."""
 
+import shutil
 from dataclasses import dataclass
 from pathlib import PureWindowsPath
 
@@ -61,3 +62,48 @@ class StandIns:
         """The folders that were put on the user's PATH, without that of qob.exe, which every start puts there."""
         folders = [script.split("$NewDir = '")[1].partition("'")[0] for script in self.scripts("$NewDir = ")]
         return [folder for folder in folders if folder != self._user.host_path(self._user.build)]
+
+
+class WebViewRuntime:
+    """The WebView2 runtime that tests/stand_ins/webview2 plays, installed for a Windows user.
+
+    Its page loads its files through the window and then plays the steps that `play` gives it (see page.cpp there);
+    `notes` is what it saw. Windows come from Wine's null driver, which shows nothing and needs no display.
+    """
+
+    LIBRARY = "EBWebView/x64/EmbeddedBrowserWebView.dll"
+    CHANNELS = "SOFTWARE\\Microsoft\\EdgeUpdate\\ClientState"
+    STABLE = "{F3017226-FE2A-4295-8BDF-00C3A9A7E4C5}"
+
+    def __init__(self, user, screen=True):
+        """Without a screen no window opens, and a message box returns at once."""
+        self._user = user
+        self._notes = user.root.parent / "web_view"
+        self._page = user.root.parent / "page_steps"
+        self._page.write_text("")
+        user.environment.update(STAND_IN_WEB_VIEW=self._notes, STAND_IN_PAGE=self._page)
+        if screen:
+            user.run("reg", "add", "HKCU\\Software\\Wine\\Drivers", "/v", "Graphics", "/d", "null", "/f").check()
+
+    def install(self, version="120.0.2210.91", root="HKLM", channel=STABLE):
+        """As the updater does, in the 32-bit view of the registry. Returns the runtime's folder."""
+        folder = rf"C:\Program Files (x86)\Microsoft\EdgeWebView\Application\{version}"
+        self.put_library(folder)
+        key = f"{root}\\{self.CHANNELS}\\{channel}"
+        self._user.run("reg", "add", key, "/v", "EBWebView", "/d", folder, "/f", "/reg:32").check()
+        return folder
+
+    def put_library(self, folder):
+        target = self._user.local_path(folder) / self.LIBRARY
+        target.parent.mkdir(parents=True, exist_ok=True)
+        shutil.copy(places.built(places.STAND_INS / "webview2" / self.LIBRARY), target)
+
+    def play(self, *steps):
+        self._page.write_text("".join(step + "\n" for step in steps))
+
+    def notes(self):
+        return self._notes.read_text().splitlines() if self._notes.exists() else []
+
+    def script(self):
+        """What the window put into every page."""
+        return self._notes.with_name(self._notes.name + ".script").read_text()

@@ -4,7 +4,7 @@ import subprocess
 
 
 def test_gui_ends_with_a_clear_message(any_user):
-    reason = "has no web view" if any_user.is_windows else "there is no display"
+    reason = "WebView2 Runtime is not installed" if any_user.is_windows else "there is no display"
     assert reason in any_user.qob("gui").check(101).stderr
 
 
