@@ -105,6 +105,30 @@ def test_the_runtime_is_found_where_it_is_installed_and_closing_the_window_ends_
     assert runtime.notes()[-1] == "closed"
 
 
+def answer_message_box(user):
+    """The text of the box that the window shows, once it has been confirmed."""
+    return user.probe("message_box_windows", TITLE).check().stdout
+
+
+def test_a_message_of_the_page_waits_for_the_user(windows_user, runtime):
+    runtime.install()
+    runtime.play(
+        'send {"id":1,"command":"plugin:dialog|message","args":{"message":"100%s 版本"}}',
+        'wait "id":1,',
+        'send {"id":2,"command":"quit_app","args":{}}',
+    )
+    window = windows_user.start(windows_user.executable, "gui")
+    assert answer_message_box(windows_user) == "100%s 版本"
+    window.finish().check(0)
+    assert {"id": 1, "value": None} in received(runtime.notes())
+
+
+def test_a_start_without_a_console_shows_why_there_is_no_window(windows_user, runtime):
+    start = windows_user.start(windows_user.executable, "gui")
+    assert answer_message_box(windows_user).startswith("The Microsoft Edge WebView2 Runtime is not installed")
+    start.finish().check(101)
+
+
 @pytest.mark.parametrize("installed, told", [(None, "is not installed"), ("85.0.564.40", "is 85.0.564.40")])
 def test_without_a_runtime_that_is_new_enough_gui_says_where_to_get_one(windows_user, installed, told):
     if installed:
