@@ -68,7 +68,7 @@ Path library_in(const Path& folder) {
 
 Result<CreateEnvironment> load_library(const Path& folder) {
   const auto library = library_in(folder);
-  HMODULE module = LoadLibraryW(win32::wide_path(library).c_str());
+  HMODULE module = LoadLibraryW(win32::to_wide(win32::full_path(library)).c_str());
   if (module == nullptr) {
     return fail("The WebView2 Runtime's library {} does not load: {}", library, last_os_error());
   }
@@ -94,7 +94,12 @@ Result<Runtime> installed_runtime() {
       if (!folder || !is_file(library_in(*folder))) {
         continue;
       }
-      if (const auto version = version_of(*folder); !version || *version < oldest_version()) {
+      const auto version = version_of(*folder);
+      if (!version) {
+        log::warn("Passing over the WebView2 Runtime in {}, whose folder names no version", *folder);
+        continue;
+      }
+      if (*version < oldest_version()) {
         too_old = folder->name();
         continue;
       }
