@@ -1,7 +1,7 @@
-// Waits for a message box of the given title, prints its text and presses its OK button, as a user would. Fails when
-// none comes within a minute.
+// Waits for a dialog of the given title ("*" for any), prints its text, types the answer into its first field if one is
+// given, and presses its OK button, as a user would. Fails when none comes within a minute.
 //
-//   message_box_windows_probe TITLE
+//   message_box_windows_probe TITLE [ANSWER]
 #include <windows.h>
 
 #include <cstdio>
@@ -11,9 +11,19 @@ namespace {
 
 constexpr int kTextControl = 0xFFFF;
 
+BOOL CALLBACK find_field(HWND control, LPARAM found) {
+  wchar_t kind[16] = L"";
+  GetClassNameW(control, kind, std::size(kind));
+  if (_wcsicmp(kind, L"Edit") != 0) {
+    return TRUE;
+  }
+  *reinterpret_cast<HWND*>(found) = control;
+  return FALSE;
+}
+
 HWND find_box(const wchar_t* title) {
   for (int tries = 0; tries < 600; ++tries) {
-    if (HWND box = FindWindowW(L"#32770", title)) {
+    if (HWND box = FindWindowW(L"#32770", std::wstring_view(title) == L"*" ? nullptr : title)) {
       return box;
     }
     Sleep(100);
@@ -24,7 +34,7 @@ HWND find_box(const wchar_t* title) {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-  HWND box = argc == 2 ? find_box(argv[1]) : nullptr;
+  HWND box = argc >= 2 ? find_box(argv[1]) : nullptr;
   if (box == nullptr) {
     return 1;
   }
@@ -34,6 +44,11 @@ int wmain(int argc, wchar_t** argv) {
   bytes.resize(WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), bytes.data(),
                                    static_cast<int>(bytes.size()), nullptr, nullptr));
   std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+  HWND field = nullptr;
+  if (argc == 3) {
+    EnumChildWindows(box, find_field, reinterpret_cast<LPARAM>(&field));
+    SetWindowTextW(field, argv[2]);
+  }
   PostMessageW(box, WM_COMMAND, IDOK, 0);
   return 0;
 }

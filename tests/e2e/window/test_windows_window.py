@@ -123,6 +123,32 @@ def test_a_message_of_the_page_waits_for_the_user(windows_user, runtime):
     assert {"id": 1, "value": None} in received(runtime.notes())
 
 
+def test_the_native_dialogs_reply_with_the_choice(windows_user, runtime):
+    folder = windows_user.work
+    archive = folder / "v5.zst"
+    archive.touch()
+    archives = [{"name": "Archives", "extensions": ["zst"]}]
+    saved = {"title": "Save it", "defaultPath": "proposal.toml", "filters": [{"name": "TOML", "extensions": ["toml"]}]}
+    cases = [
+        ("open", {"multiple": True, "filters": archives}, archive, [windows_user.host_path(archive)]),
+        ("open", {"directory": True}, folder, windows_user.host_path(folder)),
+        # Given without its extension, the name gets that of the filter.
+        ("save", saved, folder / "new", windows_user.host_path(folder / "new.toml")),
+    ]
+    steps = []
+    for id, (command, arguments, _, _) in enumerate(cases, 1):
+        request = {"id": id, "command": f"plugin:dialog|{command}", "args": arguments}
+        steps += [f"send {json.dumps(request)}", f'wait "id":{id},']
+    runtime.install()
+    runtime.play(*steps, 'send {"id":9,"command":"quit_app","args":{}}')
+    window = windows_user.start(windows_user.executable, "gui")
+    for _, _, typed, _ in cases:
+        windows_user.probe("message_box_windows", "*", typed).check()
+    window.finish().check(0)
+    replies = {message["id"]: message["value"] for message in received(runtime.notes()) if "id" in message}
+    assert [replies[id] for id in range(1, len(cases) + 1)] == [reply for _, _, _, reply in cases]
+
+
 def test_a_start_without_a_console_shows_why_there_is_no_window(windows_user, runtime):
     start = windows_user.start(windows_user.executable, "gui")
     assert answer_message_box(windows_user).startswith("The Microsoft Edge WebView2 Runtime is not installed")
