@@ -80,12 +80,19 @@ Result<Com<Environment>> start_runtime(const Runtime& runtime, const Path& data)
   (void)create_directories(data);
   const auto folder = to_wide(win32::full_path(data));
   const auto options = environment_options();
-  return wait_for_creation<EnvironmentCompleted, Environment>(
-      [&](EnvironmentCompleted* on_created) {
-        return runtime.create_environment(TRUE, runtime.kind, folder.c_str(),
-                                          reinterpret_cast<IUnknown*>(options.get()), on_created);
-      },
-      "Starting the WebView2 Runtime");
+  QOB_TRY(const auto created, wait_for_creation<EnvironmentCompleted, Environment>(
+                                  [&](EnvironmentCompleted* on_created) {
+                                    return runtime.create_environment(TRUE, runtime.kind, folder.c_str(),
+                                                                      reinterpret_cast<IUnknown*>(options.get()),
+                                                                      on_created);
+                                  },
+                                  "Starting the WebView2 Runtime"));
+  // Asked for by its interface, as Microsoft's loader is said to do before it hands the environment over.
+  Com<Environment> environment;
+  QOB_CHECK(succeeded(created->slots->unknown.QueryInterface(created.get(), Environment::id,
+                                                             reinterpret_cast<void**>(environment.out())),
+                      "Reaching the WebView2 Runtime"));
+  return environment;
 }
 
 Result<Com<Controller>> create_controller(Environment* environment, HWND frame) {
@@ -96,7 +103,7 @@ Result<Com<Controller>> create_controller(Environment* environment, HWND frame) 
       "Creating the web view");
 }
 
-/// "the runtime is missing" as a sentence of its own, for a box without the context of the command line.
+/// A reason that the command line tells after "Failed to open the window: ", as a sentence of its own for a box.
 std::string as_sentence(std::string text) {
   if (!text.empty() && text.front() >= 'a' && text.front() <= 'z') {
     text.front() = static_cast<char>(text.front() - 'a' + 'A');
