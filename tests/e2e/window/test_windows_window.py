@@ -35,6 +35,7 @@ def received(notes):
 
 
 def test_the_page_loads_its_files_and_reaches_the_program_until_quit_app(windows_user, stand_ins, sandbox, runtime):
+    # Wine hands a web address to this program.
     windows_user.put_program(places.built(places.STAND_INS / "tool.exe"), r"C:\windows\system32\winebrowser.exe")
     foreign = sandbox.publish("/foreign.html", "<html>")
     runtime.install()
