@@ -45,10 +45,10 @@ int wmain(int argc, wchar_t** argv) {
                                    static_cast<int>(bytes.size()), nullptr, nullptr));
   std::fwrite(bytes.data(), 1, bytes.size(), stdout);
   HWND field = nullptr;
-  if (argc == 3) {
+  if (argc == 3 && *argv[2] != L'\0') {
     EnumChildWindows(box, find_field, reinterpret_cast<LPARAM>(&field));
     SetWindowTextW(field, argv[2]);
   }
-  PostMessageW(box, WM_COMMAND, IDOK, 0);
+  PostMessageW(box, WM_COMMAND, argc == 3 && *argv[2] == L'\0' ? IDCANCEL : IDOK, 0);
   return 0;
 }

@@ -61,6 +61,9 @@ def test_the_page_loads_its_files_and_reaches_the_program_until_quit_app(windows
     assert f"environment kind=0 shared=1 data={data}" in notes
     assert "options target=86.0.616.0 arguments= language= single-sign-on=0" in notes
     assert f"controller for the window {TITLE}" in notes
+    # The view fills the frame, whatever size the system lets it have: Wine's screen is smaller than 1200 by 1000.
+    sizes = [note.removeprefix("bounds 0 0 ").split(" in a client area of ") for note in notes if "bounds" in note]
+    assert sizes and all(bounds == client and bounds != "0 0" for bounds, client in sizes)
     assert f"filter {ORIGIN}/* 0" in notes
     assert f"navigate {ORIGIN}/index.html" in notes
 
@@ -135,6 +138,7 @@ def test_the_native_dialogs_reply_with_the_choice(windows_user, runtime):
         ("open", {"directory": True}, folder, windows_user.host_path(folder)),
         # Given without its extension, the name gets that of the filter.
         ("save", saved, folder / "new", windows_user.host_path(folder / "new.toml")),
+        ("open", {"multiple": True}, "", None),
     ]
     steps = []
     for id, (command, arguments, _, _) in enumerate(cases, 1):

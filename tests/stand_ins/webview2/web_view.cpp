@@ -30,9 +30,12 @@ const ControllerSlots kControllerSlots = with_stubs(ControllerSlots{
           return S_OK;
         },
     .put_Bounds =
-        [](Controller*, RECT bounds) {
+        [](Controller* self, RECT bounds) {
+          RECT client{};
+          GetClientRect(page_of(self)->parent, &client);
           note("bounds " + std::to_string(bounds.left) + " " + std::to_string(bounds.top) + " " +
-               std::to_string(bounds.right) + " " + std::to_string(bounds.bottom));
+               std::to_string(bounds.right) + " " + std::to_string(bounds.bottom) + " in a client area of " +
+               std::to_string(client.right) + " " + std::to_string(client.bottom));
           return S_OK;
         },
     .MoveFocus =
