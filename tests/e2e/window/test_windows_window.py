@@ -72,6 +72,7 @@ def test_the_page_loads_its_files_and_reaches_the_program_until_quit_app(windows
     assert {"/index.html", "/icon.svg"} < served.keys()
     assert served == {path: (200, CONTENT_TYPES[path[path.rfind(".") :]], ORIGIN) for path in served}
 
+    assert "the page loads without the window's script" not in notes
     bridge = (places.CHECKOUT / "src/gui/shell/scripts/bridge.js").read_text()
     assert bridge in runtime.script() and "window.chrome.webview.postMessage(text)" in runtime.script()
     version = windows_user.qob("--version").stdout.split()[1]
