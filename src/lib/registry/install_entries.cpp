@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "base/log.hpp"
+#include "base/translate.hpp"
 #include "base/uuid.hpp"
 #include "git/git_executable.hpp"
+#include "host/backup.hpp"
 #include "host/files.hpp"
 #include "registry/installations_file.hpp"
 #include "settings/binary_copy.hpp"
@@ -50,12 +52,12 @@ Result<OrvikConfig> read_or_start_anew(const Path& file) {
     return config;
   }
   if (exists(file)) {
-    const Path backup = file.text() + ".bak";
-    if (!copy_file(file, backup)) {
+    const auto backup = back_up_file(file);
+    if (!backup) {
       return config;
     }
-    log::warn("Starting {} anew; the old file is kept as {}, because it cannot be read: {}", file, backup,
-              config.error());
+    log::warn(translate("backup.damaged_file_kept",
+                        {{"file", file.text()}, {"backup", backup->text()}, {"error", config.error()}}));
   }
   return OrvikConfig{.git_path = find_git_executable().value_or("")};
 }

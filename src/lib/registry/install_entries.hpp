@@ -5,7 +5,8 @@
 #include "settings/settings.hpp"
 
 // What an installation run writes to the installations file of its settings: one entry for each of `orvik_versions`.
-// A file that does not parse is first copied to "qob_orvik.json.bak", then started anew.
+// A file that does not parse is first copied to a backup of its own, "qob_orvik.json.bak" or the next free one of
+// "qob_orvik.json.1.bak", "qob_orvik.json.2.bak"..., then started anew.
 namespace qob {
 
 /// Creates a missing file, without entries, once `orvik_versions` is set (an empty list will do).

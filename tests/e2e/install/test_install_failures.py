@@ -100,3 +100,17 @@ def test_an_export_path_out_of_its_tool_is_refused_before_anything_is_installed(
     assert not sandbox.requests("/releases/download/") and not list(user.dist.iterdir())
     assert not (user.tools / "debugger").exists()
     assert not [file for file in user.tools.rglob("*") if file.is_file() and b"escape" in file.read_bytes()]
+
+
+def test_each_damaged_installations_file_is_kept_under_a_name_of_its_own(user, sandbox):
+    sandbox.stop("github", "mirror")
+    user.tools.mkdir(parents=True)
+    damaged = ['{"gitPath": "git", "orvikInstalled": [],}', '{"gitPath": "mine"']
+    for number, content in enumerate(damaged):
+        user.installations_file.write_text(content)
+        backup = user.tools / ("qob_orvik.json.bak" if number == 0 else f"qob_orvik.json.{number}.bak")
+        run = user.qob("install", "-i", "v5.4.1").check(1)
+        assert f"Starting {user.installations_file} anew; the old file is kept as {backup}, because" in run.stderr
+    assert [(user.tools / name).read_text() for name in ("qob_orvik.json.bak", "qob_orvik.json.1.bak")] == damaged
+    [entry] = user.installations()
+    assert entry["status"] == "in_progress"

@@ -1,8 +1,10 @@
 #include "host/files.hpp"
 
+#include <algorithm>
 #include <array>
 #include <thread>
 
+#include "host/backup.hpp"
 #include "host/file.hpp"
 #include "host/file_lock.hpp"
 #include "host/trees.hpp"
@@ -98,6 +100,27 @@ TEST_F(Files, ALockLosesNoChangeAndLeavesNothingBehind) {
   EXPECT_EQ(scratch.read("counter"), std::string(30, 'x'));
   EXPECT_EQ(names(), Strings{"counter"});
   EXPECT_FALSE(FileLock::acquire(scratch / "missing/file"));
+}
+
+TEST_F(Files, EachBackupKeepsANameOfItsOwn) {
+  const Path file = scratch.write("store.json", "first");
+  EXPECT_EQ(back_up_file(file).value(), scratch / "store.json.bak");
+  scratch.write("store.json.1.bak/in the way");
+  EXPECT_OK(write_file(file, "second"));
+  EXPECT_EQ(back_up_file(file).value(), scratch / "store.json.2.bak");
+  EXPECT_EQ(scratch.read("store.json.bak") + " " + scratch.read("store.json.2.bak"), "first second");
+
+  std::vector<Path> taken(6);
+  {
+    std::vector<std::jthread> backups;
+    for (auto& backup : taken) {
+      backups.emplace_back([&] { backup = back_up_file(file).value(); });
+    }
+  }
+  std::ranges::sort(taken, {}, &Path::text);
+  EXPECT_EQ(std::ranges::unique(taken, {}, &Path::text).size(), 0);
+  EXPECT_EQ(names().size(), 10);
+  EXPECT_FALSE(back_up_file(scratch / "missing"));
 }
 
 TEST_F(Files, AStagedDirectoryTakesThePlaceOfTheOldOneOrGoes) {

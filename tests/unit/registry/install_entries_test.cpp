@@ -44,17 +44,15 @@ TEST_F(InstallEntries, ASelectionOfNothingCountsAsNone) {
   EXPECT_EQ(listing(), "5.1:finished* 5.2:finished");
 }
 
-TEST_F(InstallEntries, ADamagedFileIsKeptBeforeItIsReplaced) {
+TEST_F(InstallEntries, EachDamagedFileIsKeptUnderANameOfItsOwn) {
   const CapturedLog log;
-  scratch.write("registry/qob_orvik.json", "{}");
-  scratch.write("registry/qob_orvik.json.bak/in the way");
-  EXPECT_THAT(error_of(save_installations_file(settings)), HasSubstr("qob_orvik.json: missing field `gitPath`"));
-  EXPECT_EQ(scratch.read("registry/qob_orvik.json"), "{}");
-
-  ASSERT_OK(rename_path(scratch / "registry/qob_orvik.json.bak", scratch / "aside"));
-  ASSERT_OK(save_installations_file(settings));
-  EXPECT_EQ(scratch.read("registry/qob_orvik.json.bak"), "{}");
-  EXPECT_THAT(log.text(), HasSubstr("missing field `gitPath`"));
+  for (const char* damaged : {"{}", "{,}"}) {
+    scratch.write("registry/qob_orvik.json", damaged);
+    ASSERT_OK(save_installations_file(settings));
+  }
+  EXPECT_EQ(scratch.read("registry/qob_orvik.json.bak") + scratch.read("registry/qob_orvik.json.1.bak"), "{}{,}");
+  EXPECT_THAT(log.text(), HasSubstr("the old file is kept as " + (scratch / "registry/qob_orvik.json.1.bak").text() +
+                                    ", because it cannot be read: "));
   EXPECT_EQ(listing(), "5.1:finished* 5.2:finished");
 }
 
