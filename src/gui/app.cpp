@@ -33,10 +33,10 @@ void store_opt_out(AppSettingsStore& store) {
 Result<void> setup_app(App& app, bool do_not_track) {
   prepare_installations_file(app.state.clone_settings());
   QOB_TRY(const auto file, app_settings_path());
-  app.app_settings.open(file);
+  const bool opened = app.app_settings.open(file);
   if (const auto created = create_directories(file.parent()); !created) {
     log::error("Failed to create config directory: {}", created.error());
-  } else if (do_not_track) {
+  } else if (do_not_track && opened) {  // A damaged file is kept until the user changes a preference.
     store_opt_out(app.app_settings);
   }
   return {};

@@ -1,6 +1,9 @@
 #include "gui/app_settings.hpp"
 
 #include "base/json.hpp"
+#include "base/log.hpp"
+#include "base/translate.hpp"
+#include "host/backup.hpp"
 #include "host/files.hpp"
 #include "host/folders.hpp"
 
@@ -18,11 +21,19 @@ AppSettingsStore::AppSettingsStore() : values_(std::make_unique<Json>(Json::obje
 
 AppSettingsStore::~AppSettingsStore() = default;
 
-void AppSettingsStore::open(const Path& file) {
-  const auto stored = read_file(file).and_then(parse_json);
+bool AppSettingsStore::open(const Path& file) {
+  auto stored = read_file(file).and_then(parse_json);
+  if (stored && !stored->is_object()) {
+    stored = fail("the file holds no JSON object");
+  }
   const std::scoped_lock lock(mutex_);
   file_ = file;
-  *values_ = stored && stored->is_object() ? *stored : Json::object();
+  *values_ = stored ? *stored : Json::object();
+  damage_.reset();
+  if (!stored && stored.error().kind != ErrorKind::NotFound) {
+    damage_ = stored.error();
+  }
+  return !damage_;
 }
 
 Json AppSettingsStore::get(const Preference& preference) const {
@@ -38,11 +49,29 @@ void AppSettingsStore::set(const Preference& preference, bool value) {
 Result<void> AppSettingsStore::save() {
   const std::scoped_lock lock(mutex_);
   QOB_CHECK(create_directories(file_.parent()));
+  QOB_CHECK(keep_damaged_file());
   return replace_file(file_, to_pretty_json(*values_));
 }
 
 bool AppSettingsStore::usage_statistics_allowed() const {
+  {
+    const std::scoped_lock lock(mutex_);
+    if (damage_) {
+      return false;  // It may hold a refusal.
+    }
+  }
   return get(kUsageStatistics) == Json(true);
+}
+
+Result<void> AppSettingsStore::keep_damaged_file() {
+  if (!damage_ || !exists(file_)) {
+    return {};
+  }
+  QOB_TRY(const Path backup, back_up_file(file_));
+  log::warn(
+      translate("backup.damaged_file_kept", {{"file", file_.text()}, {"backup", backup.text()}, {"error", *damage_}}));
+  damage_.reset();
+  return {};
 }
 
 }  // namespace qob::gui

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string_view>
 
 #include "base/result.hpp"
@@ -30,23 +31,28 @@ class AppSettingsStore {
   AppSettingsStore();
   ~AppSettingsStore();
 
-  /// A file that is missing or holds no JSON object gives an empty store, and is left as it is until the next save.
-  void open(const Path& file);
+  /// A missing file gives an empty store. One that cannot be read or holds no JSON object is damaged: the store then
+  /// holds nothing, the file stays as it is, and open returns false.
+  bool open(const Path& file);
 
   /// The stored value, whatever its type.
   [[nodiscard]] nlohmann::ordered_json get(const Preference& preference) const;
   /// Holds for this process even if it cannot be saved.
   void set(const Preference& preference, bool value);
-  /// Replaces the file, and creates its folder when that is missing.
+  /// Replaces the file, and creates its folder when that is missing. A damaged file is first kept as a backup.
   Result<void> save();
 
-  /// A stored value that is no boolean counts as a refusal.
+  /// A stored value that is no boolean counts as a refusal, and so does a damaged file.
   [[nodiscard]] bool usage_statistics_allowed() const;
 
  private:
+  Result<void> keep_damaged_file();
+
   mutable std::mutex mutex_;
   Path file_;
   std::unique_ptr<nlohmann::ordered_json> values_;
+  /// Why the file could not be read, until a save has kept it.
+  std::optional<Error> damage_;
 };
 
 }  // namespace qob::gui

@@ -38,7 +38,12 @@ def test_a_second_installation_is_refused_and_closing_abandons_the_first(sandbox
 
 @pytest.mark.parametrize(
     "stored, environment",
-    [('{"usage_statistics": false}', {}), ('{"usage_statistics": "yes"}', {}), ("{}", {"QOB_DO_NOT_TRACK": "1"})],
+    [
+        ('{"usage_statistics": false}', {}),
+        ('{"usage_statistics": "yes"}', {}),
+        ('{"usage_statistics": false,}', {}),
+        ("{}", {"QOB_DO_NOT_TRACK": "1"}),
+    ],
 )
 def test_no_session_opens_after_an_opt_out(sandbox, user, stored, environment):
     user.app_settings.parent.mkdir(parents=True)

@@ -18,11 +18,8 @@ def test_a_start_creates_the_installations_file_and_quit_app_replies_before_the_
         assert desktop.invoke("quit_app") is None
 
 
-@pytest.mark.parametrize(
-    "stored, kept",
-    [('{"skip_welcome": true, "later": [1]}', {"skip_welcome": True, "later": [1]}), ("{damaged", {}), ("[]", {})],
-)
-def test_the_do_not_track_option_is_stored_beside_the_other_preferences(user, stored, kept):
+def test_the_do_not_track_option_is_stored_beside_the_other_preferences(user):
+    stored = '{"skip_welcome": true, "later": [1]}'
     user.app_settings.parent.mkdir(parents=True)
     user.app_settings.write_text(stored)
 
@@ -30,4 +27,29 @@ def test_the_do_not_track_option_is_stored_beside_the_other_preferences(user, st
     assert user.app_settings.read_text() == stored
 
     Desktop(user, do_not_track=True).close()
-    assert json.loads(user.app_settings.read_text()) == {**kept, "usage_statistics": False}
+    assert json.loads(user.app_settings.read_text()) == {"skip_welcome": True, "later": [1], "usage_statistics": False}
+
+
+@pytest.mark.parametrize("damaged", ["{damaged", "[]", '{"usage_statistics": false,}'])
+def test_a_damaged_store_gives_the_defaults_and_is_kept_when_a_preference_changes(user, damaged):
+    user.app_settings.parent.mkdir(parents=True)
+    user.app_settings.write_text(damaged)
+    Desktop(user, do_not_track=True).close()
+    assert [path.name for path in user.app_settings.parent.iterdir()] == ["qob.json"]
+    assert user.app_settings.read_text() == damaged
+
+    backup = user.app_settings.with_name("qob.json.bak")
+    with Desktop(user) as desktop:
+        assert desktop.invoke("get_app_settings") == {
+            "first_run": True,
+            "skip_welcome": False,
+            "usage_statistics": True,
+        }
+        desktop.invoke("save_app_settings", firstRun=False, skipWelcome=False, usageStatistics=True)
+    assert f"Starting {user.app_settings} anew; the old file is kept as {backup}, because" in desktop.records()
+    assert backup.read_text() == damaged
+    assert json.loads(user.app_settings.read_text()) == {
+        "first_run": False,
+        "skip_welcome": False,
+        "usage_statistics": True,
+    }
