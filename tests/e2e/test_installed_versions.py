@@ -4,7 +4,7 @@ import json
 
 import pytest
 
-from harness import Key
+from harness import Key, wait_until
 from harness.recorded import checkout, install, names
 
 
@@ -141,6 +141,32 @@ def test_purge_goes_on_after_a_failure_and_reports_it(user):
     errors = user.qob("purge").check(1).stderr
     assert "Failed to remove version twin: Refusing to remove" in errors and "Some versions failed" in errors
     assert [entry["id"] for entry in user.installations()] == ["id0"]
+
+
+@pytest.mark.parametrize("command", [("remove", "main"), ("purge",)])
+def test_a_removal_killed_while_it_deletes_leaves_no_entry_and_the_next_one_sweeps_up(any_user, command):
+    user = any_user
+    install(user, "main", "spare")
+    content = json.loads(user.installations_file.read_bytes())
+    spare = checkout(user, 0).with_name("spare")
+    checkout(user, 1).rename(spare)
+    content["orvikInstalled"][1]["path"] = user.host_path(spare)
+    user.installations_file.write_text(json.dumps(content))
+    build, files = checkout(user, 0) / "build", 3000 if user.is_windows else 30000
+    build.mkdir()
+    for number in range(files):
+        (build / f"{number}.o").write_bytes(b"")
+
+    removal = user.start(user.executable, *command)
+    wait_until(lambda: not removal.is_running() or 0 < len(list(build.parent.parent.glob("*/build/*"))) < files)
+    removal.kill()
+
+    assert user.qob("list").check().stdout.endswith(f"Installed versions:\n- spare [ok] [{user.host_path(spare)}]\n")
+    assert "no version is selected" in user.qob("run", "true").check(1).stderr
+    [leftover] = [path for path in checkout(user, 0).parent.iterdir() if path.name not in {"qev-orvik", "spare"}]
+    assert (leftover / "build").exists() and not checkout(user, 0).exists()
+    user.qob("remove", "spare").check()
+    assert not checkout(user, 0).parent.exists()
 
 
 def test_tools_and_features_are_listed_with_their_state(user):

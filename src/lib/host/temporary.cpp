@@ -17,6 +17,8 @@ void remove_while_in_use(const Path& tree) {
   }
 }
 
+}  // namespace
+
 void remove_abandoned_directories(const Path& folder) {
   for (const auto& entry : list_directory(folder).value_or(std::vector<DirectoryEntry>())) {
     if (is_hidden_name(entry.name) && is_abandoned_directory(folder / entry.name)) {
@@ -24,8 +26,6 @@ void remove_abandoned_directories(const Path& folder) {
     }
   }
 }
-
-}  // namespace
 
 TemporaryDirectory::TemporaryDirectory(Path path, std::optional<File> claim)
     : path_(std::move(path)), claim_(std::move(claim)), cleanup_([tree = path_] { remove_while_in_use(tree); }) {}
@@ -46,6 +46,13 @@ Result<TemporaryDirectory> TemporaryDirectory::create() {
 Result<TemporaryDirectory> TemporaryDirectory::beside(const Path& destination) {
   QOB_CHECK(create_directories(destination.parent()));
   return create_at(hidden_sibling(destination), 0777);
+}
+
+Result<TemporaryDirectory> TemporaryDirectory::set_aside(const Path& directory) {
+  const Path aside = hidden_sibling(directory);
+  const UninterruptedStep step;
+  QOB_CHECK(rename_path(directory, aside));
+  return TemporaryDirectory(aside, std::nullopt);
 }
 
 TemporaryDirectory::TemporaryDirectory(TemporaryDirectory&& other) noexcept

@@ -8,7 +8,9 @@
 #include "base/log.hpp"
 #include "host/files.hpp"
 #include "host/folders.hpp"
+#include "host/interrupt.hpp"
 #include "host/path_forms.hpp"
+#include "host/temporary.hpp"
 #include "host/trees.hpp"
 #include "registry/installations_file.hpp"
 #include "registry/installed_versions.hpp"
@@ -42,18 +44,41 @@ void remove_parent_if_empty(const Path& parent) {
   }
 }
 
-Result<void> remove_checkout(const OrvikInstallation& installation, const Installations& others) {
+/// Where the checkout is to go from, unless it stays: when it is kept, or another entry uses it.
+Result<std::optional<Path>> checkout_to_take(const OrvikInstallation& installation, const Installations& others,
+                                             Checkout checkout) {
   const Path directory = expand_tilde(installation.path);
+  if (checkout == Checkout::Keep) {
+    return std::nullopt;
+  }
   if (!may_be_removed(directory)) {
     return fail("Refusing to remove '{}'", installation.path);
   }
   if (std::ranges::any_of(
           others, [&](const auto& other) { return directory == other.path || other.lies_at(installation.path); })) {
-    return {};
+    return std::nullopt;
   }
-  QOB_CHECK(remove_directory(directory).map_error(context("Failed to remove installation folder")));
+  return directory;
+}
+
+Result<std::optional<TemporaryDirectory>> set_aside_unless_gone(const Path& directory) {
+  if (const auto status = link_status(directory); !status && status.error().kind == ErrorKind::NotFound) {
+    log::warn("Directory {} does not exist, didn't remove", directory);
+    return std::nullopt;
+  }
+  QOB_TRY(auto aside,
+          TemporaryDirectory::set_aside(directory).map_error(context("Failed to remove installation folder")));
+  return aside;
+}
+
+/// Also takes what killed removals left beside it.
+void delete_checkout(std::optional<TemporaryDirectory>& aside, const Path& directory) {
+  if (const auto removed = aside ? remove_tree(aside->path()) : Result<void>(); !removed) {
+    log::warn("Failed to remove installation folder {}, which is left as {}: {}", directory, aside->path(),
+              removed.error());
+  }
+  remove_abandoned_directories(directory.parent());
   remove_parent_if_empty(directory.parent());
-  return {};
 }
 
 /// One version under two base paths has one script, which activates whichever was installed last.
@@ -116,6 +141,32 @@ Result<void> remove_entry(const OrvikInstallation& installation, const Path& fil
   });
 }
 
+/// Ends with the entry gone and the checkout, if it is to go, set aside for deletion; or, when that fails, with both
+/// as they were. No interrupt comes between, so that no entry is left that leads to half a checkout, nor the reverse.
+Result<std::optional<TemporaryDirectory>> withdraw(const OrvikInstallation& installation,
+                                                   const std::optional<Path>& checkout, bool keep_scripts,
+                                                   const Path& file) {
+  const UninterruptedStep step;
+  std::optional<TemporaryDirectory> aside;
+  if (checkout) {
+    QOB_TRY(aside, set_aside_unless_gone(*checkout));
+  }
+  auto withdrawn = Result<void>();
+  if (installation.activation_script && !keep_scripts) {
+    withdrawn = remove_scripts(expand_tilde(*installation.activation_script), installation.name);
+  }
+  withdrawn = withdrawn.and_then([&] { return remove_entry(installation, file); });
+  if (!withdrawn) {
+    if (aside) {
+      if (const auto back = aside->replace(*checkout); !back) {
+        log::error("Failed to put {} back from {}: {}", *checkout, aside->path(), back.error());
+      }
+    }
+    return fail(withdrawn.error());
+  }
+  return aside;
+}
+
 /// False when there is a shortcut but no way to it; every other trouble is only logged.
 bool remove_shortcut(const std::optional<std::string>& script) {
   const auto found = find_desktop_shortcut(script.value_or(""));
@@ -155,13 +206,11 @@ Result<std::string> remove_single_orvik_version(std::string_view identifier, Che
   }
 
   const bool keep_scripts = script_serves_another(installation, others);
-  if (checkout == Checkout::Remove) {
-    QOB_CHECK(remove_checkout(installation, others));
+  QOB_TRY(const auto taken, checkout_to_take(installation, others, checkout));
+  QOB_TRY(auto aside, withdraw(installation, taken, keep_scripts, file.value_or(get_default_config_path())));
+  if (taken) {
+    delete_checkout(aside, *taken);
   }
-  if (installation.activation_script && !keep_scripts) {
-    QOB_CHECK(remove_scripts(expand_tilde(*installation.activation_script), installation.name));
-  }
-  QOB_CHECK(remove_entry(installation, file.value_or(get_default_config_path())));
   if (!keep_scripts && !remove_shortcut(installation.activation_script)) {
     return fmt::format("Version {} removed, but failed to remove desktop shortcut", identifier);
   }

@@ -123,6 +123,17 @@ TEST_F(Removal, NeverEmptiesADirectoryThatIsNamedAsTheScript) {
   EXPECT_THAT(error_of(remove("a")), StartsWith("Failed to remove activation script: "));
   EXPECT_TRUE(exists(scratch / "documents/letter"));
   EXPECT_EQ(listing(), "5.1:finished");
+  EXPECT_EQ(list_directory(scratch / "a").value().size(), 1);
+  EXPECT_TRUE(exists(scratch / "a/qev-orvik/file"));
+}
+
+TEST_F(Removal, SweepsWhatAKilledRemovalLeftInTheFolder) {
+  record({install("a", "5.1"), install("b", "5.2")});
+  ASSERT_OK(rename_path(scratch / "a/qev-orvik", scratch / "a" / fresh_hidden_name()));
+  scratch.write("b/" + fresh_hidden_name() + "/half/of/a/checkout");
+  ASSERT_OK(remove("a"));
+  ASSERT_OK(remove("b"));
+  EXPECT_FALSE(exists(scratch / "a") || exists(scratch / "b"));
 }
 
 TEST_F(Removal, TakesItsOwnShortcut) {
