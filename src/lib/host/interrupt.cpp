@@ -64,6 +64,8 @@ bool native::accept_interrupt(bool from_keyboard) {
 }
 
 void native::run_interrupt_cleanups() {
+  // First, so that no child writes into what the clean-ups remove.
+  end_live_children();
   // Never unlocked, so that no owner goes on to destroy what its action uses.
   cleanups().mutex.lock();
   for (auto& actions = cleanups().actions; !actions.empty();) {

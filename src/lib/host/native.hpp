@@ -38,9 +38,13 @@ Result<Pipe> create_pipe();
 /// Returns a process id or a HANDLE, which goes to `finish_process` or to `abandon_process`.
 Result<std::intptr_t> start_process(const Command& command, const Launch& launch);
 std::uint32_t process_id(std::intptr_t process);
+/// Waits until the process has ended, but keeps its id from being given to another one.
+void await_exit(std::intptr_t process);
 /// Waits for the exit code.
 Result<std::uint32_t> finish_process(std::intptr_t process);
 void abandon_process(std::intptr_t process);
+/// Ends the processes with all that they started, and waits a while for them to be gone.
+void end_processes(const std::vector<std::intptr_t>& processes);
 /// Where a program is looked for when PATH does not have it.
 std::vector<Path> system_program_directories();
 
@@ -50,5 +54,7 @@ void install_interrupt_handlers();
 bool accept_interrupt(bool from_keyboard);
 /// Runs the clean-ups. The caller must then end the process: threads that touch a clean-up stay blocked.
 void run_interrupt_cleanups();
+/// Ends the children that a `ChildHandle` still holds, and theirs, before the process ends. No child starts after it.
+void end_live_children();
 
 }  // namespace qob::native

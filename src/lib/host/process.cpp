@@ -1,5 +1,7 @@
 #include "host/process.hpp"
 
+#include <mutex>
+#include <set>
 #include <thread>
 
 #include "host/folders.hpp"
@@ -40,6 +42,23 @@ Result<void> connect(Stream stream, std::optional<File>& reader, std::optional<F
   return {};
 }
 
+/// The children that a handle still holds: an interrupt ends them, with their own children, before the process ends.
+struct LiveChildren {
+  std::mutex mutex;
+  std::set<std::intptr_t> processes;
+};
+
+LiveChildren& live_children() {
+  // Never destroyed: an interrupt may come while `main` returns.
+  static auto& instance = *new LiveChildren;
+  return instance;
+}
+
+void forget_child(std::intptr_t process) {
+  const std::scoped_lock lock(live_children().mutex);
+  live_children().processes.erase(process);
+}
+
 /// Closes the pipe afterwards, so that the child does not wait for a reader that has failed.
 Result<std::string> drain(std::optional<File> pipe) {
   return pipe ? pipe->read_to_end() : std::string();
@@ -55,7 +74,9 @@ Result<ChildHandle> ChildHandle::spawn(const Command& command) {
   ChildHandle child;
   QOB_CHECK(connect(command.output, child.output, launch.output));
   QOB_CHECK(connect(command.errors, child.errors, launch.errors));
+  const std::scoped_lock lock(live_children().mutex);
   QOB_TRY(child.process_, native::start_process(command, launch));
+  live_children().processes.insert(*child.process_);
   child.id_ = native::process_id(*child.process_);
   return child;
 }
@@ -76,6 +97,7 @@ ChildHandle& ChildHandle::operator=(ChildHandle&& other) noexcept {
 
 ChildHandle::~ChildHandle() {
   if (process_) {
+    forget_child(*process_);
     native::abandon_process(*process_);
   }
 }
@@ -86,10 +108,20 @@ std::uint32_t ChildHandle::id() const {
 
 Result<std::uint32_t> ChildHandle::wait() {
   if (process_) {
-    status_ = native::finish_process(*std::exchange(process_, std::nullopt));
+    const auto process = *std::exchange(process_, std::nullopt);
+    native::await_exit(process);
+    forget_child(process);
+    status_ = native::finish_process(process);
     give_way_to_an_interrupt();
   }
   return status_;
+}
+
+void native::end_live_children() {
+  // Never unlocked, so that no child starts afterwards.
+  live_children().mutex.lock();
+  const auto& processes = live_children().processes;
+  native::end_processes({processes.begin(), processes.end()});
 }
 
 Result<CommandOutput> run_command(const Command& command) {

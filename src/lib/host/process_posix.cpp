@@ -4,10 +4,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <map>
+#include <set>
+#include <sstream>
 #include <thread>
 
 #include "base/scope_exit.hpp"
 #include "host/calls_posix.hpp"
+#include "host/files.hpp"
 #include "host/native.hpp"
 
 namespace qob {
@@ -47,6 +52,80 @@ void reset_signals(posix_spawnattr_t& attributes) {
   }
   ::posix_spawnattr_setsigdefault(&attributes, &signals);
   ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+}
+
+constexpr auto kTimeToEnd = std::chrono::seconds(5);
+constexpr auto kPoll = std::chrono::milliseconds(20);
+
+/// A process as /proc shows it.
+struct ProcStat {
+  pid_t parent = 0;
+  /// Ticks after boot: with the id, it tells the process apart from a later one with the same id.
+  std::uint64_t started = 0;
+  bool ended = false;
+};
+
+std::optional<ProcStat> read_proc_stat(const std::string& id) {
+  const auto text = read_file(Path("/proc") / id / "stat");
+  if (!text) {
+    return std::nullopt;
+  }
+  // The name in parentheses may hold anything, so the fields are counted from its end.
+  const auto name_end = text->rfind(')');
+  if (name_end == std::string::npos) {
+    return std::nullopt;
+  }
+  std::istringstream fields(text->substr(name_end + 1));
+  char state = 0;
+  ProcStat entry;
+  fields >> state >> entry.parent;
+  std::string skipped;
+  for (int field = 5; field < 22 && fields >> skipped; ++field) {
+  }
+  fields >> entry.started;
+  entry.ended = state == 'Z' || state == 'X';
+  return fields ? std::optional(entry) : std::nullopt;
+}
+
+std::map<pid_t, ProcStat> process_table() {
+  std::map<pid_t, ProcStat> table;
+  for (const auto& entry : list_directory("/proc").value_or(std::vector<DirectoryEntry>())) {
+    if (entry.name.find_first_not_of("0123456789") == std::string::npos) {
+      if (const auto process = read_proc_stat(entry.name)) {
+        table.emplace(std::stoi(entry.name), *process);
+      }
+    }
+  }
+  return table;
+}
+
+using ProcessesToEnd = std::map<pid_t, std::uint64_t>;
+
+/// Adds those whose parent is among them, again and again.
+void add_descendants(ProcessesToEnd& ending, const std::map<pid_t, ProcStat>& table) {
+  for (bool grew = true; grew;) {
+    grew = false;
+    for (const auto& [id, entry] : table) {
+      const auto parent = ending.find(entry.parent);
+      const auto parent_entry = table.find(entry.parent);
+      if (!ending.contains(id) && parent != ending.end() && parent_entry != table.end() &&
+          parent_entry->second.started == parent->second) {
+        ending.emplace(id, entry.started);
+        grew = true;
+      }
+    }
+  }
+}
+
+std::vector<pid_t> still_running(const ProcessesToEnd& ending, const std::map<pid_t, ProcStat>& table) {
+  std::vector<pid_t> running;
+  for (const auto& [id, started] : ending) {
+    if (const auto entry = table.find(id);
+        entry != table.end() && entry->second.started == started && !entry->second.ended) {
+      running.push_back(id);
+    }
+  }
+  return running;
 }
 
 }  // namespace
@@ -98,6 +177,40 @@ Result<std::uint32_t> native::finish_process(std::intptr_t process) {
   int status = 0;
   QOB_CHECK(checked(uninterrupted([&] { return ::waitpid(static_cast<pid_t>(process), &status, 0); })));
   return WIFSIGNALED(status) ? kSignalExitBase + WTERMSIG(status) : WEXITSTATUS(status);
+}
+
+void native::await_exit(std::intptr_t process) {
+  siginfo_t info{};
+  uninterrupted([&] { return ::waitid(P_PID, static_cast<id_t>(process), &info, WEXITED | WNOWAIT); });
+}
+
+void native::end_processes(const std::vector<std::intptr_t>& processes) {
+  // Each is known by its parent only until that ends, so the table is read again and again.
+  ProcessesToEnd ending;
+  auto table = process_table();
+  for (const auto process : processes) {
+    if (const auto entry = table.find(static_cast<pid_t>(process)); entry != table.end()) {
+      ending.emplace(entry->first, entry->second.started);
+    }
+  }
+  std::set<std::pair<pid_t, int>> sent;
+  const auto start = std::chrono::steady_clock::now();
+  for (;; table = process_table()) {
+    add_descendants(ending, table);
+    const auto running = still_running(ending, table);
+    const auto waited = std::chrono::steady_clock::now() - start;
+    if (running.empty() || waited > 2 * kTimeToEnd) {
+      return;
+    }
+    // Asked first, so that each may clean up after itself.
+    const int signal = waited < kTimeToEnd ? SIGTERM : SIGKILL;
+    for (const pid_t id : running) {
+      if (sent.emplace(id, signal).second) {
+        ::kill(id, signal);
+      }
+    }
+    std::this_thread::sleep_for(kPoll);
+  }
 }
 
 void native::abandon_process(std::intptr_t process) {

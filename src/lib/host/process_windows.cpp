@@ -3,6 +3,9 @@
 #include <shellapi.h>
 
 #include <array>
+#include <map>
+#include <mutex>
+#include <optional>
 
 #include "base/scope_exit.hpp"
 #include "host/calls_windows.hpp"
@@ -124,6 +127,56 @@ DWORD creation_flags(ConsoleWindow console) {
   }
 }
 
+constexpr DWORD kTimeToEnd = 10'000;
+constexpr DWORD kPoll = 20;
+
+/// The job of each child, which also holds whatever the child starts in turn.
+struct Jobs {
+  std::mutex mutex;
+  std::map<std::intptr_t, HANDLE> of_process;
+};
+
+Jobs& jobs() {
+  // Never destroyed: an interrupt may come while `main` returns.
+  static auto& instance = *new Jobs;
+  return instance;
+}
+
+/// Before the child runs, so that nothing that it starts escapes the job. Where an outer job forbids one of its own,
+/// only the child itself can be ended.
+void give_job(const PROCESS_INFORMATION& child) {
+  if (HANDLE job = CreateJobObjectW(nullptr, nullptr)) {
+    if (AssignProcessToJobObject(job, child.hProcess)) {
+      const std::scoped_lock lock(jobs().mutex);
+      jobs().of_process[reinterpret_cast<std::intptr_t>(child.hProcess)] = job;
+    } else {
+      CloseHandle(job);
+    }
+  }
+}
+
+std::optional<HANDLE> job_of(std::intptr_t process) {
+  const std::scoped_lock lock(jobs().mutex);
+  const auto found = jobs().of_process.find(process);
+  return found == jobs().of_process.end() ? std::nullopt : std::optional(found->second);
+}
+
+/// What the job holds runs on without it.
+void drop_job(std::intptr_t process) {
+  const std::scoped_lock lock(jobs().mutex);
+  if (const auto found = jobs().of_process.find(process); found != jobs().of_process.end()) {
+    CloseHandle(found->second);
+    jobs().of_process.erase(found);
+  }
+}
+
+bool is_empty_job(HANDLE job) {
+  JOBOBJECT_BASIC_ACCOUNTING_INFORMATION accounting{};
+  return !QueryInformationJobObject(job, JobObjectBasicAccountingInformation, &accounting, sizeof(accounting),
+                                    nullptr) ||
+         accounting.ActiveProcesses == 0;
+}
+
 }  // namespace
 
 Result<native::Pipe> native::create_pipe() {
@@ -143,8 +196,11 @@ Result<std::intptr_t> native::start_process(const Command& command, const Launch
 
   PROCESS_INFORMATION child{};
   QOB_CHECK(checked(CreateProcessW(invocation.program.c_str(), invocation.command_line.data(), nullptr, nullptr,
-                                   startup.passes_handles(), creation_flags(command.console), environment.data(),
-                                   command.directory.empty() ? nullptr : directory.c_str(), startup.get(), &child)));
+                                   startup.passes_handles(), creation_flags(command.console) | CREATE_SUSPENDED,
+                                   environment.data(), command.directory.empty() ? nullptr : directory.c_str(),
+                                   startup.get(), &child)));
+  give_job(child);
+  ResumeThread(child.hThread);
   CloseHandle(child.hThread);
   return reinterpret_cast<std::intptr_t>(child.hProcess);
 }
@@ -153,7 +209,12 @@ std::uint32_t native::process_id(std::intptr_t process) {
   return GetProcessId(reinterpret_cast<HANDLE>(process));
 }
 
+void native::await_exit(std::intptr_t process) {
+  WaitForSingleObject(reinterpret_cast<HANDLE>(process), INFINITE);
+}
+
 Result<std::uint32_t> native::finish_process(std::intptr_t process) {
+  drop_job(process);
   const File child(process);
   DWORD code = 0;
   QOB_CHECK(checked(WaitForSingleObject(handle_of(child), INFINITE) == WAIT_OBJECT_0 &&
@@ -162,7 +223,27 @@ Result<std::uint32_t> native::finish_process(std::intptr_t process) {
 }
 
 void native::abandon_process(std::intptr_t process) {
+  drop_job(process);
   CloseHandle(reinterpret_cast<HANDLE>(process));
+}
+
+void native::end_processes(const std::vector<std::intptr_t>& processes) {
+  for (const auto process : processes) {
+    if (const auto job = job_of(process)) {
+      TerminateJobObject(*job, STATUS_CONTROL_C_EXIT);
+    } else {
+      TerminateProcess(reinterpret_cast<HANDLE>(process), STATUS_CONTROL_C_EXIT);
+    }
+  }
+  const auto start = GetTickCount64();
+  for (const auto process : processes) {
+    const auto job = job_of(process);
+    while (
+        (WaitForSingleObject(reinterpret_cast<HANDLE>(process), 0) == WAIT_TIMEOUT || (job && !is_empty_job(*job))) &&
+        GetTickCount64() - start < kTimeToEnd) {
+      Sleep(kPoll);
+    }
+  }
 }
 
 std::vector<Path> native::system_program_directories() {

@@ -95,6 +95,10 @@ class Process:
         """Does what Ctrl-C does."""
         os.killpg(self.pid, signal.SIGINT)
 
+    def signal(self, number):
+        """Sends `number` to the program alone, as `kill` does in a shell."""
+        os.kill(self.pid, number)
+
     def kill(self):
         if self._child.poll() is None or self._is_writing():
             with contextlib.suppress(ProcessLookupError):
