@@ -5,6 +5,7 @@
 
 #include "host/console.hpp"
 #include "host/files.hpp"
+#include "host/folders.hpp"
 #include "host/process.hpp"
 #include "host/temporary.hpp"
 
@@ -16,8 +17,8 @@ void print(std::string_view text) {
 }
 
 template <class Condition>
-bool wait_until(Condition condition) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+bool wait_until(Condition condition, std::chrono::minutes patience = std::chrono::minutes(1)) {
+  const auto deadline = std::chrono::steady_clock::now() + patience;
   while (!condition() && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
@@ -40,6 +41,23 @@ bool wait_until(Condition condition) {
   std::exit(0);
 }
 
+/// Starts itself again, `depth` times down, and waits until `marker` goes. Only the first of them ends its children
+/// when it is interrupted: the others die of it, as programs that know nothing of their children do.
+int hold_descendants(const Path& marker, int depth, bool first) {
+  if (first) {
+    handle_interrupts();
+  }
+  std::optional<ChildHandle> held;
+  if (depth > 0) {
+    const Strings arguments = {"hold", marker.text(), std::to_string(depth - 1), "inner"};
+    held = ChildHandle::spawn({.program = current_executable()->text(), .arguments = arguments, .output = Stream::Null})
+               .value();
+  }
+  print(">");
+  // Longer than a test waits for the first of them to end.
+  return wait_until([&] { return !exists(marker); }, std::chrono::minutes(10)) ? 0 : 1;
+}
+
 int act(const std::string& action, const Strings& values) {
   if (action == "echo") {
     print(join(values, "\n"));
@@ -53,6 +71,8 @@ int act(const std::string& action, const Strings& values) {
     return 3;
   } else if (action == "outlive") {
     return wait_until([&] { return !exists(values.at(0)); }) ? 0 : 1;
+  } else if (action == "hold") {
+    return hold_descendants(values.at(0), std::stoi(values.at(1)), !contains(values, "inner"));
   } else if (action == "interruptible") {
     race_the_cleanups(values.at(0), contains(values, "keyboard-left"));
   } else if (action == "-NoLogo") {  // A PowerShell that shows its script and fails.

@@ -10,16 +10,20 @@ from harness import wait_until
 from sandbox import Stall
 
 
-def programs_of_the_run(mark):
-    """The command lines of the living processes that got `mark` in their environment."""
+def living(holding, text):
+    """The command lines of the processes whose file `holding` in /proc holds `text`."""
     found = []
     for process in Path("/proc").iterdir():
         try:
-            if f"QOB_RUN_MARK={mark}".encode() in (process / "environ").read_bytes().split(b"\0"):
+            if text.encode() in (process / holding).read_bytes():
                 found.append((process / "cmdline").read_bytes().replace(b"\0", b" ").decode(errors="replace"))
         except OSError:
             pass  # Ended meanwhile, or no process.
     return found
+
+
+def programs_of_the_run(mark):
+    return living("environ", f"QOB_RUN_MARK={mark}")
 
 
 @pytest.mark.parametrize("ending", [signal.SIGTERM, signal.SIGINT], ids=["SIGTERM", "SIGINT"])
@@ -39,3 +43,20 @@ def test_the_python_step_ends_with_the_run(user, sandbox, ending, step):
 
     assert run.finish().code == -ending
     assert programs_of_the_run(mark) == []
+
+
+def test_an_interrupt_ends_the_children_of_the_children_and_waits_for_them(any_user):
+    marker = any_user.work / f"running-{uuid.uuid4().hex}"
+    marker.write_text("")
+    holder = any_user.start(any_user.probe_executable("child"), "hold", any_user.host_path(marker), "2")
+    holder.wait_for(">")
+    wait_until(lambda: len(living("cmdline", marker.name)) == 3)
+
+    # Under Wine an interrupt is the console's Ctrl-C event.
+    holder.signal(signal.SIGINT if any_user.is_windows else signal.SIGTERM)
+
+    try:
+        holder.finish()
+        assert living("cmdline", marker.name) == []
+    finally:
+        marker.unlink()
