@@ -21,7 +21,7 @@ Result<void> write_backup(File& backup, std::string_view content) {
 Result<Path> back_up_file(const Path& file) {
   QOB_TRY(const auto content, read_file(file));
   for (int number = 0;; ++number) {
-    const Path backup = backup_name(file, number);
+    Path backup = backup_name(file, number);
     auto created = File::create_new(backup);
     if (!created && created.error().kind == ErrorKind::AlreadyExists) {
       continue;

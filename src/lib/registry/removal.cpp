@@ -47,7 +47,7 @@ void remove_parent_if_empty(const Path& parent) {
 /// Where the checkout is to go from, unless it stays: when it is kept, or another entry uses it.
 Result<std::optional<Path>> checkout_to_take(const OrvikInstallation& installation, const Installations& others,
                                              Checkout checkout) {
-  const Path directory = expand_tilde(installation.path);
+  Path directory = expand_tilde(installation.path);
   if (checkout == Checkout::Keep) {
     return std::nullopt;
   }
