@@ -1,6 +1,8 @@
 """The commands on installed versions, given an installations file."""
 
+import contextlib
 import json
+import os
 
 import pytest
 
@@ -157,8 +159,16 @@ def test_a_removal_killed_while_it_deletes_leaves_no_entry_and_the_next_one_swee
     for number in range(files):
         (build / f"{number}.o").write_bytes(b"")
 
+    def deletion_has_begun():
+        # A folder that is being moved counts as empty, never as half deleted.
+        left = 0
+        for folder in checkout(user, 0).parent.iterdir():
+            with contextlib.suppress(OSError):
+                left += len(os.listdir(folder / "build"))
+        return 0 < left < files
+
     removal = user.start(user.executable, *command)
-    wait_until(lambda: not removal.is_running() or 0 < len(list(build.parent.parent.glob("*/build/*"))) < files)
+    wait_until(lambda: not removal.is_running() or deletion_has_begun())
     removal.kill()
 
     assert user.qob("list").check().stdout.endswith(f"Installed versions:\n- spare [ok] [{user.host_path(spare)}]\n")
