@@ -48,13 +48,6 @@ Result<TemporaryDirectory> TemporaryDirectory::beside(const Path& destination) {
   return create_at(hidden_sibling(destination), 0777);
 }
 
-Result<TemporaryDirectory> TemporaryDirectory::set_aside(const Path& directory) {
-  const Path aside = hidden_sibling(directory);
-  const UninterruptedStep step;
-  QOB_CHECK(rename_path(directory, aside));
-  return TemporaryDirectory(aside, std::nullopt);
-}
-
 TemporaryDirectory::TemporaryDirectory(TemporaryDirectory&& other) noexcept
     : path_(std::exchange(other.path_, {})), claim_(std::move(other.claim_)), cleanup_(std::move(other.cleanup_)) {}
 

@@ -17,9 +17,6 @@ class TemporaryDirectory {
   static Result<TemporaryDirectory> create();
   /// A hidden sibling of `destination`, in which to prepare what `replace` then puts there. Creates missing parents.
   static Result<TemporaryDirectory> beside(const Path& destination);
-  /// Moves `directory` to a hidden name in its own folder, in one rename, so that it goes as the others do: what a
-  /// killed process could not finish removing goes with the next one made in that folder.
-  static Result<TemporaryDirectory> set_aside(const Path& directory);
 
   TemporaryDirectory(TemporaryDirectory&& other) noexcept;
   TemporaryDirectory& operator=(TemporaryDirectory&& other) noexcept;
@@ -39,7 +36,8 @@ class TemporaryDirectory {
   InterruptCleanup cleanup_;
 };
 
-/// Removes what killed processes left of their temporary directories in `folder`.
+/// Removes what killed processes left of their temporary directories in `folder`, and the hidden directories that
+/// nobody claims, such as a checkout that a removal had set aside.
 void remove_abandoned_directories(const Path& folder);
 
 }  // namespace qob

@@ -8,7 +8,6 @@
 #include "base/log.hpp"
 #include "host/files.hpp"
 #include "host/folders.hpp"
-#include "host/interrupt.hpp"
 #include "host/path_forms.hpp"
 #include "host/temporary.hpp"
 #include "host/trees.hpp"
@@ -61,21 +60,21 @@ Result<std::optional<Path>> checkout_to_take(const OrvikInstallation& installati
   return directory;
 }
 
-Result<std::optional<TemporaryDirectory>> set_aside_unless_gone(const Path& directory) {
+/// Under a hidden name in its own folder, where a later run removes what a killed one left of it.
+Result<std::optional<Path>> set_aside_unless_gone(const Path& directory) {
   if (const auto status = link_status(directory); !status && status.error().kind == ErrorKind::NotFound) {
     log::warn("Directory {} does not exist, didn't remove", directory);
     return std::nullopt;
   }
-  QOB_TRY(auto aside,
-          TemporaryDirectory::set_aside(directory).map_error(context("Failed to remove installation folder")));
+  Path aside = hidden_sibling(directory);
+  QOB_CHECK(rename_path(directory, aside).map_error(context("Failed to remove installation folder")));
   return aside;
 }
 
 /// Also takes what killed removals left beside it.
-void delete_checkout(std::optional<TemporaryDirectory>& aside, const Path& directory) {
-  if (const auto removed = aside ? remove_tree(aside->path()) : Result<void>(); !removed) {
-    log::warn("Failed to remove installation folder {}, which is left as {}: {}", directory, aside->path(),
-              removed.error());
+void delete_checkout(const std::optional<Path>& aside, const Path& directory) {
+  if (const auto removed = aside ? remove_tree(*aside) : Result<void>(); !removed) {
+    log::warn("Failed to remove installation folder {}, which is left as {}: {}", directory, *aside, removed.error());
   }
   remove_abandoned_directories(directory.parent());
   remove_parent_if_empty(directory.parent());
@@ -142,12 +141,10 @@ Result<void> remove_entry(const OrvikInstallation& installation, const Path& fil
 }
 
 /// Ends with the entry gone and the checkout, if it is to go, set aside for deletion; or, when that fails, with both
-/// as they were. No interrupt comes between, so that no entry is left that leads to half a checkout, nor the reverse.
-Result<std::optional<TemporaryDirectory>> withdraw(const OrvikInstallation& installation,
-                                                   const std::optional<Path>& checkout, bool keep_scripts,
-                                                   const Path& file) {
-  const UninterruptedStep step;
-  std::optional<TemporaryDirectory> aside;
+/// as they were. So no entry is left that leads to half a checkout, however the process ends.
+Result<std::optional<Path>> withdraw(const OrvikInstallation& installation, const std::optional<Path>& checkout,
+                                     bool keep_scripts, const Path& file) {
+  std::optional<Path> aside;
   if (checkout) {
     QOB_TRY(aside, set_aside_unless_gone(*checkout));
   }
@@ -157,10 +154,8 @@ Result<std::optional<TemporaryDirectory>> withdraw(const OrvikInstallation& inst
   }
   withdrawn = withdrawn.and_then([&] { return remove_entry(installation, file); });
   if (!withdrawn) {
-    if (aside) {
-      if (const auto back = aside->replace(*checkout); !back) {
-        log::error("Failed to put {} back from {}: {}", *checkout, aside->path(), back.error());
-      }
+    if (const auto back = aside ? rename_path(*aside, *checkout) : Result<void>(); !back) {
+      log::error("Failed to put {} back from {}: {}", *checkout, *aside, back.error());
     }
     return fail(withdrawn.error());
   }
@@ -207,7 +202,7 @@ Result<std::string> remove_single_orvik_version(std::string_view identifier, Che
 
   const bool keep_scripts = script_serves_another(installation, others);
   QOB_TRY(const auto taken, checkout_to_take(installation, others, checkout));
-  QOB_TRY(auto aside, withdraw(installation, taken, keep_scripts, file.value_or(get_default_config_path())));
+  QOB_TRY(const auto aside, withdraw(installation, taken, keep_scripts, file.value_or(get_default_config_path())));
   if (taken) {
     delete_checkout(aside, *taken);
   }
