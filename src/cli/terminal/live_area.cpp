@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <mutex>
 
+#include "base/log.hpp"
 #include "cli/terminal/style.hpp"
 #include "host/interrupt.hpp"
 
@@ -88,11 +89,17 @@ ScreenSize drawing_space() {
 
 void show_frame(const Frame& frame) {
   [[maybe_unused]] static const auto& cleanup = *new InterruptCleanup([] { live_area().close(); });
-  live_area().show(frame);
+  // The bar of work that runs ahead shows nothing until its lines are given; its next frame shows where it is.
+  if (!log::defer_while_held([] {})) {
+    live_area().show(frame);
+  }
 }
 
 void write_above_frame(StandardStream stream, std::string_view lines) {
-  live_area().write_above(stream, lines);
+  // The lines of work that runs ahead keep their place among its log records.
+  if (!log::defer_while_held([stream, kept = std::string(lines)] { live_area().write_above(stream, kept); })) {
+    live_area().write_above(stream, lines);
+  }
 }
 
 }  // namespace qob::cli

@@ -5,6 +5,7 @@
 #include "catalogue/checkout.hpp"
 #include "cli/terminal/progress_display.hpp"
 #include "cli/terminal/prompts.hpp"
+#include "cli/wizard/checks_beside.hpp"
 #include "cli/wizard/questions/question_rule.hpp"
 #include "git/clone_framework.hpp"
 #include "host/files.hpp"
@@ -46,7 +47,8 @@ Result<void> clone_framework_with_progress(const Settings& settings, const std::
                                       .repo_stub = settings.repo_stub,
                                       .version = version,
                                       .mirror = settings.orvik_mirror,
-                                      .recurse_submodules = settings.recurse_submodules == true};
+                                      .recurse_submodules = settings.recurse_submodules == true,
+                                      .before_publishing = await_leave_to_publish};
   QOB_TRY(const bool go_on, fetch_or_reuse(settings, checkout).map_error(logged_as(translate("wizard.orvik.failure"))));
   if (!go_on) {
     log::error(translate("wizard.orvik.user_cancelled"));

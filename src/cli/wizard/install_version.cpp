@@ -5,6 +5,7 @@
 #include "catalogue/checkout.hpp"
 #include "catalogue/tools_loading.hpp"
 #include "cli/terminal/progress_display.hpp"
+#include "cli/wizard/checks_beside.hpp"
 #include "cli/wizard/clone_step.hpp"
 #include "cli/wizard/offline_steps.hpp"
 #include "cli/wizard/prerequisites_step.hpp"
@@ -78,6 +79,8 @@ void clean_up(const VersionToInstall& version, const ToolDownloadMap& downloads)
 }
 
 Result<ToolExports> set_up_tools(Settings& settings, const VersionToInstall& version) {
+  // A checkout that was there already puts nothing in place, and the tools are the first that do.
+  await_leave_to_publish();
   QOB_CHECK(prepare_tool_directories(version));
   QOB_TRY(const Path file, get_tools_json_path(settings, version.paths.orvik_path));
   QOB_TRY(const auto catalogue, read_tools_to_install(settings, version.name, file));
@@ -91,14 +94,19 @@ Result<ToolExports> set_up_tools(Settings& settings, const VersionToInstall& ver
   return get_tool_exports(catalogue, downloads, version.paths);
 }
 
-Result<void> set_up_python(const Settings& settings, const VersionToInstall& version, const Strings& features) {
+PythonEnvironmentRequest python_request(const Settings& settings, const VersionToInstall& version,
+                                        const Strings& features) {
+  return {.version = version.paths.actual_version,
+          .tools_directory = version.paths.tool_install_directory,
+          .features = features,
+          .offline_archive_directory = version.workspace,
+          .pypi_mirror = settings.pypi_mirror};
+}
+
+Result<void> set_up_python(EarlyEnvironment& environment, const PythonEnvironmentRequest& request,
+                           const VersionToInstall& version) {
   log::info(translate("wizard.python.reusing_env"));
-  QOB_CHECK(install_python_environment(version.paths, {.version = version.paths.actual_version,
-                                                       .tools_directory = version.paths.tool_install_directory,
-                                                       .features = features,
-                                                       .offline_archive_directory = version.workspace,
-                                                       .pypi_mirror = settings.pypi_mirror})
-                .map_error(logged_as("Failed to install Python environment:")));
+  QOB_CHECK(environment.finish(request).map_error(logged_as("Failed to install Python environment:")));
   log::info(translate("wizard.python.env_installed"));
   return ensure_path(version.paths.python_venv_path).map_error(worded_as("wizard.error.create_python_env"));
 }
@@ -113,12 +121,16 @@ Result<VersionPaths> enter_version(Settings& settings, const std::string& versio
 }
 
 Result<void> install_version(Settings& settings, const VersionToInstall& version) {
+  // Making the environment takes longest, and needs nothing but its place until pip wants the checkout.
+  EarlyEnvironment environment(version.paths, version.paths.tool_install_directory);
   QOB_TRY(const auto features, choose_features(settings, version.name));
   QOB_TRY(const auto tools, choose_tools(settings, version.name));
   QOB_CHECK(require_qemu_prerequisites(tools));
   QOB_CHECK(provide_checkout(settings, version));
+  const auto python = python_request(settings, version, features);
+  environment.go_on(python);
   QOB_TRY(const auto exports, set_up_tools(settings, version));
-  QOB_CHECK(set_up_python(settings, version, features));
+  QOB_CHECK(set_up_python(environment, python, version));
   return activate_version(version.paths, exports,
                           {.batch_scripts = settings.create_bat_activation_script == true,
                            .skip_components = version.workspace || settings.skip_components_download == true});

@@ -2,6 +2,7 @@
 
 #include "base/log.hpp"
 #include "base/translate.hpp"
+#include "cli/wizard/checks_beside.hpp"
 #include "cli/wizard/completion.hpp"
 #include "cli/wizard/install_version.hpp"
 #include "cli/wizard/offline_steps.hpp"
@@ -9,6 +10,7 @@
 #include "cli/wizard/python_step.hpp"
 #include "cli/wizard/questions/mirrors.hpp"
 #include "cli/wizard/questions/paths.hpp"
+#include "cli/wizard/questions/question_rule.hpp"
 #include "cli/wizard/questions/versions.hpp"
 #include "host/interrupt.hpp"
 #include "host/path_forms.hpp"
@@ -21,21 +23,24 @@
 namespace qob::cli {
 namespace {
 
-Result<void> prepare_host(Settings& settings, const std::optional<Path>& workspace) {
+Result<Path> tools_directory_of(const Settings& settings) {
   if (!settings.tool_install_folder_name) {
     return fail("Tools install folder not defined");
   }
   // Absolute, because what is installed there goes onto the user's PATH.
-  QOB_TRY(const Path tools_directory, make_absolute_path(*settings.tool_install_folder_name));
+  return make_absolute_path(*settings.tool_install_folder_name);
+}
+
+Result<void> check_prerequisites(Settings& settings, const std::optional<Path>& workspace,
+                                 const Path& tools_directory) {
   if (workspace) {
     QOB_CHECK(open_offline_archive(settings, *workspace, tools_directory));
   }
   if (settings.skip_prerequisites_check == true) {
     log::info(translate("wizard.prerequisites.skip_check"));
-  } else {
-    QOB_CHECK(check_and_install_prerequisites(settings, tools_directory));
+    return {};
   }
-  return check_and_install_python(settings, tools_directory);
+  return check_and_install_prerequisites(settings, tools_directory);
 }
 
 Result<void> settle_what_and_where(Settings& settings) {
@@ -65,11 +70,24 @@ Result<std::vector<SkippedVersion>> install_versions(Settings& settings, const s
   return skipped;
 }
 
-Result<void> run_steps(Settings& settings, const std::optional<Path>& workspace) {
-  QOB_CHECK(prepare_host(settings, workspace));
+Result<void> plan_and_install(Settings& settings, const std::optional<Path>& workspace) {
   QOB_CHECK(settle_what_and_where(settings));
   QOB_TRY(const auto skipped, install_versions(settings, workspace));
+  await_leave_to_publish();
   return complete_installation(settings, skipped);
+}
+
+Result<void> run_steps(Settings& settings, const std::optional<Path>& workspace) {
+  QOB_TRY(const Path tools_directory, tools_directory_of(settings));
+  QOB_CHECK(check_prerequisites(settings, workspace, tools_directory));
+  // What the prerequisites install, the rest may need; the Python checks only say whether it may go on. A question
+  // must not wait for them, nor an offline archive, whose steps are on the disk.
+  if (workspace || is_interactive(settings)) {
+    QOB_CHECK(check_and_install_python(settings, tools_directory));
+    return plan_and_install(settings, workspace);
+  }
+  return run_beside_checks([&] { return check_and_install_python(settings, tools_directory); },
+                           [ahead = settings]() mutable { return plan_and_install(ahead, std::nullopt); });
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <ctime>
 #include <mutex>
 #include <utility>
+#include <vector>
 
 #include "base/text.hpp"
 
@@ -40,6 +41,30 @@ spdlog::sinks::dist_sink_mt& outputs() {
 
 thread_local const Diversion* diverted_to = nullptr;
 
+enum class Holding { None, Held, Dropped };
+
+/// What the held threads wrote while other work went first.
+struct Held {
+  // Recursive, because what is given out on release passes through `defer_while_held` again.
+  std::recursive_mutex mutex;
+  Holding state = Holding::None;
+  std::vector<std::function<void()>> outputs;
+};
+
+thread_local bool held_here = false;
+
+Held& held() {
+  // Never destroyed, as the outputs.
+  static auto& waiting = *new Held;
+  return waiting;
+}
+
+void give_to_outputs(Level level, std::string_view message) {
+  // Names and paths come from outside: a record is one line, so that nothing it holds can forge another.
+  const std::string line = format_log_line(level, printable(message)) + '\n';
+  outputs().log(spdlog::details::log_msg("", kSpdlogLevels[static_cast<std::size_t>(level)], line));
+}
+
 }  // namespace
 
 Diversion::Diversion(Receiver receiver) : receiver_(std::move(receiver)), previous_(std::exchange(diverted_to, this)) {}
@@ -70,9 +95,48 @@ void write(Level level, std::string_view message) {
     diverted_to = diversion;
     return;
   }
-  // Names and paths come from outside: a record is one line, so that nothing it holds can forge another.
-  const std::string line = format_log_line(level, printable(message)) + '\n';
-  outputs().log(spdlog::details::log_msg("", kSpdlogLevels[static_cast<std::size_t>(level)], line));
+  if (!defer_while_held([level, kept = std::string(message)] { give_to_outputs(level, kept); })) {
+    give_to_outputs(level, message);
+  }
+}
+
+void hold_this_thread() {
+  Held& waiting = held();
+  const std::scoped_lock lock(waiting.mutex);
+  waiting.state = Holding::Held;
+  held_here = true;
+}
+
+void release_held() {
+  Held& waiting = held();
+  // The others wait meanwhile, so that nothing they write overtakes what they wrote before.
+  const std::scoped_lock lock(waiting.mutex);
+  waiting.state = Holding::None;
+  for (const auto& output : std::exchange(waiting.outputs, {})) {
+    output();
+  }
+}
+
+void drop_held() {
+  Held& waiting = held();
+  const std::scoped_lock lock(waiting.mutex);
+  waiting.state = Holding::Dropped;
+  waiting.outputs.clear();
+}
+
+bool defer_while_held(const std::function<void()>& output) {
+  if (!held_here) {
+    return false;
+  }
+  Held& waiting = held();
+  const std::scoped_lock lock(waiting.mutex);
+  if (waiting.state == Holding::None) {
+    return false;
+  }
+  if (waiting.state == Holding::Held) {
+    waiting.outputs.push_back(output);
+  }
+  return true;
 }
 
 }  // namespace qob::log

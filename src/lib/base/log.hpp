@@ -41,6 +41,17 @@ class Diversion {
   const Diversion* previous_;
 };
 
+/// From now on whatever this thread writes waits, records and other output alike, in its order: its work runs ahead
+/// of steps that the user is to see first.
+void hold_this_thread();
+/// Gives out what waits, in its order, and lets the held threads write at once from then on.
+void release_held();
+/// Drops what waits, and whatever the held threads write from then on: the work that ran ahead is not to be seen.
+void drop_held();
+/// Runs `output` now, or keeps it in its place among the waiting records; false when it is to run now. A dropped
+/// `output` never runs.
+bool defer_while_held(const std::function<void()>& output);
+
 /// Takes a format with its arguments, or one ready message.
 template <Level kLevel>
 struct Writer {

@@ -56,7 +56,8 @@ Result<Path, CloneError> clone_framework_repository(const FrameworkCheckout& che
                              .reference = reference_from_version(checkout.version),
                              .recurse_submodules = checkout.recurse_submodules,
                              .shallow = true,
-                             .mirror = checkout.mirror};
+                             .mirror = checkout.mirror,
+                             .before_publishing = checkout.before_publishing};
   const auto cloned = clone_with_builtin_git(options, progress);
   if (cloned) {
     return options.path;

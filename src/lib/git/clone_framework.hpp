@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -17,6 +18,8 @@ struct FrameworkCheckout {
   std::string version;
   std::optional<std::string> mirror;
   bool recurse_submodules = true;
+  /// Called once the checkout is whole, before it moves into place. May be empty.
+  std::function<void()> before_publishing;
 };
 
 struct CloneError {

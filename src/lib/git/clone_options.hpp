@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -18,6 +19,8 @@ struct CloneOptions {
   /// Only the newest commit of the reference.
   bool shallow = false;
   std::optional<std::string> mirror;
+  /// Called once the checkout is whole, before it moves into place. May be empty.
+  std::function<void()> before_publishing;
 };
 
 /// For the log: all fields, without the credentials in the addresses.

@@ -34,17 +34,17 @@ def kill_the_run(event, arguments):
 sys.addaudithook(kill_the_run)
 """
 
-# A run is killed at each of the lines, and then in the request. That one is never answered, so no run gets past it.
+# A run is killed at each of the lines, and then in each request. Those are never answered, so no run gets past them.
 LINES_AND_REQUESTS = [
-    (["All prerequisites are satisfied", "[PASS]"], "requirements.json"),
-    ([], "tools.json"),
-    (["Cloning QEV-ORVIK"], "qev-orvik.git/git-upload-pack"),
-    ([], "qevtool.git/git-upload-pack"),
-    ([], "radio.git/git-upload-pack"),
-    (["Downloading tools to"], "/compiler-"),
-    ([".tar.xz verified"], "/debugger-"),
-    ([".tar.gz verified"], "constraints"),
-    (["Creating Python virtual environment"], "/pypi/orvik-core/"),
+    (["All prerequisites are satisfied", "[PASS]"], ["requirements.json"]),
+    ([], ["tools.json"]),
+    (["Cloning QEV-ORVIK"], ["qev-orvik.git/git-upload-pack"]),
+    ([], ["qevtool.git/git-upload-pack"]),
+    ([], ["radio.git/git-upload-pack"]),
+    # From here on the tools and the Python environment come side by side.
+    (["Downloading tools to"], ["/compiler-", "constraints"]),
+    ([".tar.xz verified"], ["/debugger-", "/pypi/orvik-core/"]),
+    ([".tar.gz verified", "Creating Python virtual environment"], ["/pypi/orvik-core/"]),
 ]
 # Among a package's modules; where pip takes one for installed whose command is still missing; after the scripts.
 OPENED_FILES = ["site-packages/tinyserial.py", "kepplet-2.1.0.dist-info/entry_points.txt", "kepplet.log"]
@@ -96,9 +96,10 @@ def test_each_run_gets_past_the_point_where_the_last_was_killed(user, sandbox):
     sandbox.change_tool("compiler", ballast=500_000)
     commands = itertools.cycle([INSTALL, ("fix", "-p", checkout_of(user))])
 
-    for lines, request in LINES_AND_REQUESTS:
-        sandbox.inject(request, Stall(in_body=True))
-        for line in [*lines, None]:
+    for lines, requests in LINES_AND_REQUESTS:
+        for request in requests:
+            sandbox.inject(request, Stall(in_body=True))
+        for line, request in [*((line, None) for line in lines), *((None, request) for request in requests)]:
             sandbox.forget_requests()
             running = user.start(user.executable, *next(commands))
             running.wait_for(line) if line else sandbox.wait_for_request(request)

@@ -70,7 +70,12 @@ Result<void> clone_with_builtin_git(const CloneOptions& options, const FetchProg
   }
   report_progress(progress, 50);
 
-  const auto finished = fill_work_tree(*staged, options, progress).and_then([&] { return staged->move_into_place(); });
+  const auto finished = fill_work_tree(*staged, options, progress).and_then([&] {
+    if (options.before_publishing) {
+      options.before_publishing();
+    }
+    return staged->move_into_place();
+  });
   report_finish(progress);
   if (!finished) {
     const Error error = staged->shown(finished.error());

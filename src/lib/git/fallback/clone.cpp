@@ -163,6 +163,9 @@ Result<void> clone_with_git_cli(const CloneOptions& options, const FetchProgress
   if (const auto made = make_checkout(options, staged.path(), progress); !made) {
     return fail(staged.shown(made.error()));
   }
+  if (options.before_publishing) {
+    options.before_publishing();
+  }
   QOB_CHECK(staged.move_into_place());
   report_progress(progress, 100);
   return {};

@@ -54,31 +54,145 @@ Result<PipOptions> package_sources(const Path& checkout, const std::string& inte
 
 }  // namespace
 
-Result<void> install_python_environment(const VersionPaths& paths, const PythonEnvironmentRequest& request) {
+EarlyEnvironment::EarlyEnvironment(VersionPaths paths, Path tools_directory)
+    : paths_(std::move(paths)), tools_directory_(std::move(tools_directory)), worker_([this] { work(); }) {}
+
+EarlyEnvironment::~EarlyEnvironment() {
+  {
+    const std::scoped_lock lock(mutex_);
+    cancelled_ = true;
+  }
+  changed_.notify_all();
+}
+
+void EarlyEnvironment::go_on(const PythonEnvironmentRequest& request) {
+  {
+    const std::scoped_lock lock(mutex_);
+    if (!request_) {
+      request_ = request;
+    }
+  }
+  changed_.notify_all();
+}
+
+Result<void> EarlyEnvironment::finish(const PythonEnvironmentRequest& request) {
+  go_on(request);
   if (!request.offline_archive_directory) {
     log::debug("No offline archive directory provided, skipping copying contents.");
   }
-  std::string interpreter = choose_interpreter(request.tools_directory);
-  const auto files = requirement_files(paths.orvik_path, request.features);
-  QOB_TRY(auto options, package_sources(paths.orvik_path, interpreter, request));
-
-  const auto reused = is_unfinished_venv(paths.python_venv_path)
-                          ? fail("an earlier run did not finish it")
-                          : create_python_venv(paths.python_venv_path, interpreter, files, options);
-  if (!reused) {
-    log::warn(
-        "Python environment reuse failed; deleting the virtual environment and retrying with a full reinstall: {}",
-        reused.error());
-    remove_python_venv(paths.python_venv_path);
-    // In a shell where this environment is active, the interpreter on PATH has just gone with it.
-    if (Path(interpreter).starts_with(paths.python_venv_path)) {
-      interpreter = choose_interpreter(request.tools_directory);
+  {
+    std::unique_lock lock(mutex_);
+    // The sources are looked at last, but come before the environment, as they did when they were the first thing that
+    // could fail.
+    changed_.wait(lock, [this] { return part_ == kRequirements || done_; });
+    give(lock, kInterpreter);
+    give(lock, kSources);
+    if (part_ == kRequirements) {
+      give(lock, kVenv);
+      // pip may take a while, and what it does is shown as it happens.
+      for (std::size_t given = 0;;) {
+        given = give(lock, kRequirements, given);
+        if (done_ && given == records_[kRequirements].size()) {
+          break;
+        }
+        changed_.wait(lock);
+      }
     }
+  }
+  worker_.join();
+  return outcome_;
+}
+
+std::size_t EarlyEnvironment::give(std::unique_lock<std::mutex>& lock, Part part, std::size_t first) {
+  while (first < records_[part].size()) {
+    const Record record = records_[part][first++];
+    // Written by the caller's thread, which may be one whose output waits.
+    lock.unlock();
+    log::write(record.level, record.message);
+    lock.lock();
+  }
+  return first;
+}
+
+void EarlyEnvironment::enter(Part part) {
+  {
+    const std::scoped_lock lock(mutex_);
+    part_ = part;
+  }
+  changed_.notify_all();
+}
+
+void EarlyEnvironment::work() {
+  {
+    const log::Diversion kept([this](log::Level level, std::string_view message) {
+      {
+        const std::scoped_lock lock(mutex_);
+        records_[part_].push_back({level, std::string(message)});
+      }
+      changed_.notify_all();
+    });
+    make();
+    if (const auto request = await_request()) {
+      outcome_ = complete(*request);
+    }
+  }
+  {
+    const std::scoped_lock lock(mutex_);
+    done_ = true;
+  }
+  changed_.notify_all();
+}
+
+void EarlyEnvironment::make() {
+  interpreter_ = choose_interpreter(tools_directory_);
+  enter(kVenv);
+  was_unfinished_ = is_unfinished_venv(paths_.python_venv_path);
+  made_ = was_unfinished_ ? remake(Error{"an earlier run did not finish it"})
+                          : make_python_venv(paths_.python_venv_path, interpreter_);
+}
+
+Result<void> EarlyEnvironment::remake(const Error& reason) {
+  const Path& venv = paths_.python_venv_path;
+  log::warn("Python environment reuse failed; deleting the virtual environment and retrying with a full reinstall: {}",
+            reason);
+  remove_python_venv(venv);
+  // In a shell where this environment is active, the interpreter on PATH has just gone with it.
+  if (Path(interpreter_).starts_with(venv)) {
+    interpreter_ = choose_interpreter(tools_directory_);
+  }
+  return make_python_venv(venv, interpreter_);
+}
+
+Result<void> EarlyEnvironment::complete(const PythonEnvironmentRequest& request) {
+  const Path& venv = paths_.python_venv_path;
+  enter(kSources);
+  const auto files = requirement_files(paths_.orvik_path, request.features);
+  QOB_TRY(auto options, package_sources(paths_.orvik_path, interpreter_, request));
+  enter(kRequirements);
+  // One found unfinished was made anew, and one that was there has a second chance only after it failed.
+  options.upgrade = was_unfinished_;
+  const auto installed = made_.and_then([&] { return install_venv_requirements(venv, files, options); });
+  if (!installed) {
+    if (was_unfinished_) {
+      return fail(installed.error());
+    }
+    QOB_CHECK(remake(installed.error()));
     options.upgrade = true;
-    QOB_CHECK(create_python_venv(paths.python_venv_path, interpreter, files, options));
+    QOB_CHECK(install_venv_requirements(venv, files, options));
   }
   log::info("Python environment installed successfully");
   return {};
+}
+
+std::optional<PythonEnvironmentRequest> EarlyEnvironment::await_request() {
+  std::unique_lock lock(mutex_);
+  changed_.wait(lock, [this] { return request_ || cancelled_; });
+  return request_;
+}
+
+Result<void> install_python_environment(const VersionPaths& paths, const PythonEnvironmentRequest& request) {
+  EarlyEnvironment environment(paths, request.tools_directory);
+  return environment.finish(request);
 }
 
 }  // namespace qob

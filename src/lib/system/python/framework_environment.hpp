@@ -1,8 +1,14 @@
 #pragma once
 
+#include <array>
+#include <condition_variable>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
+#include <vector>
 
+#include "base/log.hpp"
 #include "base/result.hpp"
 #include "settings/version_paths.hpp"
 
@@ -16,6 +22,56 @@ struct PythonEnvironmentRequest {
   /// An unpacked offline archive. With it nothing is downloaded.
   std::optional<Path> offline_archive_directory;
   std::optional<std::string> pypi_mirror;
+};
+
+/// A checkout's virtual environment, begun as soon as its place is known: `python -m venv` runs while the checkout and
+/// the tools are fetched, and pip as soon as the checkout is there. What it logs waits for `finish`, and comes in the
+/// order of the step that ran at that point: the interpreter, the package sources, the environment, the packages.
+class EarlyEnvironment {
+ public:
+  EarlyEnvironment(VersionPaths paths, Path tools_directory);
+  EarlyEnvironment(const EarlyEnvironment&) = delete;
+  EarlyEnvironment& operator=(const EarlyEnvironment&) = delete;
+  /// Without `finish` the environment stays marked unfinished, so that the next run makes it anew.
+  ~EarlyEnvironment();
+
+  /// Once the checkout is there. Only the first request counts.
+  void go_on(const PythonEnvironmentRequest& request);
+  /// Waits for the end of the work and gives its records.
+  Result<void> finish(const PythonEnvironmentRequest& request);
+
+ private:
+  struct Record {
+    log::Level level;
+    std::string message;
+  };
+  enum Part : std::size_t { kInterpreter, kSources, kVenv, kRequirements, kParts };
+
+  void work();
+  void make();
+  Result<void> remake(const Error& reason);
+  Result<void> complete(const PythonEnvironmentRequest& request);
+  std::optional<PythonEnvironmentRequest> await_request();
+  void enter(Part part);
+  /// Gives the records of `part` from `first` on, and returns how many there are.
+  std::size_t give(std::unique_lock<std::mutex>& lock, Part part, std::size_t first = 0);
+
+  VersionPaths paths_;
+  Path tools_directory_;
+  /// Only the worker touches these until it has ended.
+  std::string interpreter_;
+  bool was_unfinished_ = false;
+  Result<void> made_;
+  Result<void> outcome_;
+
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::array<std::vector<Record>, kParts> records_;
+  Part part_ = kInterpreter;
+  bool done_ = false;
+  std::optional<PythonEnvironmentRequest> request_;
+  bool cancelled_ = false;
+  std::jthread worker_;
 };
 
 /// Gives a checkout its virtual environment, with the requirements of the core and of the features. One that is there

@@ -102,6 +102,11 @@ void warn_of_other_wheels(const Path& archive_directory, const std::string& pyth
 
 Result<void> create_python_venv(const Path& venv, const std::string& interpreter,
                                 const std::vector<Path>& requirement_files, const PipOptions& options) {
+  QOB_CHECK(make_python_venv(venv, interpreter));
+  return install_venv_requirements(venv, requirement_files, options);
+}
+
+Result<void> make_python_venv(const Path& venv, const std::string& interpreter) {
   QOB_CHECK(begin_work_on(venv).map_error(context("failed to ensure venv path")).map_error(logged));
   log::debug("venv path ensured: {}", venv);
 
@@ -109,7 +114,11 @@ Result<void> create_python_venv(const Path& venv, const std::string& interpreter
   log::debug("Using Python executable: {}", interpreter);
   QOB_CHECK(run_venv_module(venv, interpreter).map_error(context("failed to create venv")).map_error(logged));
   log::debug("venv created");
+  return {};
+}
 
+Result<void> install_venv_requirements(const Path& venv, const std::vector<Path>& requirement_files,
+                                       const PipOptions& options) {
   for (const Path& file : requirement_files) {
     QOB_CHECK(pip_install_requirements(venv, file, options)
                   .map_error(context("failed to install requirements from file {}", file))

@@ -22,6 +22,13 @@ struct PipOptions {
 Result<void> create_python_venv(const Path& venv, const std::string& interpreter,
                                 const std::vector<Path>& requirement_files, const PipOptions& options);
 
+/// The first half of `create_python_venv`: the environment, marked unfinished, without the requirements.
+Result<void> make_python_venv(const Path& venv, const std::string& interpreter);
+
+/// The second half: the files in order, up to the first failure, and then the mark goes.
+Result<void> install_venv_requirements(const Path& venv, const std::vector<Path>& requirement_files,
+                                       const PipOptions& options);
+
 /// Whether the last `create_python_venv` there failed or was killed. Nothing in such an environment can be trusted.
 bool is_unfinished_venv(const Path& venv);
 
