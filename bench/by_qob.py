@@ -5,6 +5,8 @@ import time
 from dataclasses import dataclass
 from pathlib import Path
 
+from .timeline import Timeline
+
 # The lines with which each phase begins and ends.
 PHASES = {
     "Python checks": ("Running python sanity check", "Your Python meets the requirements"),
@@ -19,22 +21,28 @@ LOOK_EVERY = 0.01
 class Watched:
     seconds: dict  # Of each phase.
     peak_memory: int  # Bytes, of qob without the programs that it starts.
+    timeline: Timeline
 
 
-def install_by_qob(user):
+def install_by_qob(user, sandbox):
     awaited = {line for lines in PHASES.values() for line in lines}
     seen_at, peak = {}, 0
     start = time.perf_counter()
+    timeline = Timeline(start)
     process = user.start(user.executable, "install")
     while process.is_running():
         time.sleep(LOOK_EVERY)
         peak = max(peak, peak_memory(process.pid))
         output, now = process.output(), time.perf_counter()
         seen_at |= {line: now for line in awaited - seen_at.keys() if line in output}
+        timeline.look(now, process.pid, sandbox)
     whole = time.perf_counter() - start
     process.finish().check()
     seconds = {phase: seen_at[last] - seen_at[first] for phase, (first, last) in PHASES.items()}
-    return Watched(seconds | {"everything else": whole - sum(seconds.values())}, peak)
+    for phase, (first, last) in PHASES.items():
+        timeline.add(f"{phase} (shown)", seen_at[first], seen_at[last])
+    timeline.add("the whole run", start, start + whole)
+    return Watched(seconds | {"everything else": whole - sum(seconds.values())}, peak, timeline)
 
 
 def peak_memory(pid):

@@ -12,7 +12,8 @@ from .memory import memory_row
 from .report import MEGABYTE, medians, row, verdict
 
 WHOLE = "whole installation"
-GOALS = {WHOLE: 0.8, "repository": 0.4, "tools": 0.6}
+# The Python environment as the user waits for it: what is left of it once the tools are there.
+GOALS = {WHOLE: 0.5, "repository": 0.4, "tools": 0.6, "Python environment": 0.3}
 
 
 def measure(folder, rounds):
@@ -21,7 +22,7 @@ def measure(folder, rounds):
         server = GitServerClock(sandbox)
         for number in range(rounds):
             with new_user(folder / f"qob-{number}", sandbox) as user:
-                run = install_by_qob(user)
+                run = install_by_qob(user, sandbox)
                 by_qob.append(with_sums(run.seconds, server))
                 peak = max(peak, run.peak_memory)
                 files = installed_files(sandbox, user)
@@ -31,6 +32,7 @@ def measure(folder, rounds):
     yield f"  {len(files)} files of {sum(files.values()) / MEGABYTE:.0f} MB, medians of {rounds} rounds"
     yield from comparison(medians(by_qob), medians(by_hand))
     yield memory_row("peak memory", peak)
+    yield from run.timeline.lines()
 
 
 def new_user(folder, sandbox):

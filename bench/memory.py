@@ -12,7 +12,7 @@ GOAL = 150
 def measure(folder, _rounds):
     tool = huge_tool(1000)
     with large_sandbox(folder / "sandbox", tool) as sandbox, LinuxUser(folder / "user", sandbox.environment()) as user:
-        peak = install_by_qob(user).peak_memory
+        peak = install_by_qob(user, sandbox).peak_memory
         assert (user.tools / tool.name / tool.version).is_dir(), "the huge tool was left out"
     yield memory_row("peak with a 1 GB tool archive", peak)
 

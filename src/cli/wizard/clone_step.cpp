@@ -39,7 +39,8 @@ Result<bool> fetch_or_reuse(const Settings& settings, const FrameworkCheckout& c
 }  // namespace
 
 Result<void> clone_framework_with_progress(const Settings& settings, const std::string& version,
-                                           const Path& destination) {
+                                           const Path& destination,
+                                           const std::function<void(const Path& staged)>& while_staged) {
   QOB_CHECK(ensure_path(destination)
                 .map_error(context("{}", destination))
                 .map_error(logged_as(translate("wizard.orvik.path_creation_failure"))));
@@ -48,7 +49,12 @@ Result<void> clone_framework_with_progress(const Settings& settings, const std::
                                       .version = version,
                                       .mirror = settings.orvik_mirror,
                                       .recurse_submodules = settings.recurse_submodules == true,
-                                      .before_publishing = await_leave_to_publish};
+                                      .before_publishing = [&](const Path& staged) {
+                                        if (while_staged) {
+                                          while_staged(staged);
+                                        }
+                                        await_leave_to_publish();
+                                      }};
   QOB_TRY(const bool go_on, fetch_or_reuse(settings, checkout).map_error(logged_as(translate("wizard.orvik.failure"))));
   if (!go_on) {
     log::error(translate("wizard.orvik.user_cancelled"));

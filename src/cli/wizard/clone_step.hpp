@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "base/result.hpp"
@@ -9,7 +10,9 @@ namespace qob::cli {
 
 /// Fetches `version` into `destination` under a bar. A checkout that is there already is used as it is, when the run
 /// asks nothing or the user agrees. The error has been logged.
+/// `while_staged` may begin work on the whole checkout before it is in place, which waits for leave to publish.
 Result<void> clone_framework_with_progress(const Settings& settings, const std::string& version,
-                                           const Path& destination);
+                                           const Path& destination,
+                                           const std::function<void(const Path& staged)>& while_staged);
 
 }  // namespace qob::cli

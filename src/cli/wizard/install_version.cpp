@@ -11,6 +11,7 @@
 #include "cli/wizard/prerequisites_step.hpp"
 #include "cli/wizard/questions/features.hpp"
 #include "cli/wizard/questions/paths.hpp"
+#include "cli/wizard/questions/question_rule.hpp"
 #include "cli/wizard/questions/tools.hpp"
 #include "host/files.hpp"
 #include "host/search_path.hpp"
@@ -23,9 +24,24 @@
 namespace qob::cli {
 namespace {
 
-Result<void> provide_checkout(const Settings& settings, const VersionToInstall& version) {
+/// The first half of the tools step, which needs only the catalogue.
+struct ToolsBegun {
+  /// As the user is to read it.
+  Path file;
+  ToolsFile catalogue;
+  Result<std::unique_ptr<ToolInstallation>> installation;
+};
+
+/// The tools step, begun on a checkout that was not yet in place, and what it logged meanwhile.
+struct ToolsAhead {
+  std::vector<std::pair<log::Level, std::string>> records;
+  std::optional<Result<ToolsBegun>> begun;
+};
+
+Result<void> provide_checkout(const Settings& settings, const VersionToInstall& version,
+                              const std::function<void(const Path& staged)>& while_staged) {
   if (!version.workspace && !version.paths.using_existing_orvik) {
-    return clone_framework_with_progress(settings, version.name, version.paths.orvik_path);
+    return clone_framework_with_progress(settings, version.name, version.paths.orvik_path, while_staged);
   }
   if (!is_valid_orvik_directory(version.paths.orvik_path)) {
     log::error(
@@ -61,12 +77,47 @@ Result<ToolsFile> read_tools_to_install(const Settings& settings, const std::str
   return catalogue;
 }
 
-Result<ToolDownloadMap> download_tools(const Settings& settings, const ToolsFile& catalogue,
-                                       const VersionPaths& paths) {
-  log::info("{}: {}", translate("wizard.tools_download.progress"), paths.tool_download_directory);
+Result<ToolsBegun> begin_tools(Settings& settings, const VersionToInstall& version, const Path& checkout) {
+  QOB_CHECK(prepare_tool_directories(version));
+  QOB_TRY(const Path file, get_tools_json_path(settings, checkout));
+  QOB_TRY(auto catalogue, read_tools_to_install(settings, version.name, file));
+  log::info("{}: {}", translate("wizard.tools_download.progress"), version.paths.tool_download_directory);
+  auto installation = ToolInstallation::begin(catalogue, *settings.target, version.paths, settings.mirror);
+  return ToolsBegun{.file = file, .catalogue = std::move(catalogue), .installation = std::move(installation)};
+}
+
+/// The catalogue of a checkout that waits to be put in place is there to read, and the tools need nothing else. What
+/// names the staged checkout names the checkout.
+std::function<void(const Path& staged)> begin_tools_ahead(Settings& settings, const VersionToInstall& version,
+                                                          ToolsAhead& ahead) {
+  return [&](const Path& staged) {
+    const auto named = [&](std::string_view text) {
+      return replace_all(text, staged.text(), version.paths.orvik_path.text());
+    };
+    const log::Diversion kept(
+        [&](log::Level level, std::string_view message) { ahead.records.emplace_back(level, named(message)); });
+    ahead.begun = begin_tools(settings, version, staged)
+                      .map([&](ToolsBegun begun) {
+                        begun.file = version.paths.orvik_path / *settings.tools_json_file;
+                        return begun;
+                      })
+                      .map_error([&](const Error& error) { return error.reworded(named(error.message)); });
+  };
+}
+
+Result<ToolsBegun> take_tools_ahead(ToolsAhead& ahead) {
+  for (const auto& [level, message] : ahead.records) {
+    log::write(level, message);
+  }
+  return std::move(*ahead.begun);
+}
+
+Result<ToolDownloadMap> download_tools(ToolsBegun& begun) {
+  if (!begun.installation) {
+    return fail(begun.installation.error());
+  }
   auto bar = tool_bar_style();
-  return download_and_extract_tools(catalogue, *settings.target, paths, settings.mirror,
-                                    [&](const DownloadProgress& message) { show_tool_progress(bar, message); });
+  return (*begun.installation)->finish([&](const DownloadProgress& message) { show_tool_progress(bar, message); });
 }
 
 void clean_up(const VersionToInstall& version, const ToolDownloadMap& downloads) {
@@ -78,20 +129,16 @@ void clean_up(const VersionToInstall& version, const ToolDownloadMap& downloads)
   }
 }
 
-Result<ToolExports> set_up_tools(Settings& settings, const VersionToInstall& version) {
+Result<ToolExports> set_up_tools(Settings& settings, const VersionToInstall& version, ToolsAhead& ahead) {
   // A checkout that was there already puts nothing in place, and the tools are the first that do.
   await_leave_to_publish();
-  QOB_CHECK(prepare_tool_directories(version));
-  QOB_TRY(const Path file, get_tools_json_path(settings, version.paths.orvik_path));
-  QOB_TRY(const auto catalogue, read_tools_to_install(settings, version.name, file));
-  QOB_TRY(
-      const auto downloads,
-      download_tools(settings, catalogue, version.paths).map_error(logged_as("Failed to download and extract tools:")));
-  log::info("{}: {}", translate("wizard.tools.downloaded"), file);
+  QOB_TRY(auto begun, ahead.begun ? take_tools_ahead(ahead) : begin_tools(settings, version, version.paths.orvik_path));
+  QOB_TRY(const auto downloads, download_tools(begun).map_error(logged_as("Failed to download and extract tools:")));
+  log::info("{}: {}", translate("wizard.tools.downloaded"), begun.file);
   if (settings.cleanup == true) {
     clean_up(version, downloads);
   }
-  return get_tool_exports(catalogue, downloads, version.paths);
+  return get_tool_exports(begun.catalogue, downloads, version.paths);
 }
 
 PythonEnvironmentRequest python_request(const Settings& settings, const VersionToInstall& version,
@@ -126,10 +173,14 @@ Result<void> install_version(Settings& settings, const VersionToInstall& version
   QOB_TRY(const auto features, choose_features(settings, version.name));
   QOB_TRY(const auto tools, choose_tools(settings, version.name));
   QOB_CHECK(require_qemu_prerequisites(tools));
-  QOB_CHECK(provide_checkout(settings, version));
+  // In a run without questions the tools need not wait for the checkout to be in place.
+  ToolsAhead ahead;
+  const bool ahead_of_checkout = !version.workspace && !is_interactive(settings);
+  QOB_CHECK(
+      provide_checkout(settings, version, ahead_of_checkout ? begin_tools_ahead(settings, version, ahead) : nullptr));
   const auto python = python_request(settings, version, features);
   environment.go_on(python);
-  QOB_TRY(const auto exports, set_up_tools(settings, version));
+  QOB_TRY(const auto exports, set_up_tools(settings, version, ahead));
   QOB_CHECK(set_up_python(environment, python, version));
   return activate_version(version.paths, exports,
                           {.batch_scripts = settings.create_bat_activation_script == true,

@@ -18,8 +18,8 @@ struct FrameworkCheckout {
   std::string version;
   std::optional<std::string> mirror;
   bool recurse_submodules = true;
-  /// Called once the checkout is whole, before it moves into place. May be empty.
-  std::function<void()> before_publishing;
+  /// Called with the staged checkout once it is whole, before it moves into place. May be empty.
+  std::function<void(const Path& staged)> before_publishing;
 };
 
 struct CloneError {

@@ -19,8 +19,8 @@ struct CloneOptions {
   /// Only the newest commit of the reference.
   bool shallow = false;
   std::optional<std::string> mirror;
-  /// Called once the checkout is whole, before it moves into place. May be empty.
-  std::function<void()> before_publishing;
+  /// Called with the staged checkout once it is whole, before it moves into place. May be empty.
+  std::function<void(const Path& staged)> before_publishing;
 };
 
 /// For the log: all fields, without the credentials in the addresses.

@@ -72,7 +72,7 @@ Result<void> clone_with_builtin_git(const CloneOptions& options, const FetchProg
 
   const auto finished = fill_work_tree(*staged, options, progress).and_then([&] {
     if (options.before_publishing) {
-      options.before_publishing();
+      options.before_publishing(staged->path());
     }
     return staged->move_into_place();
   });

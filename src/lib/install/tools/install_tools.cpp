@@ -2,8 +2,6 @@
 
 #include <vector>
 
-#include "install/tools/tool_workers.hpp"
-
 namespace qob {
 namespace {
 
@@ -21,20 +19,34 @@ Result<void> put_in_place(const ToolJob& job, TemporaryDirectory& staged, const 
 Result<ToolDownloadMap> download_and_extract_tools(const ToolsFile& catalogue, const Strings& targets,
                                                    const VersionPaths& paths, const std::optional<std::string>& mirror,
                                                    const DownloadProgressHandler& on_progress) {
-  QOB_TRY(auto downloads, get_tools_to_download(catalogue, targets, mirror));
-  std::vector<ToolJob> jobs;
-  for (const auto& [name, chosen] : downloads) {
-    jobs.push_back({.name = name, .chosen = chosen, .catalogue = catalogue, .paths = paths});
-  }
+  QOB_TRY(const auto installation, ToolInstallation::begin(catalogue, targets, paths, mirror));
+  return installation->finish(on_progress);
+}
 
-  ToolWorkers workers(jobs);
-  for (std::size_t index = 0; index < jobs.size(); ++index) {
-    QOB_TRY(auto staged, workers.follow(index, on_progress));
+ToolInstallation::ToolInstallation(ToolsFile catalogue, VersionPaths paths, ToolDownloadMap downloads)
+    : catalogue_(std::move(catalogue)), paths_(std::move(paths)), downloads_(std::move(downloads)) {
+  for (const auto& [name, chosen] : downloads_) {
+    jobs_.push_back({.name = name, .chosen = chosen, .catalogue = catalogue_, .paths = paths_});
+  }
+  workers_.emplace(jobs_);
+}
+
+Result<std::unique_ptr<ToolInstallation>> ToolInstallation::begin(ToolsFile catalogue, const Strings& targets,
+                                                                  VersionPaths paths,
+                                                                  const std::optional<std::string>& mirror) {
+  QOB_TRY(auto downloads, get_tools_to_download(catalogue, targets, mirror));
+  return std::unique_ptr<ToolInstallation>(
+      new ToolInstallation(std::move(catalogue), std::move(paths), std::move(downloads)));
+}
+
+Result<ToolDownloadMap> ToolInstallation::finish(const DownloadProgressHandler& on_progress) {
+  for (std::size_t index = 0; index < jobs_.size(); ++index) {
+    QOB_TRY(auto staged, workers_->follow(index, on_progress));
     if (staged) {
-      QOB_CHECK(put_in_place(jobs[index], *staged, on_progress));
+      QOB_CHECK(put_in_place(jobs_[index], *staged, on_progress));
     }
   }
-  return downloads;
+  return downloads_;
 }
 
 }  // namespace qob

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "base/result.hpp"
 #include "catalogue/tool_downloads.hpp"
+#include "install/tools/tool_workers.hpp"
 #include "net/download_progress.hpp"
 #include "settings/version_paths.hpp"
 
@@ -25,5 +28,28 @@ namespace qob {
 Result<ToolDownloadMap> download_and_extract_tools(const ToolsFile& catalogue, const Strings& targets,
                                                    const VersionPaths& paths, const std::optional<std::string>& mirror,
                                                    const DownloadProgressHandler& on_progress);
+
+/// `download_and_extract_tools` in two halves: `begin` starts the downloads and the unpacking, which go on unseen, and
+/// `finish` follows them and puts the tools in place.
+class ToolInstallation {
+ public:
+  static Result<std::unique_ptr<ToolInstallation>> begin(ToolsFile catalogue, const Strings& targets,
+                                                         VersionPaths paths, const std::optional<std::string>& mirror);
+  ToolInstallation(const ToolInstallation&) = delete;
+  ToolInstallation& operator=(const ToolInstallation&) = delete;
+  ~ToolInstallation() = default;
+
+  Result<ToolDownloadMap> finish(const DownloadProgressHandler& on_progress);
+
+ private:
+  ToolInstallation(ToolsFile catalogue, VersionPaths paths, ToolDownloadMap downloads);
+
+  ToolsFile catalogue_;
+  VersionPaths paths_;
+  ToolDownloadMap downloads_;
+  std::vector<ToolJob> jobs_;
+  /// Last, as it works on the rest.
+  std::optional<ToolWorkers> workers_;
+};
 
 }  // namespace qob

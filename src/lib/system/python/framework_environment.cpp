@@ -2,6 +2,7 @@
 
 #include "base/log.hpp"
 #include "host/files.hpp"
+#include "host/trees.hpp"
 #include "system/python/constraints.hpp"
 #include "system/python/discovery.hpp"
 #include "system/python/venv.hpp"
@@ -9,9 +10,18 @@
 namespace qob {
 namespace {
 
+Path standalone_python(const Path& tools_directory) {
+  return tools_directory / "python" / "python";
+}
+
 std::string choose_interpreter(const Path& tools_directory) {
-  const Path standalone = tools_directory / "python" / "python";
+  const Path standalone = standalone_python(tools_directory);
   return probe_python_candidate(standalone.text()) ? standalone.text() : find_python_or_default();
+}
+
+bool has_standalone_python(const Path& tools_directory) {
+  const Path standalone = standalone_python(tools_directory);
+  return exists(standalone) || exists(standalone.text() + ".exe");
 }
 
 std::vector<Path> requirement_files(const Path& checkout, const Strings& features) {
@@ -55,9 +65,16 @@ Result<PipOptions> package_sources(const Path& checkout, const std::string& inte
 }  // namespace
 
 EarlyEnvironment::EarlyEnvironment(VersionPaths paths, Path tools_directory)
-    : paths_(std::move(paths)), tools_directory_(std::move(tools_directory)), worker_([this] { work(); }) {}
+    : paths_(std::move(paths)),
+      tools_directory_(std::move(tools_directory)),
+      had_standalone_python_(has_standalone_python(tools_directory_)),
+      worker_([this] { work(); }) {}
 
 EarlyEnvironment::~EarlyEnvironment() {
+  cancel();
+}
+
+void EarlyEnvironment::cancel() {
   {
     const std::scoped_lock lock(mutex_);
     cancelled_ = true;
@@ -76,6 +93,9 @@ void EarlyEnvironment::go_on(const PythonEnvironmentRequest& request) {
 }
 
 Result<void> EarlyEnvironment::finish(const PythonEnvironmentRequest& request) {
+  if (!had_standalone_python_ && has_standalone_python(tools_directory_)) {
+    return start_again(request);
+  }
   go_on(request);
   if (!request.offline_archive_directory) {
     log::debug("No offline archive directory provided, skipping copying contents.");
@@ -101,6 +121,18 @@ Result<void> EarlyEnvironment::finish(const PythonEnvironmentRequest& request) {
   }
   worker_.join();
   return outcome_;
+}
+
+/// The Python that the checks of the run installed meanwhile is the one to use.
+Result<void> EarlyEnvironment::start_again(const PythonEnvironmentRequest& request) {
+  cancel();
+  worker_.join();
+  // One that an earlier run left unfinished stays so, and is made anew as such.
+  if (!was_unfinished_) {
+    (void)remove_tree(paths_.python_venv_path);
+  }
+  EarlyEnvironment again(paths_, tools_directory_);
+  return again.finish(request);
 }
 
 std::size_t EarlyEnvironment::give(std::unique_lock<std::mutex>& lock, Part part, std::size_t first) {
@@ -187,7 +219,7 @@ Result<void> EarlyEnvironment::complete(const PythonEnvironmentRequest& request)
 std::optional<PythonEnvironmentRequest> EarlyEnvironment::await_request() {
   std::unique_lock lock(mutex_);
   changed_.wait(lock, [this] { return request_ || cancelled_; });
-  return request_;
+  return cancelled_ ? std::nullopt : request_;
 }
 
 Result<void> install_python_environment(const VersionPaths& paths, const PythonEnvironmentRequest& request) {

@@ -47,6 +47,8 @@ class EarlyEnvironment {
   };
   enum Part : std::size_t { kInterpreter, kSources, kVenv, kRequirements, kParts };
 
+  void cancel();
+  Result<void> start_again(const PythonEnvironmentRequest& request);
   void work();
   void make();
   Result<void> remake(const Error& reason);
@@ -58,6 +60,7 @@ class EarlyEnvironment {
 
   VersionPaths paths_;
   Path tools_directory_;
+  bool had_standalone_python_;
   /// Only the worker touches these until it has ended.
   std::string interpreter_;
   bool was_unfinished_ = false;

@@ -1,0 +1,74 @@
+"""When each step of one run began and ended, as the user saw it and as its work ran, so that the overlaps show."""
+
+from pathlib import Path
+
+from .report import row
+
+# The programs that qob starts, by what their command lines hold. The checks start more, but this one lasts longest.
+CHILDREN = {
+    "venv check (python -m venv probe)": "-m\0venv\0probe",
+    "environment (python -m venv)": "-m\0venv\0/",
+    "packages (pip install)": "-m\0pip\0install",
+}
+# The requests of the fetches, by what their paths hold.
+REQUESTS = {
+    "repository fetch (git requests)": (".git/",),
+    "tool downloads (requests)": ("/releases/download/", "/dl/tools/"),
+}
+
+
+class Timeline:
+    """Filled by looking at the run again and again."""
+
+    def __init__(self, start):
+        self._start, self._spans, self._counts = start, {}, {}
+
+    def look(self, now, pid, sandbox):
+        commands = descendant_commands(pid)
+        seen = {label for label, mark in CHILDREN.items() if any(mark in command for command in commands)}
+        seen |= {label for label, mark in REQUESTS.items() if self._new_requests(sandbox, mark)}
+        for label in seen:
+            first, _ = self._spans.get(label, (now, now))
+            self._spans[label] = (first, now)
+
+    def add(self, label, first, last):
+        self._spans[label] = (first, last)
+
+    def lines(self):
+        yield "  timeline of the last round, in seconds from the start:"
+        for label, (first, last) in sorted(self._spans.items(), key=lambda span: span[1]):
+            begin, end = first - self._start, last - self._start
+            yield row(label, f"{begin:.2f}", f"{end:.2f}", note=bar(begin, end))
+
+    def _new_requests(self, sandbox, marks):
+        count = sum(any(mark in request.target for mark in marks) for request in sandbox.requests())
+        grew = count > self._counts.get(marks, 0)
+        self._counts[marks] = count
+        return grew
+
+
+def bar(begin, end, per_second=8):
+    return " " * round(begin * per_second) + "=" * max(1, round((end - begin) * per_second))
+
+
+def descendant_commands(pid):
+    """The command lines of the processes below `pid`, with their arguments apart by NUL."""
+    parents, commands = {}, {}
+    for folder in Path("/proc").iterdir():
+        if folder.name.isdigit():
+            try:
+                stat = (folder / "stat").read_text()
+                commands[int(folder.name)] = (folder / "cmdline").read_text()
+            except (FileNotFoundError, ProcessLookupError, PermissionError):
+                continue
+            parents[int(folder.name)] = int(stat[stat.rindex(")") + 2 :].split()[1])
+    below, found = {pid}, []
+    for child in sorted(parents):
+        chain, ancestor = [], child
+        while ancestor in parents and ancestor not in below and ancestor > 1:
+            chain.append(ancestor)
+            ancestor = parents[ancestor]
+        if ancestor in below:
+            below.update(chain)
+            found += [commands[member] for member in chain]
+    return found
