@@ -1,3 +1,5 @@
+#include <thread>
+
 #include "base/version.hpp"
 #include "host/files.hpp"
 #include "host/host.hpp"
@@ -40,6 +42,23 @@ TEST(FailureNotes, OnlyAPlainNoteReplacesAnEarlierOne) {
   EXPECT_EQ(note.error_hash, "e3b0c44298fc1c14");
   EXPECT_EQ(note.missing_prerequisites, (Strings{"git", "python"}));
   EXPECT_FALSE(take_noted_failure());
+}
+
+TEST(FailureNotes, ThoseAsideReachTheProcessOnlyWhenHandedOver) {
+  note_failure(Kind::Python, FailureClass::Environment, FailureStage::Python, "the check");
+  for (const bool handed_over : {false, true}) {
+    std::jthread([&] {
+      const FailureNotesAside aside;
+      clear_noted_failure();
+      note_failure(Kind::Git, FailureClass::Installer, FailureStage::Download, "ahead");
+      if (handed_over) {
+        aside.hand_over();
+      }
+    }).join();
+    EXPECT_EQ(take_noted_failure().value().kind, handed_over ? Kind::Git : Kind::Python);
+    note_failure(Kind::Python, FailureClass::Environment, FailureStage::Python, "the check");
+  }
+  clear_noted_failure();
 }
 
 TEST(Envelope, HoldsOnlyThePropertiesThatAreSetInByteOrder) {

@@ -1,0 +1,145 @@
+"""A run without questions fetches while it checks Python, and shows and keeps nothing of that until the checks pass."""
+
+import re
+
+import pytest
+
+from harness import LinuxUser
+from harness.waiting import wait_until
+from sandbox import Stall
+
+INSTALL = ("install", "-i", "v5.4.1")
+
+# The venv check and the making of the environment wait for a word of the test, which the file of the same name gives;
+# the venv check exits with the number in it. The other checks pass at once, and the environment borrows the system's pip.
+PYTHON = """\
+#!/bin/sh
+wait_for() { touch "$1.began"; while [ ! -e "$1" ]; do sleep 0.02; done; }
+case "$*" in
+    "-m venv probe") wait_for "$CHECKS"; exit "$(cat "$CHECKS")" ;;
+    "-m pip --version" | "-c "*QOB_HTTPS_TEST_PORT*) exit ;;
+    "-m venv "*) wait_for "$ENVIRONMENT"; set -- "$@" --without-pip --system-site-packages ;;
+esac
+exec /usr/bin/python3 "$@"
+"""
+
+# The first line of the work that runs beside the checks, and lines of what follows it.
+WORK_AHEAD = ["Starting mirror latency checks", "Cloning QEV-ORVIK", "Downloading tools to", "Creating Python virtual"]
+
+
+class Python:
+    """The stand-in on a user's PATH, and the words that let it go on."""
+
+    def __init__(self, user):
+        (user.work / "python3").write_text(PYTHON)
+        (user.work / "python3").chmod(0o755)
+        self.checks, self.environment = user.work / "checks", user.work / "environment"
+        user.environment |= {"PATH": f"{user.work}:{user.environment['PATH']}", "CHECKS": self.checks}
+        user.environment["ENVIRONMENT"] = self.environment
+
+    @staticmethod
+    def let(word, code=0):
+        word.write_text(str(code))
+
+    @staticmethod
+    def began(word):
+        return word.with_name(word.name + ".began").exists()
+
+
+@pytest.fixture
+def python(user, sandbox):
+    sandbox.keep_tools("compiler", "debugger")
+    return Python(user)
+
+
+def checkout_of(user):
+    return user.base / "v5.4.1/qev-orvik"
+
+
+def assert_nothing_in_place(user):
+    """Whatever is there lies under a hidden name, which the next run sweeps."""
+    checkout = checkout_of(user)
+    assert not checkout.exists() or not any(checkout.iterdir())
+    tools = [path for name in ("compiler", "debugger") for path in user.tools.glob(f"{name}/*")]
+    assert [tool for tool in tools if not tool.name.startswith(".qob-")] == []
+    assert "finished" not in [entry["status"] for entry in user.installations()]
+
+
+def assert_works(user):
+    [entry] = user.installations()
+    assert (entry["path"], entry["status"]) == (str(checkout_of(user)), "finished")
+    assert "QEV-ORVIK v5.4.1" in user.qob("run", "orvik.py --version && qev-gdb", "v5.4.1").check().stdout
+    assert [path for path in user.root.rglob(".qob-" + "?" * 10) if path.is_dir()] == []
+
+
+def as_seen(output, user):
+    """The lines without what differs from run to run."""
+    output = re.sub(r"\d{4}-\d\d-\d\d \d\d:\d\d:\d\d - ", "", output.replace(str(user.root), "ROOT"))
+    # Mirrors that answer alike are taken in either order.
+    return re.sub(r"127\.0\.0\.1:\d+|[0-9a-f]{32}", "…", output).splitlines()
+
+
+def test_a_run_killed_while_its_checks_run_beside_the_fetch_leaves_nothing_that_passes_for_done(user, sandbox, python):
+    # Within the repository, in a submodule, and in the tools, which begin before the checkout is in place.
+    for request in ["qev-orvik.git/git-upload-pack", "radio.git/git-upload-pack", "/compiler-"]:
+        sandbox.inject(request, Stall(in_body=True))
+        sandbox.forget_requests()
+        running = user.start(user.executable, *INSTALL)
+        sandbox.wait_for_request(request, timeout=30)
+        wait_until(lambda: python.began(python.checks) and python.began(python.environment))
+        running.kill()
+        assert not any(line in running.output() for line in WORK_AHEAD)
+        assert_nothing_in_place(user)
+        sandbox.clear_faults()
+
+    # While the environment is made, after the checks have passed and the tools are in place.
+    python.let(python.checks)
+    running = user.start(user.executable, *INSTALL)
+    running.wait_for("Reusing the existing Python virtual environment")
+    running.kill()
+    assert (user.tools / "python/v5.4.1/venv/.qob-unfinished").exists()
+    assert "finished" not in [entry["status"] for entry in user.installations()]
+
+    python.let(python.environment)
+    user.qob(*INSTALL).check()
+    assert_works(user)
+
+
+def test_checks_that_fail_after_the_fetch_went_ahead_end_the_run_as_if_nothing_else_had_run(
+    tmp_path, user, sandbox, python
+):
+    python.let(python.environment)
+    running = user.start(user.executable, *INSTALL)
+    sandbox.wait_for_request("/debugger-", timeout=30)
+    python.let(python.checks, 1)
+    failed = running.finish()
+
+    assert failed.code == 1
+    assert not any(line in failed.output for line in WORK_AHEAD)
+    assert_nothing_in_place(user)
+    with LinuxUser(tmp_path / "other", sandbox.environment()) as other:
+        at_once = Python(other)
+        at_once.let(at_once.checks, 1)
+        assert as_seen(other.qob(*INSTALL).check(1).output, other) == as_seen(failed.output, user)
+
+    # What the failed run staged is swept, and passes for nothing.
+    python.let(python.checks)
+    user.qob(*INSTALL).check()
+    assert_works(user)
+
+
+def test_checks_that_outlast_the_fetch_show_their_lines_first_and_the_rest_in_its_order(
+    tmp_path, user, sandbox, python
+):
+    python.let(python.environment)
+    running = user.start(user.executable, *INSTALL)
+    sandbox.wait_for_request("/debugger-", timeout=30)
+    python.let(python.checks)
+    late = running.finish()
+
+    with LinuxUser(tmp_path / "other", sandbox.environment()) as other:
+        at_once = Python(other)
+        at_once.let(at_once.checks)
+        at_once.let(at_once.environment)
+        assert as_seen(late.check().output, user) == as_seen(other.qob(*INSTALL).check().output, other)
+    assert_works(user)

@@ -1,0 +1,66 @@
+#include "base/log.hpp"
+
+#include <gtest/gtest.h>
+
+#include <semaphore>
+#include <thread>
+
+#include "support/captured_log.hpp"
+
+namespace qob {
+namespace {
+
+/// A thread whose output waits: it writes "ahead 1", and "ahead 2" once `go_on` is called.
+class WorkAhead {
+ public:
+  WorkAhead()
+      : thread_([this] {
+          log::hold_this_thread();
+          log::info("ahead 1");
+          EXPECT_TRUE(log::defer_while_held([] { log::info("not a record, but it keeps its place"); }));
+          written_.release();
+          go_on_.acquire();
+          log::info("ahead 2");
+        }) {
+    written_.acquire();
+  }
+  void go_on() {
+    go_on_.release();
+    thread_.join();
+  }
+
+ private:
+  std::binary_semaphore written_{0};
+  std::binary_semaphore go_on_{0};
+  std::jthread thread_;
+};
+
+TEST(HeldRecords, WaitForTheirReleaseAndKeepTheirOrder) {
+  const test::CapturedLog captured;
+  WorkAhead ahead;
+  log::info("checked");
+  log::release_held();
+  ahead.go_on();
+
+  const auto& text = captured.text();
+  const auto at = [&](std::string_view line) { return text.find(line); };
+  EXPECT_LT(at("checked"), at("ahead 1"));
+  EXPECT_LT(at("ahead 1"), at("not a record"));
+  EXPECT_LT(at("not a record"), at("ahead 2"));
+  EXPECT_NE(at("ahead 2"), std::string::npos);
+}
+
+TEST(HeldRecords, ThatAreDroppedNeverAppearNorDoesWhatFollowsThem) {
+  const test::CapturedLog captured;
+  WorkAhead ahead;
+  log::drop_held();
+  log::info("checks failed");
+  ahead.go_on();
+
+  EXPECT_NE(captured.text().find("checks failed"), std::string::npos);
+  EXPECT_EQ(captured.text().find("ahead"), std::string::npos);
+  EXPECT_EQ(captured.text().find("not a record"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace qob
