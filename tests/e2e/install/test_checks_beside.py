@@ -27,6 +27,12 @@ exec /usr/bin/python3 "$@"
 WORK_AHEAD = ["Starting mirror latency checks", "Cloning QEV-ORVIK", "Downloading tools to", "Creating Python virtual"]
 
 
+def one_mirror_each(user):
+    """Mirrors that answer alike are measured into either order, and the lines of two runs would differ."""
+    for name in ("QOB_ORVIK_MIRRORS", "QOB_TOOLS_MIRRORS", "QOB_PYPI_MIRRORS"):
+        user.environment[name] = user.environment[name].split(",")[0]
+
+
 class Python:
     """The stand-in on a user's PATH, and the words that let it go on."""
 
@@ -75,8 +81,7 @@ def assert_works(user):
 def as_seen(output, user):
     """The lines without what differs from run to run."""
     output = re.sub(r"\d{4}-\d\d-\d\d \d\d:\d\d:\d\d - ", "", output.replace(str(user.root), "ROOT"))
-    # Mirrors that answer alike are taken in either order.
-    return re.sub(r"127\.0\.0\.1:\d+|[0-9a-f]{32}", "…", output).splitlines()
+    return re.sub(r"[0-9a-f]{32}", "…", output).splitlines()
 
 
 def test_a_run_killed_while_its_checks_run_beside_the_fetch_leaves_nothing_that_passes_for_done(user, sandbox, python):
@@ -105,23 +110,36 @@ def test_a_run_killed_while_its_checks_run_beside_the_fetch_leaves_nothing_that_
     assert_works(user)
 
 
-def test_checks_that_fail_after_the_fetch_went_ahead_end_the_run_as_if_nothing_else_had_run(
-    tmp_path, user, sandbox, python
-):
+def checked_after_the_fetch(user, sandbox, python, code):
+    """A run whose checks end with `code` once the fetch has gone as far as the last tool."""
+    one_mirror_each(user)
     python.let(python.environment)
     running = user.start(user.executable, *INSTALL)
     sandbox.wait_for_request("/debugger-", timeout=30)
-    python.let(python.checks, 1)
-    failed = running.finish()
+    python.let(python.checks, code)
+    outcome = running.finish()
+    assert outcome.code == code
+    return as_seen(outcome.output, user)
 
-    assert failed.code == 1
-    assert not any(line in failed.output for line in WORK_AHEAD)
+
+def checked_at_once(folder, sandbox, code):
+    """The lines of a run whose checks end with `code` before anything else could have run."""
+    with LinuxUser(folder, sandbox.environment()) as user:
+        one_mirror_each(user)
+        python = Python(user)
+        python.let(python.checks, code)
+        python.let(python.environment)
+        return as_seen(user.qob(*INSTALL).check(code).output, user)
+
+
+def test_checks_that_fail_after_the_fetch_went_ahead_end_the_run_as_if_nothing_else_had_run(
+    tmp_path, user, sandbox, python
+):
+    seen = checked_after_the_fetch(user, sandbox, python, 1)
+
+    assert not any(line in "\n".join(seen) for line in WORK_AHEAD)
+    assert seen == checked_at_once(tmp_path / "other", sandbox, 1)
     assert_nothing_in_place(user)
-    with LinuxUser(tmp_path / "other", sandbox.environment()) as other:
-        at_once = Python(other)
-        at_once.let(at_once.checks, 1)
-        assert as_seen(other.qob(*INSTALL).check(1).output, other) == as_seen(failed.output, user)
-
     # What the failed run staged is swept, and passes for nothing.
     python.let(python.checks)
     user.qob(*INSTALL).check()
@@ -131,15 +149,5 @@ def test_checks_that_fail_after_the_fetch_went_ahead_end_the_run_as_if_nothing_e
 def test_checks_that_outlast_the_fetch_show_their_lines_first_and_the_rest_in_its_order(
     tmp_path, user, sandbox, python
 ):
-    python.let(python.environment)
-    running = user.start(user.executable, *INSTALL)
-    sandbox.wait_for_request("/debugger-", timeout=30)
-    python.let(python.checks)
-    late = running.finish()
-
-    with LinuxUser(tmp_path / "other", sandbox.environment()) as other:
-        at_once = Python(other)
-        at_once.let(at_once.checks)
-        at_once.let(at_once.environment)
-        assert as_seen(late.check().output, user) == as_seen(other.qob(*INSTALL).check().output, other)
+    assert checked_after_the_fetch(user, sandbox, python, 0) == checked_at_once(tmp_path / "other", sandbox, 0)
     assert_works(user)
