@@ -132,3 +132,14 @@ def test_a_relative_tools_folder_goes_onto_path_as_an_absolute_one(windows_user,
 
     tools = windows_user.host_path(windows_user.work / "tools")
     assert stand_ins.added_to_path() == [rf"{tools}\git\cmd", rf"{tools}\git\bin", rf"{tools}\python"]
+
+
+def test_an_environment_begun_before_the_checks_installed_python_is_made_with_that_python(windows_user, stand_ins):
+    stand_ins.put_on_path("git", "python")
+    stand_ins.fail(r"programs\python")
+
+    windows_user.qob("install", "-a", "true").check()
+
+    made = [call for call in stand_ins.calls("python") if call.arguments[:2] == ["-m", "venv"]]
+    assert str(made[-1].program) == r"C:\Vantrel\tools\python\python"
+    assert made[-1].arguments[2].endswith(r"\venv")
