@@ -18,6 +18,7 @@
 #include "install/offline/copying.hpp"
 #include "install/versions_apart.hpp"
 #include "settings/debug_form.hpp"
+#include "system/python/framework_environment.hpp"
 #include "telemetry/failure_notes.hpp"
 
 namespace qob::cli {
@@ -86,8 +87,14 @@ Result<void> run_steps(Settings& settings, const std::optional<Path>& workspace)
     QOB_CHECK(check_and_install_python(settings, tools_directory));
     return plan_and_install(settings, workspace);
   }
-  return run_beside_checks([&] { return check_and_install_python(settings, tools_directory); },
-                           [ahead = settings]() mutable { return plan_and_install(ahead, std::nullopt); });
+  const auto checks = [&]() -> Result<void> {
+    auto checked = check_and_install_python(settings, tools_directory);
+    if (!checked) {
+      stop_early_environments();
+    }
+    return checked;
+  };
+  return run_beside_checks(checks, [ahead = settings]() mutable { return plan_and_install(ahead, std::nullopt); });
 }
 
 }  // namespace

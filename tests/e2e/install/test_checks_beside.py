@@ -1,6 +1,7 @@
 """A run without questions fetches while it checks Python, and shows and keeps nothing of that until the checks pass."""
 
 import re
+import time
 
 import pytest
 
@@ -111,12 +112,19 @@ def test_a_run_killed_while_its_checks_run_beside_the_fetch_leaves_nothing_that_
 
 
 def checked_after_the_fetch(user, sandbox, python, code):
-    """A run whose checks end with `code` once the fetch has gone as far as the last tool."""
+    """A run whose checks end with `code` once the fetch has gone as far as the last tool, and the environment after
+    that."""
     one_mirror_each(user)
-    python.let(python.environment)
     running = user.start(user.executable, *INSTALL)
     sandbox.wait_for_request("/debugger-", timeout=30)
     python.let(python.checks, code)
+    if code:
+        # Once the checks have failed, and been tried again after the install of Python, the run waits for the making
+        # of the environment, so that nothing goes on writing into it afterwards.
+        wait_until(lambda: running.output().count("[FAIL] venv") == 2)
+        time.sleep(0.5)
+        assert running.is_running()
+    python.let(python.environment)
     outcome = running.finish()
     assert outcome.code == code
     return as_seen(outcome.output, user)

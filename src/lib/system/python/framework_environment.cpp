@@ -62,16 +62,37 @@ Result<PipOptions> package_sources(const Path& checkout, const std::string& inte
   return options;
 }
 
+std::mutex begun_mutex;
+std::set<EarlyEnvironment*> begun;
+
 }  // namespace
+
+void stop_early_environments() {
+  const std::scoped_lock lock(begun_mutex);
+  for (EarlyEnvironment* environment : begun) {
+    environment->stop();
+  }
+}
 
 EarlyEnvironment::EarlyEnvironment(VersionPaths paths, Path tools_directory)
     : paths_(std::move(paths)),
       tools_directory_(std::move(tools_directory)),
       had_standalone_python_(has_standalone_python(tools_directory_)),
-      worker_([this] { work(); }) {}
+      worker_([this] { work(); }) {
+  const std::scoped_lock lock(begun_mutex);
+  begun.insert(this);
+}
 
 EarlyEnvironment::~EarlyEnvironment() {
   cancel();
+  const std::scoped_lock lock(begun_mutex);
+  begun.erase(this);
+}
+
+void EarlyEnvironment::stop() {
+  cancel();
+  std::unique_lock lock(mutex_);
+  changed_.wait(lock, [this] { return done_; });
 }
 
 void EarlyEnvironment::cancel() {

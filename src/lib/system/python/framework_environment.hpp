@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -39,6 +40,8 @@ class EarlyEnvironment {
   void go_on(const PythonEnvironmentRequest& request);
   /// Waits for the end of the work and gives its records.
   Result<void> finish(const PythonEnvironmentRequest& request);
+  /// Starts no further program, and waits for the one that runs. The environment stays unfinished.
+  void stop();
 
  private:
   struct Record {
@@ -76,6 +79,10 @@ class EarlyEnvironment {
   bool cancelled_ = false;
   std::jthread worker_;
 };
+
+/// Lets the programs that the early environments run end, and starts no other: for a run that ends before their turn,
+/// so that none goes on writing into an environment that the next run makes anew.
+void stop_early_environments();
 
 /// Gives a checkout its virtual environment, with the requirements of the core and of the features. One that is there
 /// is reused; when that fails or it was left unfinished, it is deleted and made anew.
