@@ -52,6 +52,9 @@ struct Held {
 };
 
 thread_local bool held_here = false;
+/// What the outputs of a record write has passed the hold with the record, and must not take its lock again under
+/// theirs.
+thread_local bool giving_out = false;
 
 Held& held() {
   // Never destroyed, as the outputs.
@@ -62,7 +65,9 @@ Held& held() {
 void give_to_outputs(Level level, std::string_view message) {
   // Names and paths come from outside: a record is one line, so that nothing it holds can forge another.
   const std::string line = format_log_line(level, printable(message)) + '\n';
+  giving_out = true;
   outputs().log(spdlog::details::log_msg("", kSpdlogLevels[static_cast<std::size_t>(level)], line));
+  giving_out = false;
 }
 
 }  // namespace
@@ -125,7 +130,7 @@ void drop_held() {
 }
 
 bool defer_while_held(const std::function<void()>& output) {
-  if (!held_here) {
+  if (!held_here || giving_out) {
     return false;
   }
   Held& waiting = held();
