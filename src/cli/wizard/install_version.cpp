@@ -94,6 +94,8 @@ std::function<void(const Path& staged)> begin_tools_ahead(Settings& settings, co
     const auto named = [&](std::string_view text) {
       return replace_all(text, staged.text(), version.paths.orvik_path.text());
     };
+    // A fetch that falls back to the system's git stages a second checkout.
+    ahead.records.clear();
     const log::Diversion kept(
         [&](log::Level level, std::string_view message) { ahead.records.emplace_back(level, named(message)); });
     ahead.begun = begin_tools(settings, version, staged)

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <semaphore>
+#include <future>
 #include <thread>
 
 #include "support/captured_log.hpp"
@@ -18,20 +18,20 @@ class WorkAhead {
           log::hold_this_thread();
           log::info("ahead 1");
           EXPECT_TRUE(log::defer_while_held([] { log::info("not a record, but it keeps its place"); }));
-          written_.release();
-          go_on_.acquire();
+          written_.set_value();
+          go_on_.get_future().wait();
           log::info("ahead 2");
         }) {
-    written_.acquire();
+    written_.get_future().wait();
   }
   void go_on() {
-    go_on_.release();
+    go_on_.set_value();
     thread_.join();
   }
 
  private:
-  std::binary_semaphore written_{0};
-  std::binary_semaphore go_on_{0};
+  std::promise<void> written_;
+  std::promise<void> go_on_;
   std::jthread thread_;
 };
 
