@@ -2,6 +2,8 @@
 
 from pathlib import Path
 
+from sandbox.tools import LINUX
+
 from .report import row
 
 # The programs that qob starts, by what their command lines hold. The checks start more, but this one lasts longest.
@@ -10,11 +12,12 @@ CHILDREN = {
     "environment (python -m venv)": "-m\0venv\0/",
     "packages (pip install)": "-m\0pip\0install",
 }
-# The requests of the fetches, by what their paths hold.
-REQUESTS = {
-    "repository fetch (git requests)": (".git/",),
-    "tool downloads (requests)": ("/releases/download/", "/dl/tools/"),
-}
+
+
+def fetches(sandbox):
+    """The requests of the fetches, by what their paths hold."""
+    archives = tuple(tool.file_name(LINUX) for tool in sandbox.tools.values())
+    return {"repository fetch (git requests)": (".git/",), "tool downloads (requests)": archives}
 
 
 class Timeline:
@@ -26,7 +29,7 @@ class Timeline:
     def look(self, now, pid, sandbox):
         commands = descendant_commands(pid)
         seen = {label for label, mark in CHILDREN.items() if any(mark in command for command in commands)}
-        seen |= {label for label, mark in REQUESTS.items() if self._new_requests(sandbox, mark)}
+        seen |= {label for label, marks in fetches(sandbox).items() if self._new_requests(sandbox, marks)}
         for label in seen:
             first, _ = self._spans.get(label, (now, now))
             self._spans[label] = (first, now)
