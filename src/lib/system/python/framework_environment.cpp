@@ -125,15 +125,15 @@ Result<void> EarlyEnvironment::finish(const PythonEnvironmentRequest& request) {
     std::unique_lock lock(mutex_);
     // The sources are looked at last, but come before the environment, as they did when they were the first thing that
     // could fail.
-    changed_.wait(lock, [this] { return part_ == kRequirements || done_; });
-    give(lock, kInterpreter);
-    give(lock, kSources);
-    if (part_ == kRequirements) {
-      give(lock, kVenv);
+    changed_.wait(lock, [this] { return part_ == Requirements || done_; });
+    give(lock, Interpreter);
+    give(lock, Sources);
+    if (part_ == Requirements) {
+      give(lock, Venv);
       // pip may take a while, and what it does is shown as it happens.
       for (std::size_t given = 0;;) {
-        given = give(lock, kRequirements, given);
-        if (done_ && given == records_[kRequirements].size()) {
+        given = give(lock, Requirements, given);
+        if (done_ && given == records_[Requirements].size()) {
           break;
         }
         changed_.wait(lock);
@@ -198,7 +198,7 @@ void EarlyEnvironment::work() {
 
 void EarlyEnvironment::make() {
   interpreter_ = choose_interpreter(tools_directory_);
-  enter(kVenv);
+  enter(Venv);
   was_unfinished_ = is_unfinished_venv(paths_.python_venv_path);
   made_ = was_unfinished_ ? remake(Error{"an earlier run did not finish it"})
                           : make_python_venv(paths_.python_venv_path, interpreter_);
@@ -218,10 +218,10 @@ Result<void> EarlyEnvironment::remake(const Error& reason) {
 
 Result<void> EarlyEnvironment::complete(const PythonEnvironmentRequest& request) {
   const Path& venv = paths_.python_venv_path;
-  enter(kSources);
+  enter(Sources);
   const auto files = requirement_files(paths_.orvik_path, request.features);
   QOB_TRY(auto options, package_sources(paths_.orvik_path, interpreter_, request));
-  enter(kRequirements);
+  enter(Requirements);
   // One found unfinished was made anew, and one that was there has a second chance only after it failed.
   options.upgrade = was_unfinished_;
   const auto installed = made_.and_then([&] { return install_venv_requirements(venv, files, options); });

@@ -48,7 +48,7 @@ class EarlyEnvironment {
     log::Level level;
     std::string message;
   };
-  enum Part : std::size_t { kInterpreter, kSources, kVenv, kRequirements, kParts };
+  enum Part : std::size_t { Interpreter, Sources, Venv, Requirements, PartCount };
 
   void cancel();
   Result<void> start_again(const PythonEnvironmentRequest& request);
@@ -72,8 +72,8 @@ class EarlyEnvironment {
 
   std::mutex mutex_;
   std::condition_variable changed_;
-  std::array<std::vector<Record>, kParts> records_;
-  Part part_ = kInterpreter;
+  std::array<std::vector<Record>, PartCount> records_;
+  Part part_ = Interpreter;
   bool done_ = false;
   std::optional<PythonEnvironmentRequest> request_;
   bool cancelled_ = false;
