@@ -28,7 +28,7 @@ def install_by_qob(user, sandbox):
     awaited = {line for lines in PHASES.values() for line in lines}
     seen_at, peak = {}, 0
     start = time.perf_counter()
-    timeline = Timeline(start)
+    timeline = Timeline(start, sandbox)
     process = user.start(user.executable, "install")
     while process.is_running():
         time.sleep(LOOK_EVERY)

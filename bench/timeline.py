@@ -23,8 +23,10 @@ def fetches(sandbox):
 class Timeline:
     """Filled by looking at the run again and again."""
 
-    def __init__(self, start):
-        self._start, self._spans, self._counts = start, {}, {}
+    def __init__(self, start, sandbox):
+        self._start, self._spans = start, {}
+        # The sandbox serves every round, and what came before this run is no part of it.
+        self._counts = {marks: count_of(sandbox, marks) for marks in fetches(sandbox).values()}
 
     def look(self, now, pid, sandbox):
         commands = descendant_commands(pid)
@@ -44,10 +46,14 @@ class Timeline:
             yield row(label, f"{begin:.2f}", f"{end:.2f}", note=bar(begin, end))
 
     def _new_requests(self, sandbox, marks):
-        count = sum(any(mark in request.target for mark in marks) for request in sandbox.requests())
-        grew = count > self._counts.get(marks, 0)
+        count = count_of(sandbox, marks)
+        grew = count > self._counts[marks]
         self._counts[marks] = count
         return grew
+
+
+def count_of(sandbox, marks):
+    return sum(any(mark in request.target for mark in marks) for request in sandbox.requests())
 
 
 def bar(begin, end, per_second=8):
