@@ -63,6 +63,7 @@ struct ProcStat {
   /// Ticks after boot: with the id, it tells the process apart from a later one with the same id.
   std::uint64_t started = 0;
   bool ended = false;
+  bool stopped = false;
 };
 
 std::optional<ProcStat> read_proc_stat(const std::string& id) {
@@ -84,6 +85,7 @@ std::optional<ProcStat> read_proc_stat(const std::string& id) {
   }
   fields >> entry.started;
   entry.ended = state == 'Z' || state == 'X';
+  entry.stopped = state == 'T' || state == 't';
   return fields ? std::optional(entry) : std::nullopt;
 }
 
@@ -126,6 +128,29 @@ std::vector<pid_t> still_running(const ProcessesToEnd& ending, const std::map<pi
     }
   }
   return running;
+}
+
+/// Stops the processes and all that they started, until none of them can start another, and adds those to `ending`.
+/// Otherwise a parent that ends first would leave a child that it has just started to the system, out of reach.
+void freeze(ProcessesToEnd& ending) {
+  std::set<pid_t> asked;
+  const auto start = std::chrono::steady_clock::now();
+  for (;;) {
+    const auto table = process_table();
+    add_descendants(ending, table);
+    bool all_stopped = true;
+    for (const pid_t id : still_running(ending, table)) {
+      if (asked.insert(id).second) {
+        ::kill(id, SIGSTOP);
+      }
+      all_stopped = all_stopped && table.at(id).stopped;
+    }
+    // A process that sleeps in the kernel stops only when it wakes; the ending goes on without it.
+    if (all_stopped || std::chrono::steady_clock::now() - start > kTimeToEnd) {
+      return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
 }
 
 }  // namespace
@@ -193,6 +218,7 @@ void native::end_processes(const std::vector<std::intptr_t>& processes) {
       ending.emplace(entry->first, entry->second.started);
     }
   }
+  freeze(ending);
   std::set<std::pair<pid_t, int>> sent;
   const auto start = std::chrono::steady_clock::now();
   for (;; table = process_table()) {
@@ -207,6 +233,7 @@ void native::end_processes(const std::vector<std::intptr_t>& processes) {
     for (const pid_t id : running) {
       if (sent.emplace(id, signal).second) {
         ::kill(id, signal);
+        ::kill(id, SIGCONT);  // What was stopped can only end once it runs again.
       }
     }
     std::this_thread::sleep_for(kPoll);
