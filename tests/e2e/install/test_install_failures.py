@@ -99,7 +99,8 @@ def test_an_export_path_out_of_its_tool_is_refused_before_anything_is_installed(
     assert last_words(user, run) == "Invalid export path for tool 'debugger': '../../../../../escape'\n"
     assert not sandbox.requests("/releases/download/") and not list(user.dist.iterdir())
     assert not (user.tools / "debugger").exists()
-    assert not [file for file in user.tools.rglob("*") if file.is_file() and b"escape" in file.read_bytes()]
+    # The activation scripts lie beside the installations file; the Python environment, begun early, has words of its own.
+    assert not [file for file in user.tools.iterdir() if file.is_file() and b"escape" in file.read_bytes()]
 
 
 def test_each_damaged_installations_file_is_kept_under_a_name_of_its_own(user, sandbox):
