@@ -111,6 +111,26 @@ def test_a_login_in_the_windows_mirrors_reaches_the_child_without_a_netrc_file_a
     assert not (user.home / ".netrc").exists() and [path for path in files if b"s3cret" in path.read_bytes()] == []
 
 
+def test_on_windows_a_login_in_the_windows_mirrors_reaches_the_child_without_a_netrc_file(
+    windows_user, stand_ins, sandbox
+):
+    user, mirror = windows_user, sandbox.mirror.replace("://", "://me:s3cret@")
+    sandbox.inject("", Password("me", "s3cret"), host="mirror")
+    stand_ins.put_on_path("git", "python")
+    user.add_windows_terminal()
+    with Desktop(user) as desktop:
+        desktop.invoke("set_orvik_mirror", mirror=mirror)
+        desktop.invoke("set_tools_mirror", mirror=mirror + TOOLS_MIRROR_PREFIX)
+
+        desktop.invoke("start_installation")
+
+        wait_for_success(desktop)
+    asked = [request.path for request in sandbox.requests(host="mirror") if "Authorization" in request.headers]
+    assert all(any(part in path for path in asked) for part in ["git-upload-pack", TOOLS_MIRROR_PREFIX])
+    files = [path for path in user.root.rglob("*") if path.is_file()]
+    assert [path for path in files if b"s3cret" in path.read_bytes()] == [] and "s3cret" not in str(stand_ins.calls())
+
+
 def test_a_child_that_fails_is_shown_with_its_reason_and_keeps_the_opt_out(user, sandbox):
     sandbox.inject("git-upload-pack", Status(404))
     with Desktop(user, do_not_track=True) as desktop:

@@ -102,6 +102,7 @@ def test_windows_keeps_the_login_out_of_its_files_scripts_and_command_lines_and_
     (user.home / "_netrc").write_text(f"machine 127.0.0.1 login {LOGIN} password {PASSWORD}\n")
     fixed = user.qob("fix", "-p", checkout).check()
     assert NOT_SAVED not in fixed.stdout and logged_in(sandbox) == {"tools"}
+    assert "can be read by other" not in fixed.output, "Windows has no such mode"
     [_, repaired] = [call.arguments for call in stand_ins.calls("python") if "install" in call.arguments]
     assert "--extra-index-url" not in repaired and PASSWORD not in str(stand_ins.calls())
 
