@@ -11,6 +11,7 @@
 #include "host/interrupt.hpp"
 #include "host/process.hpp"
 #include "host/user_path.hpp"
+#include "net/login.hpp"
 #include "telemetry/client.hpp"
 #include "telemetry/reports.hpp"
 
@@ -57,8 +58,9 @@ int answer_parse_error(const cli::ParseError& error, const std::optional<Install
 }
 
 int main_body(const Strings& words) {
-  // Before any program is started, so that none inherits the session.
+  // Before any program is started, so that none inherits the session or the logins.
   const auto parent_session = take_install_session_from_env();
+  take_handed_over_logins();
   add_program_dir_to_path();
   if (needs_interactive_console(words)) {
     open_interactive_console();

@@ -31,6 +31,9 @@ struct HttpRequest {
   int max_redirects = 10;
   /// False takes no name, connection or TLS session from an earlier request.
   bool reuse_connection = true;
+  /// True sends no login but the address's own: none from the netrc file, whose `default` entry serves any host, and
+  /// none of a mirror's. For a server that no login was written for.
+  bool only_own_login = false;
 };
 
 /// The head of the last response, after all redirects.

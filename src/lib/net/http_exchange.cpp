@@ -117,7 +117,7 @@ void set_limits(CURL* session, const HttpRequest& request) {
 HeaderList set_message(CURL* session, const HttpRequest& request) {
   // The login goes apart from the address, which libcurl may quote.
   curl_easy_setopt(session, CURLOPT_URL, replace_all(trim(without_credentials(request.url)), " ", "%20").c_str());
-  if (const auto login = login_for(request.url)) {
+  if (const auto login = request.only_own_login ? login_in(request.url) : login_for(request.url)) {
     curl_easy_setopt(session, CURLOPT_USERNAME, login->user.c_str());
     curl_easy_setopt(session, CURLOPT_PASSWORD, login->password.c_str());
   }

@@ -47,7 +47,8 @@ void post_envelope(const TelemetryEnvelope& envelope) {
               .method = HttpMethod::Post,
               .headers = {"Content-Type: application/x-json-stream"},
               .body = envelope.body,
-              .time_limit = kRequestLimit});
+              .time_limit = kRequestLimit,
+              .only_own_login = true});
   in_flight_sends().add(-1);
 }
 

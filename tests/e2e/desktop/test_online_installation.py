@@ -78,25 +78,57 @@ def test_the_one_click_set_up_installs_the_newest_release_even_when_the_window_i
     user.qob("run", "python -c 'import orvik_ide'").check()
 
 
-def test_a_login_in_the_window_reaches_no_file_and_the_child_finds_it_in_the_netrc_file(desktop, sandbox):
-    user, mirror = desktop.user, sandbox.mirror.replace("://", "://me:s3cret@")
+# Every Python that the installation starts notes which of its variables hold the password.
+PASSWORD_HOLDERS = """import os
+with open(os.environ["PASSWORD_HOLDERS"], "a") as log:
+    log.write(" ".join(sorted(name for name, value in os.environ.items() if "s3cret" in value)) + "\\n")
+"""
+
+
+def test_a_login_in_the_windows_mirrors_reaches_the_child_without_a_netrc_file_and_stays_in_no_file(user, sandbox):
+    mirror = sandbox.mirror.replace("://", "://me:s3cret@")
     sandbox.inject("", Password("me", "s3cret"), host="mirror")
-    (user.home / ".netrc").write_text("machine 127.0.0.1 login me password s3cret\n")
-    for kind, address in [
-        ("orvik", mirror),
-        ("tools", mirror + TOOLS_MIRROR_PREFIX),
-        ("pypi", mirror + "/pypi/simple"),
-    ]:
-        desktop.invoke(f"set_{kind}_mirror", mirror=address)
+    (user.root / "recorder").mkdir()
+    (user.root / "recorder/sitecustomize.py").write_text(PASSWORD_HOLDERS)
+    holders = user.root / "password_holders.log"
+    user.environment.update(PYTHONPATH=user.root / "recorder", PASSWORD_HOLDERS=holders)
+    with Desktop(user) as desktop:
+        for kind, address in [
+            ("orvik", mirror),
+            ("tools", mirror + TOOLS_MIRROR_PREFIX),
+            ("pypi", mirror + "/pypi/simple"),
+        ]:
+            desktop.invoke(f"set_{kind}_mirror", mirror=address)
 
-    desktop.invoke("start_installation")
+        desktop.invoke("start_installation")
 
-    wait_for_success(desktop)
-    assert any(str(user.home / ".netrc") in line for line in desktop.log("info"))
+        wait_for_success(desktop)
     asked = [request.path for request in sandbox.requests(host="mirror") if "Authorization" in request.headers]
     assert all(any(part in path for path in asked) for part in ["git-upload-pack", TOOLS_MIRROR_PREFIX, "/pypi/"])
-    files = [path for path in user.root.rglob("*") if path.is_file() and path.name != ".netrc"]
-    assert [path for path in files if b"s3cret" in path.read_bytes()] == []
+    # Only pip has it, by its own variable.
+    assert set(holders.read_text().split()) == {"PIP_EXTRA_INDEX_URL"}
+    files = [path for path in user.root.rglob("*") if path.is_file() and "recorder" not in path.parts]
+    assert not (user.home / ".netrc").exists() and [path for path in files if b"s3cret" in path.read_bytes()] == []
+
+
+def test_on_windows_a_login_in_the_windows_mirrors_reaches_the_child_without_a_netrc_file(
+    windows_user, stand_ins, sandbox
+):
+    user, mirror = windows_user, sandbox.mirror.replace("://", "://me:s3cret@")
+    sandbox.inject("", Password("me", "s3cret"), host="mirror")
+    stand_ins.put_on_path("git", "python")
+    user.add_windows_terminal()
+    with Desktop(user) as desktop:
+        desktop.invoke("set_orvik_mirror", mirror=mirror)
+        desktop.invoke("set_tools_mirror", mirror=mirror + TOOLS_MIRROR_PREFIX)
+
+        desktop.invoke("start_installation")
+
+        wait_for_success(desktop)
+    asked = [request.path for request in sandbox.requests(host="mirror") if "Authorization" in request.headers]
+    assert all(any(part in path for path in asked) for part in ["git-upload-pack", TOOLS_MIRROR_PREFIX])
+    files = [path for path in user.root.rglob("*") if path.is_file()]
+    assert [path for path in files if b"s3cret" in path.read_bytes()] == [] and "s3cret" not in str(stand_ins.calls())
 
 
 def test_a_child_that_fails_is_shown_with_its_reason_and_keeps_the_opt_out(user, sandbox):

@@ -1,4 +1,4 @@
-"""A login in an address reaches its server, and no file or command line keeps it."""
+"""A login in an address or the netrc file reaches its server and no other, and no file or command line keeps it."""
 
 import base64
 import shutil
@@ -6,7 +6,7 @@ import shutil
 import pytest
 
 from sandbox import Password, Status
-from sandbox.distribution import TOOLS_MIRROR_PREFIX
+from sandbox.distribution import TELEMETRY_PATH, TOOLS_MIRROR_PREFIX
 
 LOGIN, PASSWORD = "me", "s3cret"
 NOT_SAVED = "were not saved"
@@ -46,8 +46,8 @@ def logged_in(sandbox):
     return {kind for part, kind in kinds.items() for request in asked if part in request.path}
 
 
-def mirror_options(sandbox):
-    mirror = sandbox.mirror.replace("://", f"://{LOGIN}:{PASSWORD}@")
+def mirror_options(sandbox, with_login=True):
+    mirror = sandbox.mirror.replace("://", f"://{LOGIN}:{PASSWORD}@") if with_login else sandbox.mirror
     sandbox.inject("", Password(LOGIN, PASSWORD), host="mirror")
     return ["--orvik-mirror", mirror, "-m", mirror + TOOLS_MIRROR_PREFIX, "--pypi-mirror", mirror + "/pypi/simple"]
 
@@ -102,5 +102,24 @@ def test_windows_keeps_the_login_out_of_its_files_scripts_and_command_lines_and_
     (user.home / "_netrc").write_text(f"machine 127.0.0.1 login {LOGIN} password {PASSWORD}\n")
     fixed = user.qob("fix", "-p", checkout).check()
     assert NOT_SAVED not in fixed.stdout and logged_in(sandbox) == {"tools"}
+    assert "can be read by other" not in fixed.output, "Windows has no such mode"
     [_, repaired] = [call.arguments for call in stand_ins.calls("python") if "install" in call.arguments]
     assert "--extra-index-url" not in repaired and PASSWORD not in str(stand_ins.calls())
+
+
+@pytest.mark.parametrize("mode, warned", [(0o644, True), (0o600, False)])
+def test_a_default_netrc_login_serves_every_program_but_not_the_usage_data_and_a_readable_file_is_named_once(
+    user, sandbox, mode, warned
+):
+    netrc = user.home / ".netrc"
+    netrc.write_text(f"default login {LOGIN} password {PASSWORD}\n")
+    netrc.chmod(mode)
+
+    run = user.qob("install", "-i", "v5.4.1", *mirror_options(sandbox, with_login=False)).check()
+
+    assert logged_in(sandbox) == {"git", "tools", "pip"}
+    usage = sandbox.requests(TELEMETRY_PATH)
+    assert usage and [request for request in usage if "Authorization" in request.headers] == []
+    warnings = [line.partition(" - ")[2] for line in run.output.splitlines() if "can be read by other" in line]
+    assert len(warnings) == warned
+    assert all(line.startswith(f"WARN - {netrc} can be read by other users (mode 0644)") for line in warnings)

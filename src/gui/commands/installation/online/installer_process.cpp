@@ -7,8 +7,7 @@
 #include "gui/commands/installation/online/installer_monitor.hpp"
 #include "gui/commands/installation/reporter.hpp"
 #include "gui/install_session.hpp"
-#include "net/netrc.hpp"
-#include "settings/fields.hpp"
+#include "net/login.hpp"
 
 namespace qob::gui {
 namespace {
@@ -28,8 +27,18 @@ Result<TemporaryDirectory> save_installer_settings(Settings settings) {
   return directory;
 }
 
-Variables installer_environment(const std::optional<InstallSession>& session) {
-  return session ? session_variables(*session) : Variables{{"QOB_DO_NOT_TRACK", "true"}};
+/// The settings file keeps the mirrors without their logins, which the child takes over from here.
+Variables installer_environment(const std::optional<InstallSession>& session, const Settings& settings) {
+  Variables variables = session ? session_variables(*session) : Variables{{"QOB_DO_NOT_TRACK", "true"}};
+  Strings mirrors;
+  for (const auto& address : {settings.mirror, settings.orvik_mirror, settings.pypi_mirror}) {
+    if (address) {
+      mirrors.push_back(*address);
+    }
+  }
+  const Variables logins = login_handover(mirrors);
+  variables.insert(variables.end(), logins.begin(), logins.end());
+  return variables;
 }
 
 Error settings_not_saved(const Reporter& report, const Error& error) {
@@ -47,14 +56,15 @@ Error child_not_started(const Reporter& report, const Error& error) {
   return context("Failed to start installer")(error);
 }
 
-Result<ChildHandle> spawn_installer(App& app, const Reporter& report, const Path& settings_file) {
+Result<ChildHandle> spawn_installer(App& app, const Reporter& report, const Settings& settings,
+                                    const Path& settings_file) {
   QOB_TRY(const Path executable, app.executable.map_error(context("Failed to get current executable path")));
   report.progress(Stage::Checking, 0, translate("gui.installation.starting_process"),
                   translate("gui.installation.launching_subprocess"));
   report.info(translate("gui.installation.starting_separate_process"));
   return ChildHandle::spawn({.program = executable.text(),
                              .arguments = {"install", "-n", "true", "-a", "true", "-c", settings_file.text()},
-                             .environment = installer_environment(current_install_session(app)),
+                             .environment = installer_environment(current_install_session(app), settings),
                              .input = Stream::Inherit})
       .map_error(std::bind_front(child_not_started, report));
 }
@@ -66,10 +76,7 @@ Result<void> start_installer_process(App& app) {
   const Settings settings = app.state.clone_settings();
   QOB_CHECK(check_installation_path(report, settings));
   QOB_TRY(auto directory, save_installer_settings(settings).map_error(std::bind_front(settings_not_saved, report)));
-  if (storable_form(settings) != settings) {
-    report.info(translate("gui.installation.logins_from_netrc", {{"file", shown_netrc_file()}}));
-  }
-  QOB_TRY(auto child, spawn_installer(app, report, settings_file_in(directory)));
+  QOB_TRY(auto child, spawn_installer(app, report, settings, settings_file_in(directory)));
 
   app.state.is_installing = true;
   release_install_session(app);
