@@ -80,6 +80,23 @@ def test_a_missing_or_damaged_file_is_named_and_keeps_its_bytes(user, line):
         assert file.read_text() == content
 
 
+NO_VERSIONS = {"en": "No versions found. Use qob install to install", "cn": "没有找到任何版本。请使用 qob install"}
+HINT = {"en": "Hint: if you installed QEV-ORVIK to a custom location", "cn": "提示：如果您将 QEV-ORVIK 安装到自定义位置"}
+MISSING = {"en": "There is no installations file at {}", "cn": "{} 处没有安装记录文件"}
+
+
+@pytest.mark.parametrize("locale", ["en", "cn"])
+def test_choosing_without_an_installations_file_says_that_none_are_found_then_names_the_file(user, locale):
+    missing = MISSING[locale].format(user.installations_file)
+    for command in ("select", "rename"):
+        errors = user.qob("-l", locale, "-v", command).check(1).stderr
+        told = [f"ERROR - {NO_VERSIONS[locale]}", f"INFO - {HINT[locale]}", f"DEBUG - Error: {missing}"]
+        if command == "rename":
+            told = told[2:] + told[:2]
+        places = [errors.find(text) for text in [*told, f"Error executing CLI: {missing}"]]
+        assert -1 not in places and places == sorted(places), command
+
+
 def test_twenty_renames_at_once_lose_no_change(any_user):
     install(any_user, *["old"] * 20)
     for rename in [any_user.start(any_user.executable, "rename", f"id{n}", f"new{n}") for n in range(20)]:
