@@ -3,6 +3,8 @@
 import contextlib
 import json
 import os
+import re
+import subprocess
 
 import pytest
 
@@ -78,6 +80,23 @@ def test_a_missing_or_damaged_file_is_named_and_keeps_its_bytes(user, line):
         assert file.read_text() == content
 
 
+NO_VERSIONS = {"en": "No versions found. Use qob install to install", "cn": "没有找到任何版本。请使用 qob install"}
+HINT = {"en": "Hint: if you installed QEV-ORVIK to a custom location", "cn": "提示：如果您将 QEV-ORVIK 安装到自定义位置"}
+MISSING = {"en": "There is no installations file at {}", "cn": "{} 处没有安装记录文件"}
+
+
+@pytest.mark.parametrize("locale", ["en", "cn"])
+def test_choosing_without_an_installations_file_says_that_none_are_found_then_names_the_file(user, locale):
+    missing = MISSING[locale].format(user.installations_file)
+    for command in ("select", "rename"):
+        errors = user.qob("-l", locale, "-v", command).check(1).stderr
+        told = [f"ERROR - {NO_VERSIONS[locale]}", f"INFO - {HINT[locale]}", f"DEBUG - Error: {missing}"]
+        if command == "rename":
+            told = told[2:] + told[:2]
+        places = [errors.find(text) for text in [*told, f"Error executing CLI: {missing}"]]
+        assert -1 not in places and places == sorted(places), command
+
+
 def test_twenty_renames_at_once_lose_no_change(any_user):
     install(any_user, *["old"] * 20)
     for rename in [any_user.start(any_user.executable, "rename", f"id{n}", f"new{n}") for n in range(20)]:
@@ -145,38 +164,97 @@ def test_purge_goes_on_after_a_failure_and_reports_it(user):
     assert [entry["id"] for entry in user.installations()] == ["id0"]
 
 
+def fill(folder, files):
+    folder.mkdir(parents=True)
+    for number in range(files):
+        (folder / f"{number}.o").write_bytes(b"")
+
+
+def left_in(parent, name):
+    """The files left in the folders called `name` in the folders of `parent`, whatever these are called now."""
+    left = 0
+    for folder in parent.iterdir():
+        with contextlib.suppress(OSError):
+            left += len(os.listdir(folder / name))
+    return left
+
+
+def hidden_in(folder):
+    return [path.name for path in folder.iterdir() if path.name.startswith(".qob-")]
+
+
 @pytest.mark.parametrize("command", [("remove", "main"), ("purge",)])
-def test_a_removal_killed_while_it_deletes_leaves_no_entry_and_the_next_one_sweeps_up(any_user, command):
+@pytest.mark.parametrize("moment", ["marked", "deleting", "sweeping"])
+def test_a_killed_removal_lists_nothing_as_whole_and_the_same_removal_then_finishes(any_user, command, moment):
     user = any_user
     install(user, "main", "spare")
     content = json.loads(user.installations_file.read_bytes())
-    spare = checkout(user, 0).with_name("spare")
+    parent, spare = checkout(user, 0).parent, checkout(user, 0).with_name("spare")
     checkout(user, 1).rename(spare)
     content["orvikInstalled"][1]["path"] = user.host_path(spare)
     user.installations_file.write_text(json.dumps(content))
-    build, files = checkout(user, 0) / "build", 3000 if user.is_windows else 30000
-    build.mkdir()
-    for number in range(files):
-        (build / f"{number}.o").write_bytes(b"")
-
-    def deletion_has_begun():
-        # A folder that is being moved counts as empty, never as half deleted.
-        left = 0
-        for folder in checkout(user, 0).parent.iterdir():
-            with contextlib.suppress(OSError):
-                left += len(os.listdir(folder / "build"))
-        return 0 < left < files
+    files = 3000 if user.is_windows else 30000
+    fill(checkout(user, 0) / "build", files)
+    # What a removal of another version left when it was killed, and which this one sweeps up after its own.
+    fill(parent / ".qob-0123456789" / "old", files)
+    reached = {
+        "marked": lambda: "broken" in user.installations_file.read_text(),
+        "deleting": lambda: 0 < left_in(parent, "build") < files,
+        "sweeping": lambda: left_in(parent, "build") == 0 and 0 < left_in(parent, "old") < files,
+    }[moment]
 
     removal = user.start(user.executable, *command)
-    wait_until(lambda: not removal.is_running() or deletion_has_begun())
+    wait_until(lambda: not removal.is_running() or reached())
+    assert removal.is_running(), "the removal ended before the moment"
     removal.kill()
 
-    assert user.qob("list").check().stdout.endswith(f"Installed versions:\n- spare [ok] [{user.host_path(spare)}]\n")
-    assert "no version is selected" in user.qob("run", "true").check(1).stderr
-    [leftover] = [path for path in checkout(user, 0).parent.iterdir() if path.name not in {"qev-orvik", "spare"}]
-    assert (leftover / "build").exists() and not checkout(user, 0).exists()
-    user.qob("remove", "spare").check()
-    assert not checkout(user, 0).parent.exists()
+    assert (
+        user.qob("list")
+        .check()
+        .stdout.endswith(
+            "Installed versions:\n"
+            f"- main (selected) [broken] [{user.host_path(checkout(user, 0))}]\n"
+            f"- spare [ok] [{user.host_path(spare)}]\n"
+        )
+    )
+    user.qob(*command).check()
+    if command == ("purge",):
+        assert not parent.exists() and user.installations() == []
+    else:
+        assert os.listdir(parent) == ["spare"] and names(user) == ["spare"]
+    assert not hidden_in(user.tools)
+
+
+@contextlib.contextmanager
+def undeletable(file, tree):
+    """Makes a file that stops root too, where the file system can, and frees it wherever in `tree` it is then."""
+    file.write_text("")
+    if subprocess.run(["chattr", "+i", file], capture_output=True).returncode != 0:
+        pytest.skip("this file system cannot make a file immutable")
+    try:
+        yield
+    finally:
+        subprocess.run(["chattr", "-R", "-i", tree], check=True)
+
+
+@pytest.mark.parametrize("command", [("remove", "main"), ("purge",)])
+def test_a_failed_deletion_keeps_the_entry_and_puts_back_what_is_left(any_user, command):
+    user = any_user
+    install(user, "main", "spare")
+    (checkout(user, 0) / "README").write_text("read me")
+    stuck = checkout(user, 0) / "build" / "open.o"
+    stuck.parent.mkdir()
+    [main] = [line for line in user.qob("list").check().stdout.splitlines() if line.startswith("- main")]
+
+    with undeletable(stuck, user.base):
+        errors = user.qob(*command).check(1).stderr
+        [cause] = re.findall(r"Failed to remove installation folder: (.+)", errors)
+        assert cause.strip()
+        assert main in user.qob("list").check().stdout.splitlines()
+        assert stuck.exists() and (user.tools / "activate_orvik_0.sh").exists()
+        assert os.listdir(checkout(user, 0).parent) == ["qev-orvik"]
+    user.qob(*command).check()
+    assert not checkout(user, 0).parent.exists() and "main" not in names(user)
 
 
 def test_tools_and_features_are_listed_with_their_state(user):

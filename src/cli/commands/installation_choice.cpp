@@ -25,9 +25,13 @@ Result<OrvikInstallation> choose_installation(std::string_view prompt_key, const
   return installations[index];
 }
 
-void log_unreadable_installations(log::Level level, const Error& cause) {
+void log_no_versions_found(log::Level level) {
   log::write(level, translate("list.no_versions"));
   log::info(translate("cli.hint.custom_json_path"));
+}
+
+void log_unreadable_installations(log::Level level, const Error& cause) {
+  log_no_versions_found(level);
   log::debug("Error: {}", cause);
 }
 
@@ -40,11 +44,7 @@ Result<void> require_installations_file(const std::optional<Path>& file) {
 }
 
 Result<Installations> load_installations_to_change(const std::optional<Path>& file) {
-  auto installations = load_installations(file);
-  if (!installations) {
-    log_unreadable_installations(log::Level::Error, installations.error());
-  }
-  return installations;
+  return require_installations_file(file).and_then([&] { return load_installations(file); });
 }
 
 }  // namespace qob::cli

@@ -19,14 +19,16 @@ Strings format_installation_choice(const Installations& installations);
 /// Offers those lines under the question of `prompt_key`.
 Result<OrvikInstallation> choose_installation(std::string_view prompt_key, const Installations& installations);
 
-/// Logs that no versions were found, at `level`, then where else to look and, for debugging, the `cause`.
+/// Logs that no versions were found, at `level`, then where else to look.
+void log_no_versions_found(log::Level level);
+/// Those lines, then the `cause` for debugging.
 void log_unreadable_installations(log::Level level, const Error& cause);
 
 /// For the commands that change the installations file: one that is missing is an error which names it, and the option
 /// that names another.
 Result<void> require_installations_file(const std::optional<Path>& file);
 
-/// Logs that as an error when the file cannot be read.
+/// The installations, where a missing file is the error of `require_installations_file`.
 Result<Installations> load_installations_to_change(const std::optional<Path>& file);
 
 }  // namespace qob::cli

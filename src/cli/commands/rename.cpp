@@ -28,8 +28,8 @@ Result<void> ask_name_and_rename(const OrvikInstallation& installation, const st
 
 Result<void> handle_rename(const Invocation& invocation) {
   const auto file = invocation.installations_file_override();
-  QOB_CHECK(require_installations_file(file));
   if (const auto version = invocation.arguments.text("version")) {
+    QOB_CHECK(require_installations_file(file));
     if (const auto new_name = invocation.arguments.text("new_name")) {
       return rename_to(*version, *new_name, file);
     }
@@ -37,7 +37,11 @@ Result<void> handle_rename(const Invocation& invocation) {
     QOB_TRY(const auto named, find_by_id_or_name(recorded, *version));
     return ask_name_and_rename(named, file);
   }
-  QOB_TRY(const auto installations, load_installations_to_change(file));
+  QOB_TRY(const auto installations, load_installations_to_change(file).map_error([](Error cause) {
+    log::debug("Error: {}", cause);
+    log_no_versions_found(log::Level::Error);
+    return cause;
+  }));
   if (installations.empty()) {
     log::warn(translate("rename.no_versions"));
     return {};

@@ -46,11 +46,15 @@ Result<void> select_and_explain(std::string_view identifier, std::string_view na
 }  // namespace
 
 Result<void> handle_select(const Invocation& invocation) {
-  QOB_CHECK(require_installations_file(invocation.installations_file_override()));
   if (const auto version = invocation.arguments.text("version")) {
+    QOB_CHECK(require_installations_file(invocation.installations_file_override()));
     return select_and_explain(*version, *version, invocation, log::info, "");
   }
-  QOB_TRY(const auto installations, load_installations_to_change(invocation.installations_file_override()));
+  QOB_TRY(const auto installations,
+          load_installations_to_change(invocation.installations_file_override()).map_error([](Error cause) {
+            log_unreadable_installations(log::Level::Error, cause);
+            return cause;
+          }));
   if (installations.empty()) {
     log::warn(translate("select.no_versions"));
     return {};

@@ -11,10 +11,25 @@ auto* first_entry(Entries& entries, Predicate matches) {
   return found == entries.end() ? nullptr : &*found;
 }
 
+auto by_id_and_path(const OrvikInstallation& installation) {
+  return [&installation](const OrvikInstallation& entry) {
+    return entry.id == installation.id && entry.path == installation.path;
+  };
+}
+
 auto by_id_name_or_path(std::string_view identifier) {
   return [identifier](const OrvikInstallation& entry) {
     return entry.has_id_or_name(identifier) || entry.path == identifier;
   };
+}
+
+template <class Predicate>
+bool set_first_status(Installations& entries, Predicate matches, InstallationStatus status) {
+  auto* entry = first_entry(entries, matches);
+  if (entry) {
+    entry->status = status;
+  }
+  return entry != nullptr;
 }
 
 /// Leaves `heir` as the only entry with its path, and hands it the selection of any that goes.
@@ -51,9 +66,7 @@ bool OrvikConfig::rename_installation(std::string_view identifier, std::string n
 }
 
 bool OrvikConfig::remove_installation(const OrvikInstallation& installation) {
-  const auto entry = std::ranges::find_if(orvik_installed, [&](const OrvikInstallation& candidate) {
-    return candidate.id == installation.id && candidate.path == installation.path;
-  });
+  const auto entry = std::ranges::find_if(orvik_installed, by_id_and_path(installation));
   if (entry == orvik_installed.end()) {
     return false;
   }
@@ -64,12 +77,12 @@ bool OrvikConfig::remove_installation(const OrvikInstallation& installation) {
   return true;
 }
 
+bool OrvikConfig::mark_installation(const OrvikInstallation& installation, InstallationStatus status) {
+  return set_first_status(orvik_installed, by_id_and_path(installation), status);
+}
+
 bool OrvikConfig::set_installation_status(std::string_view identifier, InstallationStatus status) {
-  auto* entry = first_entry(orvik_installed, by_id_name_or_path(identifier));
-  if (entry) {
-    entry->status = status;
-  }
-  return entry != nullptr;
+  return set_first_status(orvik_installed, by_id_name_or_path(identifier), status);
 }
 
 bool OrvikConfig::complete_installation(std::string_view identifier, const VersionPaths& paths,

@@ -38,8 +38,9 @@ struct OrvikConfig {
   bool select_installation(std::string_view identifier);
   /// By id or name.
   bool rename_installation(std::string_view identifier, std::string new_name);
-  /// By id and path, so that it is found under a new name too.
+  /// These two by id and path, so that it is found under a new name too.
   bool remove_installation(const OrvikInstallation& installation);
+  bool mark_installation(const OrvikInstallation& installation, InstallationStatus status);
   /// These two by id, name or the exact text of the path.
   bool set_installation_status(std::string_view identifier, InstallationStatus status);
   /// The entry keeps its id, name and position, and takes the place of others with its new path.

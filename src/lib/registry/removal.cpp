@@ -1,6 +1,7 @@
 #include "registry/removal.hpp"
 
 #include <algorithm>
+#include <functional>
 
 #include "activation/script_names.hpp"
 #include "activation/scripts.hpp"
@@ -60,24 +61,55 @@ Result<std::optional<Path>> checkout_to_take(const OrvikInstallation& installati
   return directory;
 }
 
-/// Under a hidden name in its own folder, where a later run removes what a killed one left of it.
-Result<std::optional<Path>> set_aside_unless_gone(const Path& directory) {
-  if (const auto status = link_status(directory); !status && status.error().kind == ErrorKind::NotFound) {
-    log::warn("Directory {} does not exist, didn't remove", directory);
-    return std::nullopt;
-  }
-  Path aside = hidden_sibling(directory);
-  QOB_CHECK(rename_path(directory, aside).map_error(context("Failed to remove installation folder")));
-  return aside;
+Result<void> change_entry(const Path& file, const std::function<bool(OrvikConfig&)>& change) {
+  return change_installations_file(file, [&](OrvikConfig& config) -> Result<void> {
+    if (!change(config)) {
+      return fail("Failed to remove installation from config file");
+    }
+    return {};
+  });
 }
 
-/// Also takes what killed removals left beside it.
-void delete_checkout(const std::optional<Path>& aside, const Path& directory) {
-  if (const auto removed = aside ? remove_tree(*aside) : Result<void>(); !removed) {
-    log::warn("Failed to remove installation folder {}, which is left as {}: {}", directory, *aside, removed.error());
+Result<void> mark(const OrvikInstallation& installation, InstallationStatus status, const Path& file) {
+  return change_entry(file, [&](OrvikConfig& config) { return config.mark_installation(installation, status); });
+}
+
+/// Under a hidden name in its own folder, so that the checkout is whole or gone at its place, and a later removal there
+/// sweeps up what a killed one left. What a failure leaves goes back.
+Result<void> set_aside_and_delete(const Path& directory) {
+  const Path aside = hidden_sibling(directory);
+  QOB_CHECK(rename_path(directory, aside));
+  auto removed = remove_tree(aside);
+  if (!removed) {
+    if (const auto back = rename_path(aside, directory); !back) {
+      log::error("Failed to put {} back from {}: {}", directory, aside, back.error());
+    }
   }
+  return removed;
+}
+
+/// The entry counts as broken while the checkout goes: a removal that is killed meanwhile leaves nothing that passes
+/// for whole, and the same removal finishes it. When the deletion fails, the entry stays and is as it was, if the
+/// checkout is back.
+Result<void> delete_checkout(const OrvikInstallation& installation, const Path& directory, const Path& file) {
+  if (const auto status = link_status(directory); !status && status.error().kind == ErrorKind::NotFound) {
+    log::warn("Directory {} does not exist, didn't remove", directory);
+  } else {
+    QOB_CHECK(mark(installation, InstallationStatus::Broken, file));
+    if (auto deleted = set_aside_and_delete(directory); !deleted) {
+      if (exists(directory)) {
+        if (const auto restored = mark(installation, installation.status, file); !restored) {
+          log::warn("Failed to mark {} as {} again: {}", installation.name, status_name(installation.status),
+                    restored.error());
+        }
+      }
+      return fail(context("Failed to remove installation folder")(deleted.error()));
+    }
+  }
+  // Also what killed removals left beside it.
   remove_abandoned_directories(directory.parent());
   remove_parent_if_empty(directory.parent());
+  return {};
 }
 
 /// One version under two base paths has one script, which activates whichever was installed last.
@@ -131,35 +163,9 @@ Result<void> remove_scripts(const Path& script, const std::string& entry_name) {
 }
 
 Result<void> remove_entry(const OrvikInstallation& installation, const Path& file) {
-  return change_installations_file(file, [&](OrvikConfig& config) -> Result<void> {
-    if (!config.remove_installation(installation)) {
-      return fail("Failed to remove installation from config file");
-    }
-    log::debug("Removed installation from config file");
-    return {};
-  });
-}
-
-/// Ends with the entry gone and the checkout, if it is to go, set aside for deletion; or, when that fails, with both
-/// as they were. So no entry is left that leads to half a checkout, however the process ends.
-Result<std::optional<Path>> withdraw(const OrvikInstallation& installation, const std::optional<Path>& checkout,
-                                     bool keep_scripts, const Path& file) {
-  std::optional<Path> aside;
-  if (checkout) {
-    QOB_TRY(aside, set_aside_unless_gone(*checkout));
-  }
-  auto withdrawn = Result<void>();
-  if (installation.activation_script && !keep_scripts) {
-    withdrawn = remove_scripts(expand_tilde(*installation.activation_script), installation.name);
-  }
-  withdrawn = withdrawn.and_then([&] { return remove_entry(installation, file); });
-  if (!withdrawn) {
-    if (const auto back = aside ? rename_path(*aside, *checkout) : Result<void>(); !back) {
-      log::error("Failed to put {} back from {}: {}", *checkout, *aside, back.error());
-    }
-    return fail(withdrawn.error());
-  }
-  return aside;
+  QOB_CHECK(change_entry(file, [&](OrvikConfig& config) { return config.remove_installation(installation); }));
+  log::debug("Removed installation from config file");
+  return {};
 }
 
 /// False when there is a shortcut but no way to it; every other trouble is only logged.
@@ -202,11 +208,17 @@ Result<std::string> remove_single_orvik_version(std::string_view identifier, Che
 
   const bool keep_scripts = script_serves_another(installation, others);
   QOB_TRY(const auto taken, checkout_to_take(installation, others, checkout));
-  QOB_TRY(const auto aside, withdraw(installation, taken, keep_scripts, file.value_or(get_default_config_path())));
+  const Path installations_file = file.value_or(get_default_config_path());
+  // The entry goes last, so that whatever ends this the same removal can be run again.
   if (taken) {
-    delete_checkout(aside, *taken);
+    QOB_CHECK(delete_checkout(installation, *taken, installations_file));
   }
-  if (!keep_scripts && !remove_shortcut(installation.activation_script)) {
+  if (installation.activation_script && !keep_scripts) {
+    QOB_CHECK(remove_scripts(expand_tilde(*installation.activation_script), installation.name));
+  }
+  const bool shortcut_handled = keep_scripts || remove_shortcut(installation.activation_script);
+  QOB_CHECK(remove_entry(installation, installations_file));
+  if (!shortcut_handled) {
     return fmt::format("Version {} removed, but failed to remove desktop shortcut", identifier);
   }
   return fmt::format("Version {} removed", identifier);

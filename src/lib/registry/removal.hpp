@@ -13,6 +13,9 @@ enum class Checkout { Remove, Keep };
 
 /// Removes the first installation with that id or name: its checkout, scripts, entry and desktop shortcut, but nothing
 /// that another entry still uses. Tools and Python environments stay. Returns a message for the user.
+///
+/// The entry goes last and is `broken` while the checkout goes. A checkout that cannot be deleted is put back as far as
+/// it is left, with the entry as it was.
 Result<std::string> remove_single_orvik_version(std::string_view identifier, Checkout checkout,
                                                 const std::optional<Path>& file);
 

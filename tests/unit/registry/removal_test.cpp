@@ -53,10 +53,10 @@ TEST_F(Removal, TakesItsOwnFilesEvenUnderAnothersName) {
 
 TEST_F(Removal, TakesItsOwnEntryWhenThatIsRenamedMeanwhile) {
   record({install("a", "twin"), entry("b", "twin")});
-  // The first log line comes after the checkout has gone, and before the entry goes.
+  // The scripts go after the checkout, and before the entry.
   bool renamed = false;
-  const log::Diversion meanwhile([&](log::Level, std::string_view) {
-    if (!std::exchange(renamed, true)) {
+  const log::Diversion meanwhile([&](log::Level, std::string_view line) {
+    if (line.starts_with("Removed activation script") && !std::exchange(renamed, true)) {
       EXPECT_OK(rename_orvik_version("a", "other", file));
     }
   });
@@ -122,9 +122,9 @@ TEST_F(Removal, NeverEmptiesADirectoryThatIsNamedAsTheScript) {
   record({installation});
   EXPECT_THAT(error_of(remove("a")), StartsWith("Failed to remove activation script: "));
   EXPECT_TRUE(exists(scratch / "documents/letter"));
-  EXPECT_EQ(listing(), "5.1:finished");
-  EXPECT_EQ(list_directory(scratch / "a").value().size(), 1);
-  EXPECT_TRUE(exists(scratch / "a/qev-orvik/file"));
+  // The checkout has gone before, so the entry that stays no longer counts as whole.
+  EXPECT_EQ(listing(), "5.1:broken");
+  EXPECT_FALSE(exists(scratch / "a"));
 }
 
 TEST_F(Removal, SweepsWhatAKilledRemovalLeftInTheFolder) {
