@@ -134,16 +134,16 @@ HOSTILE_TAG = "v5.4-$(touch${IFS}PWNED)" + "a" * 40
     ],
 )
 def test_a_version_name_that_a_shell_could_read_ends_the_run_before_anything_is_fetched(
-    user, sandbox, options, settings, name
+    any_user, sandbox, options, settings, name
 ):
     framework = sandbox.repository(FRAMEWORK)
     framework.tag(HOSTILE_TAG, framework.resolve("v5.4.1"))
-    (user.work / "given.toml").write_text(settings)
-    user.remember_files()
+    (any_user.work / "given.toml").write_text(settings)
+    any_user.remember_files()
 
-    assert last_words(user, user.qob("install", "-t", "qev10", *options)) == f"Invalid version name: {name}\n"
+    assert last_words(any_user, any_user.qob("install", "-t", "qev10", *options)) == f"Invalid version name: {name}\n"
     assert sandbox.requests() == sandbox.requests(TELEMETRY_PATH)
-    assert user.changes_outside([user.logs]) == []
+    assert any_user.changes_outside([any_user.logs]) == []
 
 
 def test_a_bad_name_in_the_versions_list_is_passed_over_with_a_warning(user, sandbox):
