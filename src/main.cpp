@@ -76,7 +76,7 @@ int main_body(const Strings& words) {
   const auto outcome = cli::run_cli(*command_line, parent_session, gui::run_gui);
 
   if (!outcome) {
-    cli::print_errors(fmt::format("Error executing CLI: {}\n", printable(outcome.error().message)));
+    cli::print_errors(fmt::format("Error executing CLI: {}\n", printable(shortened(outcome.error().message))));
   }
   if (console_attached) {
     cli::print_line("Pressing Enter to exit...");

@@ -19,7 +19,7 @@ void emit_event(App& app, std::string_view name, const Json& payload) {
 void emit_log_message(App& app, MessageLevel level, std::string_view message) {
   emit_event(app, "log-message",
              {{"level", kLevelWords[static_cast<int>(level)]},
-              {"message", printable(message)},
+              {"message", printable(shortened(message))},
               {"timestamp", exact_timestamp(std::chrono::system_clock::now())}});
 }
 

@@ -1,6 +1,7 @@
 """What every command shares: help, exit codes, logging, the language and usage reports."""
 
 import json
+import re
 import time
 
 import pytest
@@ -102,3 +103,14 @@ def test_a_failure_shows_in_the_console_that_it_was_typed_in(windows_user):
     assert terminal.finish() == 1
     *_, error, last = terminal.transcript().splitlines()
     assert error.startswith("Error executing CLI: not implemented") and last == "Pressing Enter to exit..."
+
+
+def test_a_huge_value_of_the_settings_stays_short_in_the_log_and_the_output(user):
+    huge = "/" + "a" * (20 * 1024 * 1024)
+    (user.work / "huge.toml").write_text(f'path = "{huge}"\norvik_versions = ["v5.4.1"]\n')
+
+    run = user.qob("install", "-c", "huge.toml", "-t", "qev10").check(1)
+
+    assert re.search(r"a… \(209715\d\d bytes\)\n", run.stderr), "the path, or a path in it, was not cut with its length"
+    assert len(run.stdout) + len(run.stderr) < 100_000
+    assert sum(file.stat().st_size for file in user.logs.iterdir()) < 200_000

@@ -84,7 +84,7 @@ def test_importing_again_replaces_the_entry_and_keeps_the_selection(user):
     [
         ({"id": 1}, "The id 1 already belongs to the installation v5.1"),
         ({"id": 2}, "The id 2 already belongs to the installation v5.2"),
-        ({"orvikVersion": "a/b"}, "Invalid version name"),
+        ({"orvikVersion": "a$(b)"}, "Invalid version name"),
         ({"orvikVersion": "a\nb"}, "Invalid version name"),
         ({"envVars": {"ORVIK_PYTHON_ENV_PATH": "/x/python_env", "Path": ""}}, "has no PATH"),
         ({"envVars": {"ORVIK_PYTHON_ENV_PATH": "/x/venv", "PATH": ""}}, "does not lie in a python_env directory"),

@@ -310,3 +310,9 @@ def test_the_shell_is_activated_and_survives_ctrl_c(user):
     terminal.send(Key.CTRL_C, "exit 2", Key.ENTER)
     assert terminal.finish() == 1
     assert "Interactive shell exited with an error" in terminal.transcript()
+
+
+def test_a_new_name_that_a_shell_could_read_is_refused(user):
+    install(user, "old")
+    assert "Error executing CLI: Invalid version name: a$(b)\n" in user.qob("rename", "old", "a$(b)").check(1).stderr
+    assert names(user) == ["old"]

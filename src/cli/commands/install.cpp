@@ -114,6 +114,7 @@ Result<void> handle_install(const Invocation& invocation) {
   log::debug("Returned settings: {}",
              built ? fmt::format("Ok({})", debug_form(*built)) : fmt::format("Err({})", built.error()));
   QOB_TRY(auto settings, std::move(built));
+  QOB_CHECK(settings.check_version_names());
   log::debug("Settings before adjustments: {}", debug_form(settings));
   settings.install_all_prerequisites = invocation.arguments.boolean("install_all_prerequisites").value_or(true);
   prepare_installations_file(settings);
@@ -135,6 +136,7 @@ Result<void> handle_install(const Invocation& invocation) {
 Result<void> handle_wizard(const Invocation& invocation) {
   log::info(translate("wizard.title"));
   QOB_TRY(auto settings, invocation.build_settings());
+  QOB_CHECK(settings.check_version_names());
   settings.non_interactive = false;
   prepare_installations_file(settings);
   resolve_incomplete_installations(installations_file_of(settings));

@@ -1,6 +1,7 @@
 #include "base/json.hpp"
 #include "base/log.hpp"
 #include "base/translate.hpp"
+#include "catalogue/version_names.hpp"
 #include "gui/commands/command_table.hpp"
 #include "gui/events.hpp"
 #include "host/files.hpp"
@@ -52,6 +53,15 @@ void set_field(App& app, const ValueOf<kField>& value) {
   emit_log_message(app, MessageLevel::Info, translate(kField.updated_key));
 }
 
+/// The versions become folders and script names.
+Result<void> set_versions(App& app, const Strings& versions) {
+  for (const auto& version : versions) {
+    QOB_CHECK(check_version_name(version));
+  }
+  set_field<kVersions>(app, versions);
+  return {};
+}
+
 std::string get_installation_path(App& app) {
   const auto path = app.state.clone_settings().path;
   return path && is_valid_utf8(path->text()) ? path->text() : "";
@@ -88,7 +98,13 @@ Result<void> save_config(App& app, const std::string& path) {
 Result<void> merge_settings_file(App& app, const Path& file) {
   QOB_TRY(const auto text, read_text_file(file));
   Result<void> merged;
-  app.state.update_settings([&](Settings& settings) { merged = settings.load_from_toml(text); });
+  app.state.update_settings([&](Settings& settings) {
+    Settings loaded = settings;
+    merged = loaded.load_from_toml(text).and_then([&] { return loaded.check_version_names(); });
+    if (merged) {
+      settings = std::move(loaded);
+    }
+  });
   return merged;
 }
 
@@ -121,7 +137,7 @@ DesktopCommands settings_commands() {
       quick_command("get_cleanup", get_field<kCleanup>),
       quick_command("set_cleanup", set_field<kCleanup>, {"cleanup"}),
       quick_command("set_targets", set_field<kTargets>, {"targets"}),
-      quick_command("set_versions", set_field<kVersions>, {"versions"}),
+      quick_command("set_versions", set_versions, {"versions"}),
       quick_command("get_tool_install_folder_name", get_field<kInstallFolder>),
       quick_command("set_tool_install_folder_name", set_field<kInstallFolder>, {"name"}),
       quick_command("get_tool_download_folder_name", get_field<kDownloadFolder>),

@@ -7,16 +7,16 @@
 namespace qob {
 
 std::string deactivation_script_name(std::string_view name, Host host) {
-  return host == Host::Windows ? fmt::format("Microsoft.{}.PowerShell_deactivate.ps1", name)
-                               : fmt::format("deactivate_orvik_{}.sh", name);
+  return host == Host::Windows ? fmt::format("Microsoft.{}.PowerShell_deactivate.ps1", flat_name(name))
+                               : fmt::format("deactivate_orvik_{}.sh", flat_name(name));
 }
 
 std::string batch_profile_name(std::string_view name) {
-  return fmt::format("Microsoft.{}_profile.bat", name);
+  return fmt::format("Microsoft.{}_profile.bat", flat_name(name));
 }
 
 std::string batch_deactivation_name(std::string_view name) {
-  return fmt::format("Microsoft.{}_deactivate.bat", name);
+  return fmt::format("Microsoft.{}_deactivate.bat", flat_name(name));
 }
 
 Strings all_script_names(std::string_view name, Host host) {

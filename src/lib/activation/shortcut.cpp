@@ -10,6 +10,7 @@
 #include "host/command_executor.hpp"
 #include "host/files.hpp"
 #include "host/folders.hpp"
+#include "settings/version_paths.hpp"
 
 namespace qob {
 
@@ -18,11 +19,6 @@ EmbeddedFiles icon_files();
 namespace {
 
 constexpr std::string_view kIconName = "qob.ico";
-
-/// A version may be named like a branch, "release/v5.1", and its shortcut still lies on the desktop itself.
-std::string as_file_name(std::string_view version_name) {
-  return replace_all(replace_all(version_name, "/", "_"), "\\", "_");
-}
 
 Result<Path> write_icon() {
   const auto home = home_directory();
@@ -69,11 +65,11 @@ std::string shortcut_script(const Path& profile, std::string_view version_name) 
   // The path is read twice: by this script, and by the PowerShell that the shortcut starts.
   return with_windows_line_ends(
       render_template("shortcut.ps1", {{"custom_profile_filename", escape_powershell(quote_powershell(profile.text()))},
-                                       {"name", escape_powershell(as_file_name(version_name))}}));
+                                       {"name", escape_powershell(flat_name(version_name))}}));
 }
 
 Result<void> create_desktop_entry(const Path& desktop, const Path& script, std::string_view version_name) {
-  const Path file = desktop / fmt::format("ORVIK_{}.desktop", as_file_name(version_name));
+  const Path file = desktop / fmt::format("ORVIK_{}.desktop", flat_name(version_name));
   const std::string entry = render_desktop_entry(version_name, interactive_shell_arguments(script), desktop);
   QOB_CHECK(replace_file(file, entry).map_error(context("Unable to write file")));
   // Desktops start only entries that are executable.

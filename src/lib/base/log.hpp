@@ -5,6 +5,10 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <tuple>
+#include <type_traits>
+
+#include "base/text.hpp"
 
 namespace qob::log {
 
@@ -52,14 +56,31 @@ void drop_held();
 /// `output` never runs.
 bool defer_while_held(const std::function<void()>& output);
 
-/// Takes a format with its arguments, or one ready message.
+/// A value as a record shows it: a number as it is, anything else as text, `shortened`. A record is read, and a value
+/// of megabytes would only bury the others.
+template <class Value>
+auto as_shown(const Value& value) {
+  if constexpr (std::is_arithmetic_v<Value>) {
+    return value;
+  } else {
+    return shortened(fmt::format("{}", value));
+  }
+}
+
+/// Takes a format with its arguments, or one ready message, which counts as one value. Only numbers take a format
+/// specification.
 template <Level kLevel>
 struct Writer {
   template <class First, class... Rest>
-  void operator()(fmt::format_string<First, Rest...> format, First&& first, Rest&&... rest) const {
-    write(kLevel, fmt::format(format, std::forward<First>(first), std::forward<Rest>(rest)...));
+  void operator()(fmt::format_string<First, Rest...> format, const First& first, const Rest&... rest) const {
+    const auto shown = std::make_tuple(as_shown(first), as_shown(rest)...);
+    write(kLevel, std::apply(
+                      [&](const auto&... values) {
+                        return fmt::vformat(fmt::string_view(format), fmt::make_format_args(values...));
+                      },
+                      shown));
   }
-  void operator()(std::string_view message) const { write(kLevel, message); }
+  void operator()(std::string_view message) const { write(kLevel, shortened(message)); }
 };
 
 inline constexpr Writer<Level::Trace> trace;

@@ -212,6 +212,17 @@ std::string printable(std::string_view text) {
   return shown;
 }
 
+std::string shortened(std::string_view text) {
+  if (text.size() <= kLongestShownValue) {
+    return std::string(text);
+  }
+  std::size_t end = kLongestShownValue;
+  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) {
+    --end;
+  }
+  return fmt::format("{}… ({} bytes)", text.substr(0, end), text.size());
+}
+
 std::string debug_text(std::string_view text) {
   std::string shown = "\"";
   for (const char character : text) {

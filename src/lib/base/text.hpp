@@ -73,6 +73,14 @@ char32_t code_point(std::string_view character);
 /// stay, so that a Windows path reads as it is and a shown text is shown alike again.
 std::string printable(std::string_view text);
 
+/// The most of one value that a log record or a message shows: twice the longest path that Linux takes, so that real
+/// paths, addresses and a page or two of a program's errors are shown whole, while a record stays a line to read.
+inline constexpr std::size_t kLongestShownValue = 8192;
+
+/// `text`, or its first `kLongestShownValue` bytes, ending before a character, with its length: "abc… (20971520
+/// bytes)".
+std::string shortened(std::string_view text);
+
 /// For messages: in double quotes, with quotes, backslashes and control characters escaped.
 std::string debug_text(std::string_view text);
 /// For messages: `["a", "b"]`.

@@ -90,7 +90,7 @@ std::string translate(std::string_view key, const NamedValues& values) {
   // The values are names, paths and messages from outside, and the texts are shown.
   NamedValues shown = values;
   for (auto& value : shown) {
-    value.text = printable(value.text);
+    value.text = printable(shortened(value.text));
   }
   return fill_placeholders(try_translate(current_locale(), key).value_or(key), "%{", "}", shown);
 }

@@ -17,7 +17,7 @@ std::string current_locale();
 std::optional<std::string_view> try_translate(std::string_view locale, std::string_view key);
 
 /// The text of `key` in the current locale, or the key itself, with its `%{name}` placeholders filled by the values as
-/// `printable` shows them: `translate("select.success", {{"version", name}})`.
+/// `printable` shows them, `shortened`: `translate("select.success", {{"version", name}})`.
 std::string translate(std::string_view key, const NamedValues& values = {});
 
 /// For `map_error`: the text of `key` with the cause for its `%{error}`, and the kind of the cause.

@@ -4,6 +4,7 @@
 #include "base/json.hpp"
 #include "base/json_reader.hpp"
 #include "base/log.hpp"
+#include "catalogue/version_names.hpp"
 #include "net/addresses.hpp"
 #include "net/http.hpp"
 #include "net/url.hpp"
@@ -52,7 +53,17 @@ void to_json(Json& json, const FrameworkVersion& version) {
 }
 
 Result<Releases> parse_releases(std::string_view text) {
-  return read_json_text<Releases>(text);
+  QOB_TRY(auto releases, read_json_text<Releases>(text));
+  // One bad entry need not end a run that did not ask for it; one that asks for it by name is refused on its own.
+  std::erase_if(releases.versions, [](const FrameworkVersion& version) {
+    const bool left_out = !is_valid_version_name(version.name);
+    if (left_out) {
+      log::warn("The versions list offers a version whose name cannot become a folder, which is left out: {}",
+                version.name);
+    }
+    return left_out;
+  });
+  return releases;
 }
 
 Result<Releases> fetch_releases() {

@@ -4,6 +4,7 @@
 
 #include "activation/setup.hpp"
 #include "base/log.hpp"
+#include "catalogue/version_names.hpp"
 #include "host/files.hpp"
 #include "registry/install_entries.hpp"
 #include "registry/installations_file.hpp"
@@ -16,13 +17,6 @@ struct Import {
   OrvikInstallation entry;
   ActivationScriptContext scripts;
 };
-
-/// The version becomes a part of file names.
-Result<void> check_version(const std::string& version) {
-  const auto is_forbidden = [](unsigned char c) { return c == '/' || c == '\\' || c < ' ' || c == 0x7F; };
-  return std::ranges::any_of(version, is_forbidden) ? fail("Invalid version name: {}", debug_text(version))
-                                                    : Result<void>();
-}
 
 Result<std::string> required_variable(const OrvikToolsConfig& record, const std::string& name) {
   const auto found = record.env_vars.find(name);
@@ -48,7 +42,7 @@ Variables extra_variables(const OrvikToolsConfig& record) {
 }
 
 Result<Import> plan_import(const OrvikToolsConfig& record) {
-  QOB_CHECK(check_version(record.orvik_version));
+  QOB_CHECK(check_version_name(record.orvik_version));
   QOB_TRY(const Path python_environment, required_variable(record, "ORVIK_PYTHON_ENV_PATH"));
   QOB_TRY(const Path tools, tools_directory_of(python_environment));
   QOB_TRY(const auto search_path, required_variable(record, "PATH"));

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/log.hpp"
+#include "catalogue/version_names.hpp"
 #include "host/files.hpp"
 #include "registry/installations_file.hpp"
 
@@ -68,6 +69,8 @@ Result<std::string> select_orvik_version(std::string_view identifier, const std:
 
 Result<std::string> rename_orvik_version(std::string_view identifier, const std::string& new_name,
                                          const std::optional<Path>& file) {
+  // A repair names the scripts and the Python environment after it.
+  QOB_CHECK(check_version_name(new_name));
   QOB_CHECK(change_installations_file(file.value_or(get_default_config_path()), [&](OrvikConfig& config) {
     return config.rename_installation(identifier, new_name) ? Result<void>() : not_installed(identifier);
   }));

@@ -128,10 +128,7 @@ bool script_serves_another(const OrvikInstallation& installation, const Installa
 
 /// A rename leaves the scripts alone, so the entry's name is only the second choice.
 Strings companion_names(const Path& script, const std::string& entry_name) {
-  if (const auto name = name_in_activation_script(script.name())) {
-    return all_script_names(*name);
-  }
-  return entry_name.find_first_of("/\\") == std::string::npos ? all_script_names(entry_name) : Strings();
+  return all_script_names(name_in_activation_script(script.name()).value_or(entry_name));
 }
 
 void remove_companion_scripts(const Path& script, const std::string& entry_name) {

@@ -89,6 +89,8 @@ struct Settings {
   /// Whether the field of that name holds its default. False for a map and for a name that is no field.
   [[nodiscard]] bool is_default(std::string_view field_name) const;
 
+  /// Fails for a version or a `version_name` that could not become folders and script names.
+  [[nodiscard]] Result<void> check_version_names() const;
   /// Looks at the disk only to see whether `path` is a checkout. Fails for a name that would lead out of its folder.
   [[nodiscard]] Result<VersionPaths> get_version_paths(const std::string& version) const;
   /// The version's own list, even an empty one; else the list for all versions.

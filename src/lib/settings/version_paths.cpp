@@ -2,6 +2,7 @@
 
 #include "base/log.hpp"
 #include "catalogue/checkout.hpp"
+#include "catalogue/version_names.hpp"
 #include "git/commit_hash.hpp"
 #include "host/path_forms.hpp"
 #include "settings/settings.hpp"
@@ -37,9 +38,20 @@ Result<Path> path_to_record(const Path& path) {
   return path.is_absolute() ? Result<Path>(path) : make_absolute_path(path);
 }
 
+std::string flat_name(std::string_view name) {
+  return replace_all(replace_all(name, "/", "_"), "\\", "_");
+}
+
 std::string activation_script_name(std::string_view name, Host host) {
-  return host == Host::Windows ? fmt::format("Microsoft.{}.PowerShell_profile.ps1", name)
-                               : fmt::format("activate_orvik_{}.sh", name);
+  return host == Host::Windows ? fmt::format("Microsoft.{}.PowerShell_profile.ps1", flat_name(name))
+                               : fmt::format("activate_orvik_{}.sh", flat_name(name));
+}
+
+Result<void> Settings::check_version_names() const {
+  for (const auto& version : orvik_versions.value_or(Strings())) {
+    QOB_CHECK(check_version_name(version));
+  }
+  return version_name ? check_version_name(*version_name) : Result<void>();
 }
 
 Path venv_python(const Path& venv, Host host) {
@@ -53,9 +65,7 @@ Result<VersionPaths> Settings::get_version_paths(const std::string& version) con
           activation_script_path_override ? path_to_record(*activation_script_path_override) : Path());
   const bool is_checkout = is_valid_orvik_directory(base);
   const std::string name = version_name ? *version_name : is_checkout ? name_of_checkout(base, version) : version;
-  if (!stays_inside(name)) {
-    return fail("Invalid version name: {}", name);
-  }
+  QOB_CHECK(check_version_name(name));
 
   const bool in_place = is_checkout || path_is_framework_directory;
   const Path version_directory = in_place ? base : base / name;

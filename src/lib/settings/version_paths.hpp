@@ -31,6 +31,10 @@ struct VersionPaths {
 /// `path` as it holds in any working directory, without "~". An absolute one stays as it is spelled.
 Result<Path> path_to_record(const Path& path);
 
+/// `name` as one part of a file name: an installation named like a branch, release/v5.4, keeps its scripts and its
+/// shortcut beside the others.
+std::string flat_name(std::string_view name);
+
 /// The file name of the script that activates the installation `name`.
 std::string activation_script_name(std::string_view name, Host host = current_host());
 

@@ -128,3 +128,12 @@ def test_a_folder_is_judged_by_the_given_versions_else_by_the_chosen_ones(deskto
     for catalogue, is_checkout in [("{}", False), ('{"version": 2, "tools": []}', True)]:
         (tools / "tools.json").write_text(catalogue)
         assert desktop.invoke("is_path_orvik_directory", path=tools.parent) is is_checkout
+
+
+def test_a_version_name_that_a_shell_could_read_is_refused_and_changes_nothing(desktop):
+    hostile = desktop.user.work / "hostile.toml"
+    hostile.write_text('cleanup = true\nversion_name = "a$(id)"')
+    before = desktop.invoke("get_settings")
+    assert desktop.error_of("set_versions", versions=["v5.4.1", "v5`id`"]) == "Invalid version name: v5`id`"
+    assert desktop.error_of("load_settings", path=hostile) == "Invalid version name: a$(id)"
+    assert desktop.invoke("get_settings") == before

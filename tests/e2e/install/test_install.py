@@ -105,3 +105,16 @@ def test_neither_unreachable_catalogues_nor_unsaved_settings_lose_what_was_asked
     assert [each["status"] for each in user.installations()] == ["finished"]
     user.qob("run", "python -c 'import orvik_ide' && qev-prof").check()
     assert not {"qemu-qev", "legacy-flasher"} & installed_tools(user.tools)
+
+
+def test_a_version_named_like_a_branch_keeps_its_scripts_beside_the_others_and_takes_them_along(user):
+    user.qob("install", "-i", "release/v5.4", "-t", "qev10", "--skip-components-download", "true").check()
+
+    [entry] = user.installations()
+    assert (entry["name"], entry["path"]) == ("release/v5.4", str(user.base / "release/v5.4/qev-orvik"))
+    assert entry["activationScript"] == str(user.tools / "activate_orvik_release_v5.4.sh")
+    assert (user.tools / "deactivate_orvik_release_v5.4.sh").is_file()
+    assert "QEV-ORVIK v5.4.2-dev" in user.qob("run", "orvik.py --version", "release/v5.4").check().stdout
+
+    user.qob("remove", "release/v5.4").check()
+    assert not [path.name for path in user.tools.iterdir() if "orvik_release" in path.name]

@@ -1,10 +1,13 @@
 """Installations that fail: with exit code 1, a last line that says why, and nothing recorded as finished."""
 
 import hashlib
+import json
 
 import pytest
 
 from sandbox import Status, Throttle, WrongBytes
+from sandbox.distribution import TELEMETRY_PATH
+from sandbox.framework import FRAMEWORK
 
 
 def last_words(user, run):
@@ -115,3 +118,41 @@ def test_each_damaged_installations_file_is_kept_under_a_name_of_its_own(user, s
     assert [(user.tools / name).read_text() for name in ("qob_orvik.json.bak", "qob_orvik.json.1.bak")] == damaged
     [entry] = user.installations()
     assert entry["status"] == "in_progress"
+
+
+HOSTILE_TAG = "v5.4-$(touch${IFS}PWNED)" + "a" * 40
+
+
+@pytest.mark.parametrize(
+    "options, settings, name",
+    [
+        (["-i", HOSTILE_TAG], "", HOSTILE_TAG),
+        (["-i", "v5.4.1", "--version-name", "x`touch PWNED`"], "", "x`touch PWNED`"),
+        (["-i", "v5.4.1", "--version-name", "it's"], "", "it's"),
+        (["-i", "v5.4.1", "--version-name", "a\nb"], "", "a\\nb"),
+        (["-c", "given.toml"], 'orvik_versions = ["v5.4.1"]\nversion_name = "say \\"$(id)\\""', 'say "$(id)"'),
+    ],
+)
+def test_a_version_name_that_a_shell_could_read_ends_the_run_before_anything_is_fetched(
+    any_user, sandbox, options, settings, name
+):
+    framework = sandbox.repository(FRAMEWORK)
+    framework.tag(HOSTILE_TAG, framework.resolve("v5.4.1"))
+    (any_user.work / "given.toml").write_text(settings)
+    any_user.remember_files()
+
+    assert last_words(any_user, any_user.qob("install", "-t", "qev10", *options)) == f"Invalid version name: {name}\n"
+    assert sandbox.requests() == sandbox.requests(TELEMETRY_PATH)
+    assert any_user.changes_outside([any_user.logs]) == []
+
+
+def test_a_bad_name_in_the_versions_list_is_passed_over_with_a_warning(user, sandbox):
+    listing = sandbox.content("/dl/qev-orvik/orvik_versions.json")
+    served = json.loads(listing)
+    served["VERSIONS"].insert(1, {"name": "v9$(touch PWNED)", "supported_targets": ["qev10"]})
+    sandbox.publish("/dl/qev-orvik/orvik_versions.json", served)
+
+    run = user.qob("install", "-t", "qev10").check()
+
+    assert "which is left out: v9$(touch PWNED)" in run.stderr
+    assert [entry["name"] for entry in user.installations()] == ["v5.4.1"]

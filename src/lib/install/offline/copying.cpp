@@ -1,6 +1,7 @@
 #include "install/offline/copying.hpp"
 
 #include "base/log.hpp"
+#include "catalogue/version_names.hpp"
 #include "host/command_executor.hpp"
 #include "host/files.hpp"
 #include "host/host.hpp"
@@ -48,7 +49,7 @@ Result<void> copy_whole_or_nothing(const std::string& version, const Path& sourc
 /// `filled` holds the directories that earlier versions went to.
 Result<void> copy_version(const std::string& version, const Path& workspace, const Settings& settings,
                           std::vector<Path>& filled) {
-  if (Path(version).components().empty() || !stays_inside(version)) {
+  if (!is_valid_version_name(version)) {
     return fail("Invalid version name in the offline archive: {}", debug_text(version));
   }
   QOB_TRY(const auto paths, settings.get_version_paths(version));
