@@ -4,7 +4,7 @@ import hashlib
 
 import pytest
 
-from sandbox import Status, Throttle, WrongBytes
+from sandbox import File, Status, Throttle, WrongBytes, tar_of
 
 
 def last_words(user, run):
@@ -52,6 +52,16 @@ def test_an_archive_that_does_not_unpack_leaves_no_tool_and_ends_the_next_downlo
     assert last_words(user, run).startswith("IO error: ")
     assert list((user.tools / "compiler").iterdir()) == []
     assert "Tool 'debugger'" not in run.stderr
+
+
+def test_an_archive_entry_outside_its_tool_fails_the_tool(user, sandbox):
+    sandbox.replace_tool("compiler", tar_of([File("bin/qev-gcc"), File("../../escaped", "evil"), File("lib/last")]))
+
+    words = last_words(user, user.qob("install", "-i", "v5.4.1", "-t", "qev10"))
+
+    assert words == "IO error: '../../escaped' leads outside the destination\n"
+    assert not [path for path in user.root.rglob("escaped")]
+    assert not (user.tools / "compiler/14.2.0").exists()
 
 
 def test_a_dead_server(user, sandbox):
