@@ -1,10 +1,11 @@
 """Installations that fail: with exit code 1, a last line that says why, and nothing recorded as finished."""
 
 import hashlib
+import re
 
 import pytest
 
-from sandbox import File, Status, Throttle, WrongBytes, tar_of
+from sandbox import Endless, File, LongerLength, Status, Throttle, WrongBytes, tar_of
 
 
 def last_words(user, run):
@@ -52,6 +53,29 @@ def test_an_archive_that_does_not_unpack_leaves_no_tool_and_ends_the_next_downlo
     assert last_words(user, run).startswith("IO error: ")
     assert list((user.tools / "compiler").iterdir()) == []
     assert "Tool 'debugger'" not in run.stderr
+
+
+@pytest.mark.parametrize(
+    "fault, sizes",
+    [
+        (Endless(), r"\d+ bytes arrived, more than the {size} expected"),
+        (LongerLength(1 << 40), r"the server announces 1099511627776 bytes, more than the {size} expected"),
+    ],
+    ids=["endless", "longer length"],
+)
+def test_a_tool_larger_than_its_catalogue_states_is_given_up_at_once(user, sandbox, fault, sizes):
+    tool = sandbox.tools["compiler"]
+    size = len(sandbox.content(tool.path(user.platform)))
+    sandbox.inject("/compiler-", fault)
+
+    words = last_words(user, user.qob("install", "-i", "v5.4.1", "-t", "qev10"))
+
+    assert re.fullmatch(
+        f"Download failed: {re.escape(tool.file_name(user.platform))}: {sizes.format(size=size)}\n", words
+    )
+    assert len(sandbox.requests("/compiler-")) == 1
+    assert fault.sent < 16 << 20
+    assert list(user.dist.iterdir()) == []
 
 
 def test_an_archive_entry_outside_its_tool_fails_the_tool(user, sandbox):
