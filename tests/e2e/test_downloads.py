@@ -1,6 +1,7 @@
 """Requests against real servers: downloads, certificates, proxies, mirrors and the catalogues."""
 
 import hashlib
+from functools import partial
 import json
 import random
 import re
@@ -178,15 +179,15 @@ def test_the_versions_list_is_taken_whatever_its_status_and_else_the_built_in_on
 
 
 @pytest.mark.parametrize(
-    "fault, sizes",
+    "make_fault, sizes",
     [
-        (Endless(), r"\d+ bytes arrived, more than the 8388608 expected"),
-        (LongerLength(9 << 20), r"the server announces 9437184 bytes, more than the 8388608 expected"),
+        (Endless, r"\d+ bytes arrived, more than the 8388608 expected"),
+        (partial(LongerLength, 9 << 20), r"the server announces 9437184 bytes, more than the 8388608 expected"),
     ],
     ids=["endless", "longer length"],
 )
-def test_a_versions_list_without_end_is_cut_off_and_the_built_in_one_taken(sandbox, any_user, fault, sizes):
-    sandbox.inject("orvik_versions.json", fault)
+def test_a_versions_list_beyond_its_bound_is_cut_off_and_the_built_in_one_taken(sandbox, any_user, make_fault, sizes):
+    fault = sandbox.inject("orvik_versions.json", make_fault())
     versions, log = fetch(any_user, "versions")
     assert versions
     url = f"{sandbox.download_server}/dl/qev-orvik/orvik_versions.json"

@@ -1,6 +1,7 @@
 """Installations that fail: with exit code 1, a last line that says why, and nothing recorded as finished."""
 
 import hashlib
+from functools import partial
 import re
 
 import pytest
@@ -56,17 +57,17 @@ def test_an_archive_that_does_not_unpack_leaves_no_tool_and_ends_the_next_downlo
 
 
 @pytest.mark.parametrize(
-    "fault, sizes",
+    "make_fault, sizes",
     [
-        (Endless(), r"\d+ bytes arrived, more than the {size} expected"),
-        (LongerLength(1 << 40), r"the server announces 1099511627776 bytes, more than the {size} expected"),
+        (Endless, r"\d+ bytes arrived, more than the {size} expected"),
+        (partial(LongerLength, 1 << 40), r"the server announces 1099511627776 bytes, more than the {size} expected"),
     ],
     ids=["endless", "longer length"],
 )
-def test_a_tool_larger_than_its_catalogue_states_is_given_up_at_once(user, sandbox, fault, sizes):
+def test_a_tool_larger_than_its_catalogue_states_is_given_up_at_once(user, sandbox, make_fault, sizes):
     tool = sandbox.tools["compiler"]
     size = len(sandbox.content(tool.path(user.platform)))
-    sandbox.inject("/compiler-", fault)
+    fault = sandbox.inject("/compiler-", make_fault())
 
     words = last_words(user, user.qob("install", "-i", "v5.4.1", "-t", "qev10"))
 
