@@ -100,17 +100,33 @@ def test_a_name_of_absurd_depth_is_an_error_and_no_crash(user):
 def test_only_bzip2_goes_on_after_a_link_that_cannot_be_made(any_user):
     entries = [HardLink("link", "missing"), File("later")]
     unpack(any_user, "a.tar.gz", entries, code=1)
-    assert "Continuing anyway." in unpack(any_user, "a.tar.bz2", entries).stderr
+    log = unpack(any_user, "a.tar.bz2", entries).stderr
+    assert "tar unpack had issues" in log and "Continuing anyway." in log
+    assert ("on Windows" in log) == any_user.is_windows
     assert files_in(any_user.work / "out") == {"later": b""}
 
 
 @pytest.mark.parametrize("name", ["a.tar.bz2", "a.zip"])
-def test_no_name_leads_outside(any_user, name):
-    victim = any_user.work / "victim"
-    names = ["../victim", "a/../../victim", "..\\victim", ".. /victim", any_user.host_path(victim), "last"]
-    unpack(any_user, name, [File(each, "evil") for each in names])
+def test_a_rooted_name_stays_inside(any_user, name):
+    unpack(any_user, name, [File("/rooted/file", "inside")])
     assert any_user.changes_outside([any_user.work / "out"]) == []
-    assert (any_user.work / "out/last").exists()
+    assert (any_user.work / "out/rooted/file").read_text() == "inside"
+
+
+@pytest.mark.parametrize("name", ["a.tar.bz2", "a.zip"])
+def test_a_name_that_leads_outside_ends_the_unpacking_and_is_named(any_user, name):
+    outside = ["../victim", "a/../../victim"]
+    if name == "a.zip" or any_user.is_windows:
+        outside += ["..\\victim"]
+    if any_user.is_windows:
+        outside += [".. /victim"]
+    for each in outside:
+        run = unpack(any_user, name, [File("first"), File(each, "evil"), File("last")], code=1)
+        # The zip reader gives "\\" as "/".
+        shown = each.replace("\\", "/") if name == "a.zip" else each
+        assert f"'{shown}' leads outside the destination" in run.stdout
+        assert any_user.changes_outside([any_user.work / "out"]) == []
+        assert not (any_user.work / "out/last").exists()
 
 
 THROUGH_LINK = [Link("up", ".."), File("up/victim", "evil")]

@@ -1,12 +1,14 @@
 """Requests against real servers: downloads, certificates, proxies, mirrors and the catalogues."""
 
 import hashlib
+from functools import partial
 import json
 import random
+import re
 
 import pytest
 
-from sandbox import CutShort, Delay, HangUp, NoLength, Password, Redirect, Stall, Status
+from sandbox import CutShort, Delay, Endless, HangUp, LongerLength, NoLength, Password, Redirect, Stall, Status
 
 BODY = random.Random(1).randbytes(300_000)
 DIGEST = hashlib.sha256(BODY).hexdigest()
@@ -174,6 +176,39 @@ def test_the_versions_list_is_taken_whatever_its_status_and_else_the_built_in_on
     versions, log = fetch(any_user, "versions")
     assert versions
     assert "Using cached versions." in log
+
+
+@pytest.mark.parametrize(
+    "make_fault, sizes",
+    [
+        (Endless, r"\d+ bytes arrived, more than the 8388608 expected"),
+        (partial(LongerLength, 9 << 20), r"the server announces 9437184 bytes, more than the 8388608 expected"),
+    ],
+    ids=["endless", "longer length"],
+)
+def test_a_versions_list_beyond_its_bound_is_cut_off_and_the_built_in_one_taken(sandbox, any_user, make_fault, sizes):
+    fault = sandbox.inject("orvik_versions.json", make_fault())
+    versions, log = fetch(any_user, "versions")
+    assert versions
+    url = f"{sandbox.download_server}/dl/qev-orvik/orvik_versions.json"
+    assert re.search(f"Error downloading ORVIK versions from {re.escape(url)}: {sizes}. Using cached versions.", log)
+    assert fault.sent < 24 << 20
+
+
+def test_a_download_beyond_its_stated_size_is_ended_at_once_and_leaves_no_part(sandbox, user):
+    url, size = sandbox.publish("/files/tool", BODY), len(BODY)
+    (user.work / "tool").write_text("older")
+    for fault, error, older_stays in [
+        (LongerLength(size + 1), f"the server announces {size + 1} bytes", True),
+        (Endless(), r"\d+ bytes arrived", False),
+    ]:
+        sandbox.inject("/files/tool", fault, times=1)
+        result, log = download(user, url, "tool", size, attempts=3)
+        assert re.fullmatch(f"tool: {error}.*, more than the {size} expected", result["error"])
+        assert result["events"][-1] == f"Download failed for {url}: {result['error']}"
+        assert "Retry" not in log
+        assert (user.work / "tool").exists() == older_stays
+    assert download(user, url, "tool", size)[0]["sha256"] == DIGEST
 
 
 @pytest.mark.parametrize(

@@ -26,14 +26,16 @@ Json describe(const DownloadProgress& progress) {
   }
 }
 
-/// URL, directory, attempts and perhaps a file name. A failure is a part of the result.
+/// URL, directory, attempts and perhaps a file name and a size. A failure is a part of the result.
 Result<Json> download(const Strings& arguments) {
   Json events = Json::array();
-  const auto file = download_file({.url = arguments.at(0),
-                                   .directory = arguments.at(1),
-                                   .file_name = arguments.size() > 3 ? std::optional(arguments[3]) : std::nullopt,
-                                   .attempts = std::stoi(arguments.at(2)),
-                                   .on_progress = [&](const auto& progress) { events.push_back(describe(progress)); }});
+  const auto file =
+      download_file({.url = arguments.at(0),
+                     .directory = arguments.at(1),
+                     .file_name = arguments.size() > 3 ? std::optional(arguments[3]) : std::nullopt,
+                     .max_size = arguments.size() > 4 ? std::optional(std::stoull(arguments[4])) : std::nullopt,
+                     .attempts = std::stoi(arguments.at(2)),
+                     .on_progress = [&](const auto& progress) { events.push_back(describe(progress)); }});
   return Json{{"events", events}, {file ? "sha256" : "error", file ? file->sha256 : file.error().message}};
 }
 

@@ -2,7 +2,20 @@
 
 from .archives import archive_of, tar_of, zip_of
 from .entries import Directory, File, HardLink, Link, Submodule, script
-from .faults import CutShort, Delay, HangUp, NoLength, Password, Redirect, Stall, Status, Throttle, WrongBytes
+from .faults import (
+    CutShort,
+    Delay,
+    Endless,
+    HangUp,
+    LongerLength,
+    NoLength,
+    Password,
+    Redirect,
+    Stall,
+    Status,
+    Throttle,
+    WrongBytes,
+)
 from .sandbox import Sandbox
 from .tools import Tool
 
@@ -20,7 +33,9 @@ __all__ = [
     "script",
     "CutShort",
     "Delay",
+    "Endless",
     "HangUp",
+    "LongerLength",
     "NoLength",
     "Password",
     "Redirect",

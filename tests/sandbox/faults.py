@@ -68,6 +68,40 @@ class NoLength(Fault):
 
 
 @dataclass
+class Endless(Fault):
+    """Sends the body over and over without announcing a length, until the client hangs up. `sent` counts the bytes."""
+
+    sent: int = 0
+    _released: threading.Event = field(default_factory=threading.Event, init=False, repr=False)
+
+    def send(self, exchange, response):
+        exchange.send_head(response, with_length=False)
+        if exchange.command == "HEAD":
+            return
+        piece = (response.body or b"\0") * (1 + 65536 // max(1, len(response.body)))
+        while not self._released.is_set():
+            exchange.send_body(piece)
+            self.sent += len(piece)
+
+    def release(self):
+        self._released.set()
+
+
+@dataclass
+class LongerLength(Fault):
+    """Announces a Content-Length of `length`, sends the real body and hangs up."""
+
+    length: int = 1 << 40
+    sent: int = 0
+
+    def send(self, exchange, response):
+        exchange.send_head(replace(response, headers={**response.headers, "Content-Length": self.length}))
+        exchange.send_body(response.body)
+        self.sent += len(response.body)
+        exchange.hang_up()
+
+
+@dataclass
 class Stall(Fault):
     """Falls silent, before the head or in the middle of the body, until `release` or the sandbox's end."""
 

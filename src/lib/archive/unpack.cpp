@@ -15,7 +15,7 @@ namespace qob {
 namespace {
 
 struct FormatRules {
-  std::optional<Strings> (*entry_names)(std::string_view, Host) = nullptr;
+  Result<Strings> (*entry_names)(std::string_view, Host) = nullptr;
   bool keeps_times = false;
   bool links_become_files = false;
   SpecialFileFailure on_special_file_failure = SpecialFileFailure::Fail;
@@ -43,11 +43,12 @@ class Unpacker {
     if (name.empty()) {
       return fail(Error{"the name of an entry cannot be read", ErrorKind::InvalidData});
     }
-    const auto names = rules_.entry_names(name, current_host());
-    if (!names || names->empty()) {
+    // A tool without one of its files is no tool, and the name may well be an attack.
+    QOB_TRY(const auto names, rules_.entry_names(name, current_host()));
+    if (names.empty()) {
       return {};
     }
-    auto written = write_entry(entry, *names);
+    auto written = write_entry(entry, names);
     if (written) {
       return {};
     }
@@ -55,7 +56,8 @@ class Unpacker {
     if (!may_be_skipped(entry, error)) {
       return fail(error);
     }
-    log::warn("tar unpack had issues on Windows (likely special files): {}. Continuing anyway.", error);
+    log::warn("tar unpack had issues{} (likely special files): {}. Continuing anyway.",
+              on_windows() ? " on Windows" : "", error);
     return {};
   }
 

@@ -35,7 +35,8 @@ Result<void> extract_zip(const Path& archive, const Path& destination) {
     return fail(Error{"Archive file not found", ErrorKind::NotFound});
   }
   auto unpacked = FileSource::open(archive).and_then([&](FileSource zip) { return unpack_zip(zip, destination); });
-  if (unpacked || !on_windows()) {
+  // An entry that would land outside is the archive's fault, and no other unpacker may have a try at it.
+  if (unpacked || !on_windows() || unpacked.error().kind == ErrorKind::InvalidInput) {
     return unpacked;
   }
   const auto& error = unpacked.error();

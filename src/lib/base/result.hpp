@@ -9,7 +9,17 @@
 namespace qob {
 
 /// What a caller may want to tell apart without reading the message.
-enum class ErrorKind { Other, NotFound, AlreadyExists, PermissionDenied, StorageFull, InvalidInput, InvalidData };
+enum class ErrorKind {
+  Other,
+  NotFound,
+  AlreadyExists,
+  PermissionDenied,
+  StorageFull,
+  InvalidInput,
+  InvalidData,
+  /// More bytes than were expected, which no second try would change.
+  TooLarge,
+};
 
 struct Error {
   std::string message;

@@ -4,6 +4,7 @@
 #include "base/retry.hpp"
 #include "base/sha256.hpp"
 #include "host/file.hpp"
+#include "host/files.hpp"
 #include "net/http.hpp"
 #include "net/url.hpp"
 
@@ -13,6 +14,11 @@ namespace {
 using Kind = DownloadProgress::Kind;
 
 constexpr int kMaxWaitDoublings = 10;
+
+/// Another attempt would get as far, and no further.
+bool is_final(const Error& error) {
+  return error.kind == ErrorKind::TooLarge || error.kind == ErrorKind::StorageFull;
+}
 
 void report(const DownloadRequest& request, const DownloadProgress& progress) {
   if (request.on_progress) {
@@ -25,10 +31,14 @@ class DownloadAttempt {
   DownloadAttempt(const DownloadRequest& request, Path target) : request_(request), target_(std::move(target)) {}
 
   Result<DownloadedFile> run() {
-    QOB_CHECK(stream_request({.url = request_.url, .headers = request_.headers},
-                             {.on_head = [this](const HttpHead& head) { return open_target(head); },
-                              .on_chunk = [this](std::string_view chunk) { return store(chunk); }}));
-    QOB_CHECK(file_->close());
+    const auto received =
+        stream_request({.url = request_.url, .headers = request_.headers, .max_body_size = request_.max_size},
+                       {.on_head = [this](const HttpHead& head) { return open_target(head); },
+                        .on_chunk = [this](std::string_view chunk) { return store(chunk); }})
+            .and_then([this] { return file_->close(); });
+    if (!received) {
+      return fail(without_partial_file(received.error()));
+    }
     report(request_, {.kind = Kind::Complete});
     return DownloadedFile{.path = target_, .sha256 = digest_.finish()};
   }
@@ -61,6 +71,21 @@ class DownloadAttempt {
     return {};
   }
 
+  /// A file that outgrew its size or filled the disk is of no use, and its room is needed.
+  Error without_partial_file(const Error& error) {
+    if (!is_final(error)) {
+      return error;
+    }
+    if (file_) {
+      file_.reset();
+      // Only what this made: a download may be written into a device.
+      if (const auto status = link_status(target_); status && status->type == FileType::File) {
+        (void)remove_file(target_);
+      }
+    }
+    return error.kind == ErrorKind::TooLarge ? context("{}", target_.name())(error) : error;
+  }
+
   const DownloadRequest& request_;
   Path target_;
   std::optional<File> file_;
@@ -82,12 +107,20 @@ RetryDelay after_failure(const DownloadRequest& request, int attempt, const Erro
            {.kind = Kind::Error, .text = fmt::format("All {} attempts failed for {}: {}", attempts, url, error)});
     return std::nullopt;
   }
+  if (is_final(error)) {
+    report(request, {.kind = Kind::Error, .text = fmt::format("Download failed for {}: {}", url, error)});
+    return std::nullopt;
+  }
   const std::chrono::seconds wait(1 << std::min(attempt, kMaxWaitDoublings));
   log::info("Retry {}/{} for {} in {}.0s", attempt + 1, attempts, url, wait.count());
   return wait;
 }
 
 }  // namespace
+
+std::optional<std::uint64_t> stated_size(std::uint64_t listed) {
+  return listed != 0 ? std::optional(listed) : std::nullopt;
+}
 
 std::string download_file_name(std::string_view url) {
   auto components = split_words(url, "/\\");

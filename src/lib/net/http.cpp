@@ -1,13 +1,12 @@
 #include "net/http.hpp"
 
+#include "net/body_limit.hpp"
 #include "net/body_text.hpp"
 #include "net/http_exchange.hpp"
 #include "net/url.hpp"
 
 namespace qob {
 namespace {
-
-constexpr std::size_t kMaxTextSize = std::size_t{64} * 1024 * 1024;
 
 void follow(const HttpRedirect& redirect, HttpRequest& request) {
   request.url = with_credentials_of(request.url, redirect.url);
@@ -25,11 +24,12 @@ Result<void> stream_request(const HttpRequest& request, const HttpReceiver& rece
   const auto start = steady_clock::now();
   // Redirects are followed here and not by libcurl, because one that changes the scheme changes the proxy too.
   auto current = request;
+  BodyLimit limit(request.max_body_size.value_or(kMaxFileSize), receiver);
   for (int followed = 0; followed <= request.max_redirects; ++followed) {
     if (request.time_limit) {
       current.time_limit = *request.time_limit - duration_cast<milliseconds>(steady_clock::now() - start);
     }
-    QOB_TRY(const auto redirect, exchange_once(session.get(), current, receiver));
+    QOB_TRY(const auto redirect, exchange_once(session.get(), current, limit.receiver()));
     if (!redirect) {
       return {};
     }
@@ -55,14 +55,13 @@ Result<HttpResponse> fetch_response(const HttpRequest& request) {
     head = arrived;
     return Result<void>();
   };
-  const auto keep_chunk = [&](std::string_view chunk) -> Result<void> {
-    if (body.size() + chunk.size() > kMaxTextSize) {
-      return fail("the response is larger than {} bytes", kMaxTextSize);
-    }
+  const auto keep_chunk = [&](std::string_view chunk) {
     body += chunk;
-    return {};
+    return Result<void>();
   };
-  const auto received = stream_request(request, {.on_head = keep_head, .on_chunk = keep_chunk});
+  auto bounded = request;
+  bounded.max_body_size = request.max_body_size.value_or(kMaxTextSize);
+  const auto received = stream_request(bounded, {.on_head = keep_head, .on_chunk = keep_chunk});
   if (!head) {
     return fail(received.error());
   }

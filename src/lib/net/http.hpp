@@ -17,6 +17,13 @@ namespace qob {
 
 enum class HttpMethod { Get, Head, Post };
 
+/// The bounds of a body whose size nobody states. The largest list or catalogue that is read into memory has a few
+/// hundred kilobytes, so 8 MiB leaves room to grow and still keeps an endless answer from costing memory. A file of no
+/// stated size may be an offline archive, which carries the framework and every tool and has some gigabytes: 32 GiB
+/// stops only an answer that would never end.
+inline constexpr std::uint64_t kMaxTextSize = std::uint64_t{8} << 20;
+inline constexpr std::uint64_t kMaxFileSize = std::uint64_t{32} << 30;
+
 struct HttpRequest {
   std::string url;
   HttpMethod method = HttpMethod::Get;
@@ -34,6 +41,10 @@ struct HttpRequest {
   /// True sends no login but the address's own: none from the netrc file, whose `default` entry serves any host, and
   /// none of a mirror's. For a server that no login was written for.
   bool only_own_login = false;
+  /// The most that the body may hold, else `kMaxTextSize` for a body read into memory and `kMaxFileSize` otherwise.
+  /// A Content-Length above it ends the request before the body, and its first byte beyond it ends it there, both
+  /// with `TooLarge`.
+  std::optional<std::uint64_t> max_body_size;
 };
 
 /// The head of the last response, after all redirects.
@@ -64,7 +75,7 @@ Result<HttpHead> fetch_head(const HttpRequest& request);
 
 struct HttpResponse {
   HttpHead head;
-  /// The body as valid UTF-8, or why it could not be read. A body of more than 64 MiB is refused.
+  /// The body as valid UTF-8, or why it could not be read.
   Result<std::string> text;
 };
 

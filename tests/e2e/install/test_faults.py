@@ -152,11 +152,14 @@ def with_little_room(folder):
     return ("prlimit", "--fsize=4000000", "sh", "-c", run_and_list, folder), "File too large"
 
 
-@pytest.mark.parametrize("written", ["checkout", "tool", "offline checkout"])
+@pytest.mark.parametrize("written", ["checkout", "download", "tool", "offline checkout"])
 def test_a_full_disk_keeps_no_half_of_what_was_written(user, sandbox, written):
     large = File("zz-large", b"x" * TOO_LARGE)
     folder, options = checkout_of(user).parent, ()
-    if written == "tool":
+    if written == "download":
+        folder = user.dist
+        sandbox.change_tool("compiler", ballast=TOO_LARGE)
+    elif written == "tool":
         folder = user.tools / "compiler"
         sandbox.change_tool("compiler", files=(large,), format="tar.gz")
     else:
@@ -173,6 +176,8 @@ def test_a_full_disk_keeps_no_half_of_what_was_written(user, sandbox, written):
     last_words(user, run)
     assert error in run.stderr
     assert (user.work / "left").read_text() == ""
+    # Another attempt would fill the disk again.
+    assert len(sandbox.requests("/compiler-")) <= 1
 
 
 @pytest.mark.parametrize("folder", ["v5.4.1", "tools/compiler"])

@@ -2,10 +2,12 @@
 
 import hashlib
 import json
+import re
+from functools import partial
 
 import pytest
 
-from sandbox import Status, Throttle, WrongBytes
+from sandbox import Endless, File, LongerLength, Status, Throttle, WrongBytes, tar_of
 from sandbox.distribution import TELEMETRY_PATH
 from sandbox.framework import FRAMEWORK
 
@@ -55,6 +57,39 @@ def test_an_archive_that_does_not_unpack_leaves_no_tool_and_ends_the_next_downlo
     assert last_words(user, run).startswith("IO error: ")
     assert list((user.tools / "compiler").iterdir()) == []
     assert "Tool 'debugger'" not in run.stderr
+
+
+@pytest.mark.parametrize(
+    "make_fault, sizes",
+    [
+        (Endless, r"\d+ bytes arrived, more than the {size} expected"),
+        (partial(LongerLength, 1 << 40), r"the server announces 1099511627776 bytes, more than the {size} expected"),
+    ],
+    ids=["endless", "longer length"],
+)
+def test_a_tool_larger_than_its_catalogue_states_is_given_up_at_once(user, sandbox, make_fault, sizes):
+    tool = sandbox.tools["compiler"]
+    size = len(sandbox.content(tool.path(user.platform)))
+    fault = sandbox.inject("/compiler-", make_fault())
+
+    words = last_words(user, user.qob("install", "-i", "v5.4.1", "-t", "qev10"))
+
+    assert re.fullmatch(
+        f"Download failed: {re.escape(tool.file_name(user.platform))}: {sizes.format(size=size)}\n", words
+    )
+    assert len(sandbox.requests("/compiler-")) == 1
+    assert fault.sent < 16 << 20
+    assert list(user.dist.iterdir()) == []
+
+
+def test_an_archive_entry_outside_its_tool_fails_the_tool(user, sandbox):
+    sandbox.replace_tool("compiler", tar_of([File("bin/qev-gcc"), File("../../escaped", "evil"), File("lib/last")]))
+
+    words = last_words(user, user.qob("install", "-i", "v5.4.1", "-t", "qev10"))
+
+    assert words == "IO error: '../../escaped' leads outside the destination\n"
+    assert not [path for path in user.root.rglob("escaped")]
+    assert not (user.tools / "compiler/14.2.0").exists()
 
 
 def test_a_dead_server(user, sandbox):

@@ -5,8 +5,13 @@
 namespace qob {
 namespace {
 
-std::string shown(const std::optional<Strings>& names) {
-  return names ? join(*names, "|") : "skipped";
+/// A refusal names the entry and says why.
+std::string shown(const Result<Strings>& names, std::string_view name) {
+  if (names) {
+    return join(*names, "|");
+  }
+  EXPECT_TRUE(names.error().message.starts_with(fmt::format("'{}' ", name))) << names.error().message;
+  return contains(names.error().message, "leads outside") ? "outside" : "unusable";
 }
 
 TEST(EntryNames, NeverLeadOutOfTheDestination) {
@@ -17,17 +22,18 @@ TEST(EntryNames, NeverLeadOutOfTheDestination) {
     std::string in_zip;
   };
   for (const auto& each : std::vector<Case>{{"/a/./b/", Host::Linux, "a|b", "a|b"},
-                                            {"a/../b", Host::Linux, "skipped", "b"},
-                                            {"a/../../b", Host::Linux, "skipped", "skipped"},
-                                            {"..\\a", Host::Linux, "..\\a", "skipped"},
+                                            {"a/../b", Host::Linux, "outside", "b"},
+                                            {"a/../../b", Host::Linux, "outside", "outside"},
+                                            {"..\\a", Host::Linux, "..\\a", "outside"},
                                             {"a/Pod::Man.3", Host::Linux, "a|Pod::Man.3", "a|Pod::Man.3"},
-                                            {"..\\a", Host::Windows, "skipped", "skipped"},
+                                            {".. /a", Host::Linux, ".. |a", ".. |a"},
+                                            {"..\\a", Host::Windows, "outside", "outside"},
                                             {"C:\\a\\b", Host::Windows, "a|b", "a|b"},
-                                            {"a/C:/b", Host::Windows, "skipped", "skipped"},
-                                            {"a:stream/b:stream", Host::Windows, "skipped", "skipped"},
-                                            {".. /a", Host::Windows, "skipped", "skipped"}}) {
-    EXPECT_EQ(shown(tar_entry_names(each.name, each.host)), each.in_tar) << each.name;
-    EXPECT_EQ(shown(zip_entry_names(each.name, each.host)), each.in_zip) << each.name;
+                                            {"a/C:/b", Host::Windows, "unusable", "unusable"},
+                                            {"a:stream/b:stream", Host::Windows, "unusable", "unusable"},
+                                            {".. /a", Host::Windows, "outside", "outside"}}) {
+    EXPECT_EQ(shown(tar_entry_names(each.name, each.host), each.name), each.in_tar) << each.name;
+    EXPECT_EQ(shown(zip_entry_names(each.name, each.host), each.name), each.in_zip) << each.name;
   }
 }
 

@@ -49,6 +49,7 @@ Result<void> download_archive(const ToolJob& job, const DownloadProgressHandler&
   const auto file = download_file(
       {.url = download.url,
        .directory = job.paths.tool_download_directory,
+       .max_size = stated_size(download.size),
        .on_progress =
            [&](const DownloadProgress& message) { forward_tool_progress(message, download.url, on_progress); },
        .stop = stop});

@@ -7,6 +7,7 @@
 #include "host/temporary.hpp"
 #include "net/addresses.hpp"
 #include "net/download.hpp"
+#include "net/http.hpp"
 
 namespace qob {
 namespace {
@@ -20,6 +21,7 @@ std::string architecture() {
 Result<Json> download_json(DownloadRequest request, std::string_view failure) {
   QOB_TRY(const auto directory, TemporaryDirectory::create());
   request.directory = directory.path();
+  request.max_size = kMaxTextSize;
   QOB_TRY(const auto file, download_file(request).map_error(context("{}", failure)));
   return read_text_file(file.path).and_then(parse_json);
 }

@@ -9,6 +9,7 @@
 #include "host/temporary.hpp"
 #include "net/addresses.hpp"
 #include "net/download.hpp"
+#include "net/http.hpp"
 #include "net/url.hpp"
 
 namespace qob {
@@ -26,7 +27,7 @@ Result<void> download_to(const Path& file) {
   QOB_TRY(const auto staging, TemporaryDirectory::beside(file));
   const std::string url = addresses::constraints_file(file.name());
   log::info("Downloading constraints file from {}", hide_credentials(url));
-  const auto downloaded = download_file({.url = url, .directory = staging.path()});
+  const auto downloaded = download_file({.url = url, .directory = staging.path(), .max_size = kMaxTextSize});
   if (!downloaded) {
     log::error("Failed to download constraints file: {}", downloaded.error());
     return fail(downloaded.error());

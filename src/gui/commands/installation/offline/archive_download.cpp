@@ -47,8 +47,11 @@ struct OfflineDownloadProgress {
 
 Result<void> download(const Reporter& report, const OfflineArchiveInfo& archive, const Path& directory) {
   OfflineDownloadProgress progress{.report = report, .listed_size = archive.size};
-  const auto file = download_file(
-      {.url = archive.url, .directory = directory, .file_name = archive.filename, .on_progress = std::ref(progress)});
+  const auto file = download_file({.url = archive.url,
+                                   .directory = directory,
+                                   .file_name = archive.filename,
+                                   .max_size = stated_size(archive.size),
+                                   .on_progress = std::ref(progress)});
   if (file) {
     return {};
   }
