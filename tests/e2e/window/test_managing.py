@@ -10,7 +10,7 @@ from sandbox import Stall
 def test_a_renamed_version_is_given_another_feature_by_a_repair(user, display, sandbox):
     user.qob("install", "-i", "v5.3.2").check()
     [entry] = user.installations()
-    name = "<i>mine"
+    name = "mine β"
 
     with Window(user, display) as window:
         page = Page(window)
