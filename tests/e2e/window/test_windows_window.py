@@ -59,7 +59,11 @@ def test_the_page_loads_its_files_and_reaches_the_program_until_quit_app(windows
 
     data = windows_user.host_path(windows_user.home / "AppData/Local/qob/webview")
     assert f"environment kind=0 shared=1 data={data}" in notes
-    assert "options target=86.0.616.0 arguments= language= single-sign-on=0" in notes
+    # As the runtime's own options object answers: what is not set is null, and an answer needs a place to go.
+    assert "options target=86.0.616.0 arguments=(null) language=(null) single-sign-on=0" in notes
+    nowhere = "query=E_POINTER target=E_POINTER arguments=E_POINTER language=E_POINTER single-sign-on=E_POINTER"
+    assert f"options without a place for the answer: {nowhere}" in notes
+    assert "handler without a place for the answer: query=E_POINTER" in notes
     assert f"controller for the window {TITLE}" in notes
     # The view fills the frame, whatever size the system lets it have: Wine's screen is smaller than 1200 by 1000.
     sizes = [note.removeprefix("bounds 0 0 ").split(" in a client area of ") for note in notes if "bounds" in note]
