@@ -14,12 +14,20 @@ PHASES = {
     "tools": ("Downloading tools to", "Downloaded the tools listed in"),
     "Python environment": ("Downloaded the tools listed in", "Python environment installed"),
 }
+# The signs of each phase's own work in the timeline.
+WORK = {
+    "Python checks": ("Python checks (shown)",),
+    "repository": ("repository fetch (git requests)", "checkout (files open)"),
+    "tools": ("tool downloads (requests)", "tools (files open)"),
+    "Python environment": ("environment (python -m venv)", "packages (pip install)"),
+}
 LOOK_EVERY = 0.01
 
 
 @dataclass(frozen=True)
 class Watched:
-    seconds: dict  # Of each phase.
+    seconds: dict  # Of each phase, as the user waits for it.
+    work: dict  # Of each phase, from its beginning to its end.
     peak_memory: int  # Bytes, of qob without the programs that it starts.
     timeline: Timeline
 
@@ -28,7 +36,7 @@ def install_by_qob(user, sandbox):
     awaited = {line for lines in PHASES.values() for line in lines}
     seen_at, peak = {}, 0
     start = time.perf_counter()
-    timeline = Timeline(start, sandbox)
+    timeline = Timeline(start, user, sandbox)
     process = user.start(user.executable, "install")
     while process.is_running():
         time.sleep(LOOK_EVERY)
@@ -42,7 +50,8 @@ def install_by_qob(user, sandbox):
     for phase, (first, last) in PHASES.items():
         timeline.add(f"{phase} (shown)", seen_at[first], seen_at[last])
     timeline.add("the whole run", start, start + whole)
-    return Watched(seconds | {"everything else": whole - sum(seconds.values())}, peak, timeline)
+    work = {phase: timeline.seconds(*labels) for phase, labels in WORK.items()}
+    return Watched(seconds | {"everything else": whole - sum(seconds.values())}, work, peak, timeline)
 
 
 def peak_memory(pid):

@@ -17,20 +17,21 @@ GOALS = {WHOLE: 0.5, "repository": 0.4, "tools": 0.6, "Python environment": 0.3}
 
 
 def measure(folder, rounds):
-    by_qob, by_hand, peak = [], [], 0
+    by_qob, work, by_hand, peak = [], [], [], 0
     with large_sandbox(folder / "sandbox") as sandbox:
         server = GitServerClock(sandbox)
         for number in range(rounds):
             with new_user(folder / f"qob-{number}", sandbox) as user:
                 run = install_by_qob(user, sandbox)
                 by_qob.append(with_sums(run.seconds, server))
+                work.append(run.work | {WHOLE: by_qob[-1][WHOLE]})
                 peak = max(peak, run.peak_memory)
                 files = installed_files(sandbox, user)
             with new_user(folder / f"hand-{number}", sandbox) as user:
                 by_hand.append(with_sums(install_by_hand(sandbox, user), server))
                 assert installed_files(sandbox, user) == files, "the two sides did not install the same files"
     yield f"  {len(files)} files of {sum(files.values()) / MEGABYTE:.0f} MB, medians of {rounds} rounds"
-    yield from comparison(medians(by_qob), medians(by_hand))
+    yield from comparison(medians(by_qob), medians(work), medians(by_hand))
     yield memory_row("peak memory", peak)
     yield from run.timeline.lines()
 
@@ -52,12 +53,14 @@ def installed_files(sandbox, user):
     return {file.relative_to(user.base): file.stat().st_size for file in files}
 
 
-def comparison(qob, by_hand):
-    yield row("", "qob", "by hand", "ratio")
+def comparison(qob, work, by_hand):
+    """qob's wait for each phase beside its own work, which goes on while the user waits for another."""
+    yield row("", "its work", "the wait", "by hand", "ratio")
     for phase, seconds in qob.items():
+        own = f"{work[phase]:.2f} s" if phase in work else ""
         if phase in by_hand:
             ratio = seconds / by_hand[phase]
             note = verdict(ratio, GOALS[phase]) if phase in GOALS else ""
-            yield row(phase, f"{seconds:.2f} s", f"{by_hand[phase]:.2f} s", f"{ratio:.2f}", note=note)
+            yield row(phase, own, f"{seconds:.2f} s", f"{by_hand[phase]:.2f} s", f"{ratio:.2f}", note=note)
         else:
-            yield row(phase, f"{seconds:.2f} s")
+            yield row(phase, own, f"{seconds:.2f} s")

@@ -1,9 +1,11 @@
 """When each step of one run began and ended, as the user saw it and as its work ran, so that the overlaps show."""
 
+import stat
 from pathlib import Path
 
 from sandbox.tools import LINUX
 
+from .by_hand import checkout
 from .report import row
 
 # The programs that qob starts, by what their command lines hold. The checks start more, but this one lasts longest.
@@ -20,11 +22,21 @@ def fetches(sandbox):
     return {"repository fetch (git requests)": (".git/",), "tool downloads (requests)": archives}
 
 
+def writings(user, sandbox):
+    """The files that qob itself has open for a step, by the folders that they lie in: after its last request a step
+    still writes out what it fetched."""
+    tools = (user.dist, *(user.tools / name for name in sandbox.tools))
+    return {"checkout (files open)": (checkout(user).parent,), "tools (files open)": tools}
+
+
 class Timeline:
     """Filled by looking at the run again and again."""
 
-    def __init__(self, start, sandbox):
+    def __init__(self, start, user, sandbox):
         self._start, self._spans = start, {}
+        self._writings = {
+            label: tuple(f"{folder}/" for folder in folders) for label, folders in writings(user, sandbox).items()
+        }
         # The sandbox serves every round, and what came before this run is no part of it.
         self._counts = {marks: count_of(sandbox, marks) for marks in fetches(sandbox).values()}
 
@@ -32,12 +44,20 @@ class Timeline:
         commands = descendant_commands(pid)
         seen = {label for label, mark in CHILDREN.items() if any(mark in command for command in commands)}
         seen |= {label for label, marks in fetches(sandbox).items() if self._new_requests(sandbox, marks)}
+        files = open_files(pid)
+        seen |= {label for label, folders in self._writings.items() if any(file.startswith(folders) for file in files)}
         for label in seen:
             first, _ = self._spans.get(label, (now, now))
             self._spans[label] = (first, now)
 
     def add(self, label, first, last):
         self._spans[label] = (first, last)
+
+    def seconds(self, *labels):
+        """From the first beginning of the spans to their last end."""
+        spans = [self._spans[label] for label in labels if label in self._spans]
+        assert spans, f"the run showed nothing of {' or '.join(labels)}"
+        return max(last for _, last in spans) - min(first for first, _ in spans)
 
     def lines(self):
         yield "  timeline of the last round, in seconds from the start:"
@@ -54,6 +74,22 @@ class Timeline:
 
 def count_of(sandbox, marks):
     return sum(any(mark in request.target for mark in marks) for request in sandbox.requests())
+
+
+def open_files(pid):
+    """The files that `pid` has open, without the folders: it holds the folders that it works in as its claim."""
+    try:
+        descriptors = list(Path(f"/proc/{pid}/fd").iterdir())
+    except (FileNotFoundError, ProcessLookupError):
+        return []
+    files = []
+    for descriptor in descriptors:
+        try:
+            if stat.S_ISREG(descriptor.stat().st_mode):
+                files.append(str(descriptor.readlink()))
+        except (FileNotFoundError, ProcessLookupError):
+            continue
+    return files
 
 
 def bar(begin, end, per_second=8):

@@ -74,8 +74,7 @@ void run_gui(std::optional<Settings> settings, log::Level console_level, bool te
 
   const auto opened = open_window(window_options());
   if (!opened) {
-    stop_start_up(
-        fmt::format("Failed to open the window: {}.\nThe command line needs none: see `qob --help`.", opened.error()));
+    stop_start_up(fmt::format("Failed to open the window: {}.", opened.error()));
   }
   Window& window = **opened;
   App app = {.state = AppState(settings ? std::move(*settings) : Settings::defaults()),

@@ -59,7 +59,11 @@ def test_the_page_loads_its_files_and_reaches_the_program_until_quit_app(windows
 
     data = windows_user.host_path(windows_user.home / "AppData/Local/qob/webview")
     assert f"environment kind=0 shared=1 data={data}" in notes
-    assert "options target=86.0.616.0 arguments= language= single-sign-on=0" in notes
+    # As the runtime's own options object answers: what is not set is null, and an answer needs a place to go.
+    assert "options target=86.0.616.0 arguments=(null) language=(null) single-sign-on=0" in notes
+    nowhere = "query=E_POINTER target=E_POINTER arguments=E_POINTER language=E_POINTER single-sign-on=E_POINTER"
+    assert f"options without a place for the answer: {nowhere}" in notes
+    assert "handler without a place for the answer: query=E_POINTER" in notes
     assert f"controller for the window {TITLE}" in notes
     # The view fills the frame, whatever size the system lets it have: Wine's screen is smaller than 1200 by 1000.
     sizes = [note.removeprefix("bounds 0 0 ").split(" in a client area of ") for note in notes if "bounds" in note]
@@ -161,11 +165,17 @@ def test_a_start_without_a_console_shows_why_there_is_no_window(windows_user, ru
     start.finish().check(101)
 
 
-@pytest.mark.parametrize("installed, told", [(None, "is not installed"), ("85.0.564.40", "is 85.0.564.40")])
-def test_without_a_runtime_that_is_new_enough_gui_says_where_to_get_one(windows_user, installed, told):
+@pytest.mark.parametrize(
+    "installed, told, offered",
+    [(None, "is not installed", "it"), ("85.0.564.40", "on this computer is 85.0.564.40", "a newer one")],
+)
+def test_without_a_runtime_that_is_new_enough_gui_says_where_to_get_one(windows_user, installed, told, offered):
     if installed:
         WebViewRuntime(windows_user, screen=False).install(installed)
     errors = windows_user.qob("gui").check(101).stderr
-    assert f"the Microsoft Edge WebView2 Runtime {told}" in errors.replace(" on this computer", "")
-    assert "86.0.616.0 or later" in errors and DOWNLOAD_PAGE in errors
+    # The line alone, which says where to get one.
+    assert errors == (
+        f"Failed to open the window: the Microsoft Edge WebView2 Runtime {told}, and qob needs version 86.0.616.0 or "
+        f"later. Microsoft offers {offered} at {DOWNLOAD_PAGE} as the Evergreen Runtime.\n"
+    )
     windows_user.qob("--version").check(0)

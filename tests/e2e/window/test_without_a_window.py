@@ -13,7 +13,8 @@ def test_the_command_line_runs_where_the_toolkit_does_not_load(user):
         (user.work / library).touch()
     user.environment["LD_LIBRARY_PATH"] = user.work
     user.qob("--version").check(0)
-    assert "it needs GTK 3 and WebKitGTK 4.1" in user.qob("gui").check(101).stderr
+    errors = user.qob("gui").check(101).stderr
+    assert "it needs GTK 3 and WebKitGTK 4.1" in errors and "The command line needs none: see `qob --help`." in errors
 
 
 def test_the_windows_program_carries_its_icon_manifest_and_version(windows_user):

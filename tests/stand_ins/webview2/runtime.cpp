@@ -59,9 +59,28 @@ const EnvironmentSlots kEnvironmentSlots = with_stubs(EnvironmentSlots{
         },
 });
 
+std::string answer(HRESULT result) {
+  if (result == E_POINTER) {
+    return "E_POINTER";
+  }
+  char text[16];
+  std::snprintf(text, sizeof text, "0x%08lX", static_cast<unsigned long>(result));
+  return text;
+}
+
+/// What the runtime would read: the text, "(null)" for none, or why there is no answer.
 std::string option(EnvironmentOptions* options, decltype(EnvironmentOptionsSlots::get_Language) getter) {
-  TaskText text;
-  return SUCCEEDED(getter(options, text.out())) ? narrow(text.view()) : "(failed)";
+  LPWSTR text = nullptr;
+  const HRESULT result = getter(options, &text);
+  const auto read = FAILED(result) ? answer(result) : text != nullptr ? narrow(text) : "(null)";
+  CoTaskMemFree(text);
+  return read;
+}
+
+/// What an object of the window's answers when asked for something without a place for the answer.
+template <class Interface>
+std::string without_a_place(Interface* object) {
+  return answer(object->slots->unknown.QueryInterface(object, kUnknownId, nullptr));
 }
 
 void note_options(IUnknown* given) {
@@ -77,6 +96,11 @@ void note_options(IUnknown* given) {
   note("options target=" + option(options.get(), slots.get_TargetCompatibleBrowserVersion) +
        " arguments=" + option(options.get(), slots.get_AdditionalBrowserArguments) +
        " language=" + option(options.get(), slots.get_Language) + " single-sign-on=" + std::to_string(single_sign_on));
+  note("options without a place for the answer: query=" + without_a_place(options.get()) +
+       " target=" + answer(slots.get_TargetCompatibleBrowserVersion(options.get(), nullptr)) +
+       " arguments=" + answer(slots.get_AdditionalBrowserArguments(options.get(), nullptr)) +
+       " language=" + answer(slots.get_Language(options.get(), nullptr)) +
+       " single-sign-on=" + answer(slots.get_AllowSingleSignOnUsingOSPrimaryAccount(options.get(), nullptr)));
 }
 
 // The responses that the window gives for the page's files.
@@ -209,6 +233,7 @@ extern "C" __declspec(dllexport) HRESULT STDAPICALLTYPE
   note("environment kind=" + std::to_string(runtime_type) + " shared=" + std::to_string(check_running_instance) +
        " data=" + narrow(user_data_folder != nullptr ? user_data_folder : L"(none)"));
   note_options(options);
+  note("handler without a place for the answer: query=" + without_a_place(on_created));
   auto handler = Com<EnvironmentCompleted>::borrowed(on_created);
   later([handler = std::move(handler)] {
     auto& page = the_page();

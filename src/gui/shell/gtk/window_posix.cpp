@@ -83,7 +83,10 @@ class WebKitWindow final : public Window {
 }  // namespace gtk
 
 Result<std::unique_ptr<Window>> open_window(const WindowOptions& options) {
-  QOB_CHECK(gtk::start_toolkit());
+  // Someone on a machine without a display or the toolkit may well have wanted the command line.
+  QOB_CHECK(gtk::start_toolkit().map_error([](const Error& lacking) {
+    return lacking.reworded(lacking.message + ".\nThe command line needs none: see `qob --help`");
+  }));
   return std::make_unique<gtk::WebKitWindow>(options);
 }
 

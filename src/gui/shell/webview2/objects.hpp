@@ -93,6 +93,9 @@ struct Object : Interface {
   static Object* of(Interface* face) { return static_cast<Object*>(face); }
 
   static HRESULT STDMETHODCALLTYPE query_interface(Interface* self, const IID& id, void** found) {
+    if (found == nullptr) {
+      return E_POINTER;
+    }
     if (id != kUnknownId && id != Interface::id) {
       *found = nullptr;
       return E_NOINTERFACE;

@@ -120,24 +120,31 @@ Result<Runtime> runtime_in(Path folder) {
   return Runtime{.create_environment = create, .kind = 1, .folder = folder};
 }
 
-// The options object. The runtime only reads it; what it would set is not kept.
+// The options object. The runtime only reads it; what it would set is not kept. It answers as the runtime's own
+// does: an option that is not set is a null text, and an answer has to have a place to go.
 
 using Options = Object<EnvironmentOptions, std::wstring>;
 
-HRESULT give_text(LPWSTR* text, std::wstring_view value) {
-  *text = task_copy(value);
-  return *text != nullptr ? S_OK : E_OUTOFMEMORY;
-}
-
-HRESULT STDMETHODCALLTYPE no_arguments(EnvironmentOptions*, LPWSTR* text) {
-  return give_text(text, L"");
+HRESULT STDMETHODCALLTYPE not_set(EnvironmentOptions*, LPWSTR* text) {
+  if (text == nullptr) {
+    return E_POINTER;
+  }
+  *text = nullptr;
+  return S_OK;
 }
 
 HRESULT STDMETHODCALLTYPE target_version(EnvironmentOptions* self, LPWSTR* text) {
-  return give_text(text, Options::of(self)->state);
+  if (text == nullptr) {
+    return E_POINTER;
+  }
+  *text = task_copy(Options::of(self)->state);
+  return *text != nullptr ? S_OK : E_OUTOFMEMORY;
 }
 
 HRESULT STDMETHODCALLTYPE no_single_sign_on(EnvironmentOptions*, BOOL* allowed) {
+  if (allowed == nullptr) {
+    return E_POINTER;
+  }
   *allowed = FALSE;
   return S_OK;
 }
@@ -152,9 +159,9 @@ HRESULT STDMETHODCALLTYPE ignore_switch(EnvironmentOptions*, BOOL) {
 
 constexpr EnvironmentOptionsSlots kOptionSlots = {
     .unknown = Options::kUnknown,
-    .get_AdditionalBrowserArguments = no_arguments,
+    .get_AdditionalBrowserArguments = not_set,
     .put_AdditionalBrowserArguments = ignore_text,
-    .get_Language = no_arguments,
+    .get_Language = not_set,
     .put_Language = ignore_text,
     .get_TargetCompatibleBrowserVersion = target_version,
     .put_TargetCompatibleBrowserVersion = ignore_text,
