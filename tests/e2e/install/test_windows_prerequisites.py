@@ -16,8 +16,8 @@ from sandbox.windows import (
     PYTHON_RELEASE_PATH,
 )
 
-# The first step after the two prerequisites fails at once with it.
-STOP = ("-i", "../stop", "-m", "http://127.0.0.1:1", "--orvik-mirror", "http://127.0.0.1:1", "--pypi-mirror", "none")
+# The first step after the two prerequisites fails at once with it: no mirror answers.
+STOP = ("-i", "stop", "-m", "http://127.0.0.1:1", "--orvik-mirror", "http://127.0.0.1:1", "--pypi-mirror", "none")
 
 
 @pytest.fixture
