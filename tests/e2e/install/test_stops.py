@@ -48,21 +48,34 @@ def test_the_python_step_ends_with_the_run(user, sandbox, ending, step):
     assert programs_of_the_run(mark) == []
 
 
-def test_an_interrupt_ends_the_children_of_the_children_and_waits_for_them(any_user):
+def gone_soon(programs):
+    """At once, not in the time that they would take to finish their work."""
+    deadline = time.monotonic() + 2
+    while (left := programs()) and time.monotonic() < deadline:
+        time.sleep(0.01)
+    return left == []
+
+
+@pytest.mark.parametrize("ending", ["interrupt", "SIGKILL"])
+def test_an_ending_takes_the_children_of_the_children_along(any_user, ending):
     marker = any_user.work / f"running-{uuid.uuid4().hex}"
     marker.write_text("")
     holder = any_user.start(any_user.probe_executable("child"), "hold", any_user.host_path(marker), "2")
-    descendants = lambda: [line for line in living("cmdline", marker.name) if " inner" in line]  # noqa: E731
     holder.wait_for(">")
-    wait_until(lambda: len(descendants()) == 2)
+    # Each has started the next from a thread that has ended since.
+    wait_until(lambda: len([line for line in living("cmdline", marker.name) if " inner" in line]) == 2)
 
-    # Under Wine an interrupt is the console's Ctrl-C event.
-    holder.signal(signal.SIGINT if any_user.is_windows else signal.SIGTERM)
+    if ending == "SIGKILL":
+        holder.signal(signal.SIGKILL)
+    else:
+        # Under Wine an interrupt is the console's Ctrl-C event.
+        holder.signal(signal.SIGINT if any_user.is_windows else signal.SIGTERM)
 
     try:
         holder.finish()
-        assert descendants() == []
-        assert living("cmdline", marker.name) == []
+        # An interrupt waits for them; a killed program cannot.
+        left = lambda: living("cmdline", marker.name)  # noqa: E731
+        assert left() == [] if ending == "interrupt" else gone_soon(left)
     finally:
         marker.unlink()
 
@@ -131,11 +144,7 @@ def test_a_run_killed_alone_leaves_no_program_running_and_the_same_command_then_
     run.signal(signal.SIGKILL)
 
     assert run.finish().code == -signal.SIGKILL
-    # At once, not in the time that they would take to finish their work.
-    deadline = time.monotonic() + 2
-    while (left := programs_of_the_run(mark)) and time.monotonic() < deadline:
-        time.sleep(0.01)
-    assert left == []
+    assert gone_soon(lambda: programs_of_the_run(mark))
     sandbox.clear_faults()
     user.qob(*INSTALL).check()
     [entry] = user.installations()
