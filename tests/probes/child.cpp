@@ -50,8 +50,12 @@ int hold_descendants(const Path& marker, int depth, bool first) {
   std::optional<ChildHandle> held;
   if (depth > 0) {
     const Strings arguments = {"hold", marker.text(), std::to_string(depth - 1), "inner"};
-    held = ChildHandle::spawn({.program = current_executable()->text(), .arguments = arguments, .output = Stream::Null})
-               .value();
+    // From a thread that ends at once, as most of those that start children do.
+    std::thread([&] {
+      held =
+          ChildHandle::spawn({.program = current_executable()->text(), .arguments = arguments, .output = Stream::Null})
+              .value();
+    }).join();
   }
   print(">");
   // Longer than a test waits for the first of them to end.

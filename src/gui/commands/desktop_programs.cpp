@@ -17,8 +17,11 @@ struct Terminal {
 };
 
 Result<void> start_silently(const std::string& program, const Strings& arguments) {
-  QOB_CHECK(
-      ChildHandle::spawn({.program = program, .arguments = arguments, .output = Stream::Null, .errors = Stream::Null}));
+  QOB_CHECK(ChildHandle::spawn({.program = program,
+                                .arguments = arguments,
+                                .output = Stream::Null,
+                                .errors = Stream::Null,
+                                .outlives_program = true}));
   return {};
 }
 
@@ -36,6 +39,7 @@ Result<void> open_powershell(const Path& script) {
       .output = Stream::Inherit,
       .errors = Stream::Inherit,
       .console = ConsoleWindow::New,
+      .outlives_program = true,
   }));
   return {};
 }

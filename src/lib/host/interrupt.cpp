@@ -39,6 +39,7 @@ bool claim_ending(Ending claimant) {
 void let_an_interrupt_finish() {
   claim_ending(Ending::Exit);
   give_way_to_an_interrupt();
+  native::release_child_watch();
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "host/calls_posix.hpp"
+#include "host/child_keeper_posix.hpp"
 #include "host/native.hpp"
 
 namespace qob {
@@ -29,6 +30,7 @@ void end_on_signal() {
     ::signal(SIGINT, SIG_DFL);  // A second Ctrl-C does not wait for a slow clean-up.
   }
   native::run_interrupt_cleanups();
+  native::release_child_watch();
   ::signal(arrived_signal, SIG_DFL);
   ::raise(arrived_signal);
   // The first process of a container survives its own signal.
@@ -37,7 +39,12 @@ void end_on_signal() {
 
 }  // namespace
 
+void native::release_child_watch() {
+  posix::release_child_keeper();
+}
+
 void native::install_interrupt_handlers() {
+  posix::start_child_keeper();  // While this process has no other thread.
   ::signal(SIGPIPE, SIG_IGN);
   ::signal(SIGXFSZ, SIG_IGN);
   ::signal(SIGCHLD, SIG_DFL);  // While it is ignored, the exit codes of children are thrown away.

@@ -17,6 +17,10 @@ BOOL WINAPI on_console_event(DWORD event) {
 
 }  // namespace
 
+void native::release_child_watch() {
+  // Each child's job ends it with this process, by itself.
+}
+
 void native::install_interrupt_handlers() {
   SetConsoleCtrlHandler(on_console_event, TRUE);
 }

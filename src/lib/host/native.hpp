@@ -56,5 +56,7 @@ bool accept_interrupt(bool from_keyboard);
 void run_interrupt_cleanups();
 /// Ends the children that a `ChildHandle` still holds, and theirs, before the process ends. No child starts after it.
 void end_live_children();
+/// As the process ends: whatever watches it to end its children once it has died ends with it.
+void release_child_watch();
 
 }  // namespace qob::native

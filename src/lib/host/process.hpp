@@ -32,6 +32,9 @@ struct Command {
   Stream output = Stream::Pipe;
   Stream errors = Stream::Pipe;
   ConsoleWindow console = ConsoleWindow::None;
+  /// For what the user opened, such as a terminal or a file manager. Every other child ends with this process, however
+  /// that ends, and so does all that the child started.
+  bool outlives_program = false;
 };
 
 /// How a child ended. An exit code other than 0 is a result, not an error.
@@ -45,7 +48,7 @@ struct CommandOutput {
   [[nodiscard]] bool success() const { return status == 0; }
 };
 
-/// A running child. Letting go of the handle leaves the child running.
+/// A running child. Letting go of the handle leaves the child running, as long as this process runs.
 class ChildHandle {
  public:
   static Result<ChildHandle> spawn(const Command& command);

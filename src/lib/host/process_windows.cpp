@@ -130,10 +130,15 @@ DWORD creation_flags(ConsoleWindow console) {
 constexpr DWORD kTimeToEnd = 10'000;
 constexpr DWORD kPoll = 20;
 
+struct Job {
+  HANDLE handle = nullptr;
+  bool outlives_program = false;
+};
+
 /// The job of each child, which also holds whatever the child starts in turn.
 struct Jobs {
   std::mutex mutex;
-  std::map<std::intptr_t, HANDLE> of_process;
+  std::map<std::intptr_t, Job> of_process;
 };
 
 Jobs& jobs() {
@@ -142,13 +147,21 @@ Jobs& jobs() {
   return instance;
 }
 
+/// Whether the processes of a job die when its last handle closes, as it does when this process ends however it ends.
+void end_with_job(HANDLE job, bool ends) {
+  JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+  limits.BasicLimitInformation.LimitFlags = ends ? JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE : 0;
+  SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof(limits));
+}
+
 /// Before the child runs, so that nothing that it starts escapes the job. Where an outer job forbids one of its own,
-/// only the child itself can be ended.
-void give_job(const PROCESS_INFORMATION& child) {
+/// only the child itself can be ended, and it does not end with this process.
+void give_job(const PROCESS_INFORMATION& child, bool outlives_program) {
   if (HANDLE job = CreateJobObjectW(nullptr, nullptr)) {
+    end_with_job(job, !outlives_program);
     if (AssignProcessToJobObject(job, child.hProcess)) {
       const std::scoped_lock lock(jobs().mutex);
-      jobs().of_process[reinterpret_cast<std::intptr_t>(child.hProcess)] = job;
+      jobs().of_process[reinterpret_cast<std::intptr_t>(child.hProcess)] = {job, outlives_program};
     } else {
       CloseHandle(job);
     }
@@ -158,15 +171,20 @@ void give_job(const PROCESS_INFORMATION& child) {
 std::optional<HANDLE> job_of(std::intptr_t process) {
   const std::scoped_lock lock(jobs().mutex);
   const auto found = jobs().of_process.find(process);
-  return found == jobs().of_process.end() ? std::nullopt : std::optional(found->second);
+  return found == jobs().of_process.end() ? std::nullopt : std::optional(found->second.handle);
 }
 
-/// What the job holds runs on without it.
-void drop_job(std::intptr_t process) {
+/// What the job holds runs on without it: once the child has ended, for as long as it likes, and otherwise as long as
+/// this process does.
+void drop_job(std::intptr_t process, bool child_ended) {
   const std::scoped_lock lock(jobs().mutex);
   if (const auto found = jobs().of_process.find(process); found != jobs().of_process.end()) {
-    CloseHandle(found->second);
+    const auto [job, outlives_program] = found->second;
     jobs().of_process.erase(found);
+    if (child_ended || outlives_program) {
+      end_with_job(job, false);
+      CloseHandle(job);
+    }
   }
 }
 
@@ -199,7 +217,7 @@ Result<std::intptr_t> native::start_process(const Command& command, const Launch
                                    startup.passes_handles(), creation_flags(command.console) | CREATE_SUSPENDED,
                                    environment.data(), command.directory.empty() ? nullptr : directory.c_str(),
                                    startup.get(), &child)));
-  give_job(child);
+  give_job(child, command.outlives_program);
   ResumeThread(child.hThread);
   CloseHandle(child.hThread);
   return reinterpret_cast<std::intptr_t>(child.hProcess);
@@ -214,7 +232,7 @@ void native::await_exit(std::intptr_t process) {
 }
 
 Result<std::uint32_t> native::finish_process(std::intptr_t process) {
-  drop_job(process);
+  drop_job(process, true);
   const File child(process);
   DWORD code = 0;
   QOB_CHECK(checked(WaitForSingleObject(handle_of(child), INFINITE) == WAIT_OBJECT_0 &&
@@ -223,7 +241,7 @@ Result<std::uint32_t> native::finish_process(std::intptr_t process) {
 }
 
 void native::abandon_process(std::intptr_t process) {
-  drop_job(process);
+  drop_job(process, false);
   CloseHandle(reinterpret_cast<HANDLE>(process));
 }
 

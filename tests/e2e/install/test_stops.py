@@ -1,6 +1,7 @@
 """Runs that are told to end: none of the programs that they started runs on after them."""
 
 import signal
+import time
 import uuid
 from pathlib import Path
 
@@ -8,6 +9,8 @@ import pytest
 
 from harness import wait_until
 from sandbox import Stall
+
+INSTALL = ("install", "-i", "v5.4.1")
 
 
 def living(holding, text):
@@ -45,18 +48,105 @@ def test_the_python_step_ends_with_the_run(user, sandbox, ending, step):
     assert programs_of_the_run(mark) == []
 
 
-def test_an_interrupt_ends_the_children_of_the_children_and_waits_for_them(any_user):
+def gone_soon(programs):
+    """At once, not in the time that they would take to finish their work."""
+    deadline = time.monotonic() + 2
+    while (left := programs()) and time.monotonic() < deadline:
+        time.sleep(0.01)
+    return left == []
+
+
+@pytest.mark.parametrize("ending", ["interrupt", "SIGKILL"])
+def test_an_ending_takes_the_children_of_the_children_along(any_user, ending):
     marker = any_user.work / f"running-{uuid.uuid4().hex}"
     marker.write_text("")
     holder = any_user.start(any_user.probe_executable("child"), "hold", any_user.host_path(marker), "2")
     holder.wait_for(">")
-    wait_until(lambda: len(living("cmdline", marker.name)) == 3)
+    # Each has started the next from a thread that has ended since.
+    wait_until(lambda: len([line for line in living("cmdline", marker.name) if " inner" in line]) == 2)
 
-    # Under Wine an interrupt is the console's Ctrl-C event.
-    holder.signal(signal.SIGINT if any_user.is_windows else signal.SIGTERM)
+    if ending == "SIGKILL":
+        holder.signal(signal.SIGKILL)
+    else:
+        # Under Wine an interrupt is the console's Ctrl-C event.
+        holder.signal(signal.SIGINT if any_user.is_windows else signal.SIGTERM)
 
     try:
         holder.finish()
-        assert living("cmdline", marker.name) == []
+        # An interrupt waits for them; a killed program cannot.
+        left = lambda: living("cmdline", marker.name)  # noqa: E731
+        assert left() == [] if ending == "interrupt" else gone_soon(left)
     finally:
         marker.unlink()
+
+
+def stall(path):
+    def stall_at(sandbox, mark):
+        sandbox.inject(path, Stall(in_body=True))
+        yield
+        sandbox.wait_for_request(path)
+
+    return stall_at
+
+
+def running(part):
+    def running_at(sandbox, mark):
+        yield
+        wait_until(lambda: any(part in line for line in programs_of_the_run(mark)))
+
+    return running_at
+
+
+def ended(part):
+    def ended_at(sandbox, mark):
+        yield from running(part)(sandbox, mark)
+        wait_until(lambda: not any(part in line for line in programs_of_the_run(mark)))
+
+    return ended_at
+
+
+def after(seconds):
+    def after_seconds(sandbox, mark):
+        yield
+        time.sleep(seconds)
+
+    return after_seconds
+
+
+# From the start to the framework's own scripts. The checks make a trial environment with pip, and the installation's
+# environment begins meanwhile.
+MOMENTS = {
+    "1 s": after(1),
+    "fetch": stall("qev-orvik.git/git-upload-pack"),
+    "submodule": stall("radio.git/git-upload-pack"),
+    "tools": stall("/compiler-"),
+    "trial venv": running("-m venv probe"),
+    "trial ensurepip": running("probe/bin/python3 -m ensurepip"),
+    "venv": running("-m venv /"),
+    "ensurepip": running("venv/bin/python3 -m ensurepip"),
+    "pip of ensurepip": running("venv/bin/python3 -W"),
+    "pip": stall("/pypi/orvik-core/"),
+    "scripts": running("orvik_script_"),
+    "select": running("qob select"),
+    "after pip": ended("-m pip install"),
+}
+
+
+@pytest.mark.parametrize("moment", MOMENTS)
+def test_a_run_killed_alone_leaves_no_program_running_and_the_same_command_then_finishes(user, sandbox, moment):
+    sandbox.keep_tools("compiler")
+    mark = uuid.uuid4().hex
+    reaching = MOMENTS[moment](sandbox, mark)
+    next(reaching)
+    run = user.start(user.executable, *INSTALL, environment={"QOB_RUN_MARK": mark})
+    next(reaching, None)
+
+    run.signal(signal.SIGKILL)
+
+    assert run.finish().code == -signal.SIGKILL
+    assert gone_soon(lambda: programs_of_the_run(mark))
+    sandbox.clear_faults()
+    user.qob(*INSTALL).check()
+    [entry] = user.installations()
+    assert entry["status"] == "finished"
+    assert "QEV-ORVIK v5.4.1" in user.qob("run", "orvik.py --version", "v5.4.1").check().stdout

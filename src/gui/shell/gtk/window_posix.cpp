@@ -69,7 +69,12 @@ class WebKitWindow final : public Window {
 
   Result<void> open_outside(const std::string& address) override {
     const Command opener = {
-        .program = "xdg-open", .arguments = {address}, .output = Stream::Null, .errors = Stream::Null};
+        .program = "xdg-open",
+        .arguments = {address},
+        .output = Stream::Null,
+        .errors = Stream::Null,
+        .outlives_program = true,
+    };
     QOB_CHECK(ChildHandle::spawn(opener).map_error(context("Failed to start xdg-open")));
     return {};
   }

@@ -1,0 +1,210 @@
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+#include "base/scope_exit.hpp"
+#include "host/calls_posix.hpp"
+#include "host/child_keeper_posix.hpp"
+#include "host/native.hpp"
+
+namespace qob {
+namespace {
+
+using namespace posix;
+
+/// Runs tasks one after another on a thread that lasts as long as the process. The kernel sends a child its parent's
+/// death signal when the thread that started it ends, and the threads that start children come and go.
+class LastingThread {
+ public:
+  static LastingThread& instance() {
+    // Never destroyed: a child may start while `main` returns.
+    static auto& lasting = *new LastingThread;
+    return lasting;
+  }
+
+  void run(const std::function<void()>& task) {
+    const std::scoped_lock one_at_a_time(callers_);
+    std::unique_lock lock(mutex_);
+    task_ = &task;
+    changed_.notify_all();
+    changed_.wait(lock, [&] { return task_ == nullptr; });
+  }
+
+ private:
+  LastingThread() {
+    std::thread([this] { serve(); }).detach();
+  }
+
+  [[noreturn]] void serve() {
+    // A signal handler of this program must not run in a child before it has become the program that it starts.
+    sigset_t all;
+    ::sigfillset(&all);
+    ::pthread_sigmask(SIG_BLOCK, &all, nullptr);
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      changed_.wait(lock, [&] { return task_ != nullptr; });
+      (*task_)();
+      task_ = nullptr;
+      changed_.notify_all();
+    }
+  }
+
+  std::mutex callers_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  const std::function<void()>* task_ = nullptr;
+};
+
+/// The pointers are good as long as `texts` is.
+std::vector<char*> null_terminated(Strings& texts) {
+  std::vector<char*> pointers;
+  for (auto& text : texts) {
+    pointers.push_back(text.data());
+  }
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
+/// What stands in for one of the child's standard streams.
+constexpr int kOwnStream = -1;
+constexpr int kNullDevice = -2;
+
+int source_of(Stream stream, const std::optional<File>& pipe) {
+  if (pipe) {
+    return descriptor(*pipe);
+  }
+  return stream == Stream::Inherit ? kOwnStream : kNullDevice;
+}
+
+/// All that the child needs, made before the fork: in between, a child of a process with threads may make only the
+/// calls that a signal handler may make.
+struct Preparation {
+  Strings arguments;
+  Strings variables;
+  std::vector<char*> argument_pointers;
+  std::vector<char*> variable_pointers;
+  const char* program = nullptr;
+  const char* directory = nullptr;
+  std::array<int, 3> streams{};
+  /// Nothing that this program ignores reaches the child, except what its own starter wanted ignored: under nohup,
+  /// the children too must outlive the terminal.
+  sigset_t to_default{};
+  /// The parent-death signal, or 0 for a child that is to stay.
+  int on_our_death = 0;
+  pid_t parent = 0;
+};
+
+Preparation prepare(const Command& command, const native::Launch& launch) {
+  Preparation ready;
+  ready.arguments = command.arguments;
+  ready.arguments.insert(ready.arguments.begin(), launch.program.text());
+  for (const auto& [name, value] : launch.environment) {
+    ready.variables.push_back(name + "=" + value);
+  }
+  ready.argument_pointers = null_terminated(ready.arguments);
+  ready.variable_pointers = null_terminated(ready.variables);
+  ready.program = c_path(launch.program);
+  ready.directory = command.directory.empty() ? nullptr : c_path(command.directory);
+  ready.streams = {source_of(command.input, std::nullopt), source_of(command.output, launch.output),
+                   source_of(command.errors, launch.errors)};
+  ::sigfillset(&ready.to_default);
+  for (const int number : kEndingSignals) {
+    if (is_ignored(number)) {
+      ::sigdelset(&ready.to_default, number);
+    }
+  }
+  // Where a keeper watches, the child only stops, so that the keeper finds what it started below it, and ends them
+  // all.
+  ready.on_our_death = command.outlives_program ? 0 : child_keeper_runs() ? SIGSTOP : SIGKILL;
+  ready.parent = ::getpid();
+  return ready;
+}
+
+[[noreturn]] void give_up(int report) {
+  const int code = errno;
+  (void)::write(report, &code, sizeof code);
+  ::_exit(127);
+}
+
+/// Between the fork and the program, in the child.
+[[noreturn]] void become(const Preparation& ready, int report) {
+  if (ready.on_our_death != 0) {
+    if (::prctl(PR_SET_PDEATHSIG, ready.on_our_death) == -1) {
+      give_up(report);
+    }
+    // A parent that died before the request goes unseen by it.
+    if (::getppid() != ready.parent) {
+      ::raise(ready.on_our_death == SIGSTOP ? SIGKILL : ready.on_our_death);
+    }
+  }
+  for (int target = 0; target < 3; ++target) {
+    int source = ready.streams[target];
+    if (source == kNullDevice && (source = ::open("/dev/null", O_RDWR)) == -1) {
+      give_up(report);
+    }
+    // The pipes are closed at the start of a program, and so would be a copy onto itself.
+    if (source >= 0 && (source == target ? ::fcntl(target, F_SETFD, 0) : ::dup2(source, target)) == -1) {
+      give_up(report);
+    }
+  }
+  if (ready.directory && ::chdir(ready.directory) == -1) {
+    give_up(report);
+  }
+  struct sigaction default_action {};
+  default_action.sa_handler = SIG_DFL;
+  for (int number = 1; number < NSIG; ++number) {
+    if (::sigismember(&ready.to_default, number) == 1) {
+      ::sigaction(number, &default_action, nullptr);
+    }
+  }
+  sigset_t none;
+  ::sigemptyset(&none);
+  ::pthread_sigmask(SIG_SETMASK, &none, nullptr);
+  ::execve(ready.program, ready.argument_pointers.data(), ready.variable_pointers.data());
+  give_up(report);
+}
+
+/// Returns the child, or the error that kept its program from starting.
+Result<pid_t> fork_and_start(const Preparation& ready) {
+  int report[2];
+  QOB_CHECK(checked(::pipe2(report, O_CLOEXEC)));
+  const pid_t child = ::fork();
+  if (child == 0) {
+    become(ready, report[1]);
+  }
+  ::close(report[1]);
+  const ScopeExit close_report([&] { ::close(report[0]); });
+  if (child == -1) {
+    return fail(last_os_error());
+  }
+  // Nothing arrives once the program runs: the pipe closes as it starts.
+  int code = 0;
+  if (uninterrupted([&] { return ::read(report[0], &code, sizeof code); }) == sizeof code) {
+    uninterrupted([&] { return ::waitpid(child, nullptr, 0); });
+    return fail(os_error(code));
+  }
+  return child;
+}
+
+}  // namespace
+
+Result<std::intptr_t> native::start_process(const Command& command, const Launch& launch) {
+  const auto ready = prepare(command, launch);
+  Result<pid_t> child = fail("not started");
+  LastingThread::instance().run([&] { child = fork_and_start(ready); });
+  QOB_TRY(const pid_t started, std::move(child));
+  if (!command.outlives_program) {
+    note_child_started(started);
+  }
+  return started;
+}
+
+}  // namespace qob
