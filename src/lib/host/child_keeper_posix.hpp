@@ -12,7 +12,8 @@ void start_child_keeper();
 /// Whether a keeper watches this process.
 bool child_keeper_runs();
 
-/// What the keeper is told of each child that is to end with this process. Safe in any thread, and quick.
+/// What the keeper is told of each child that is to end with this process. Safe in any thread and in a child between
+/// its fork and its program, and quick.
 void note_child_started(pid_t child);
 void note_child_ended(pid_t child);
 

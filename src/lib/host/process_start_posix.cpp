@@ -137,6 +137,9 @@ Preparation prepare(const Command& command, const native::Launch& launch) {
 /// Between the fork and the program, in the child.
 [[noreturn]] void become(const Preparation& ready, int report) {
   if (ready.on_our_death != 0) {
+    // Told by the child itself, before it can stop for good: a parent killed before it could tell the keeper would
+    // leave it stopped, where nothing ends it.
+    note_child_started(::getpid());
     if (::prctl(PR_SET_PDEATHSIG, ready.on_our_death) == -1) {
       give_up(report);
     }
@@ -200,11 +203,7 @@ Result<std::intptr_t> native::start_process(const Command& command, const Launch
   const auto ready = prepare(command, launch);
   Result<pid_t> child = fail("not started");
   LastingThread::instance().run([&] { child = fork_and_start(ready); });
-  QOB_TRY(const pid_t started, std::move(child));
-  if (!command.outlives_program) {
-    note_child_started(started);
-  }
-  return started;
+  return child;
 }
 
 }  // namespace qob
