@@ -25,7 +25,7 @@ class DownloadAttempt {
   DownloadAttempt(const DownloadRequest& request, Path target) : request_(request), target_(std::move(target)) {}
 
   Result<DownloadedFile> run() {
-    QOB_CHECK(stream_request({.url = request_.url, .headers = request_.headers},
+    QOB_CHECK(stream_request({.url = request_.url, .headers = request_.headers, .stop = request_.stop},
                              {.on_head = [this](const HttpHead& head) { return open_target(head); },
                               .on_chunk = [this](std::string_view chunk) { return store(chunk); }}));
     QOB_CHECK(file_->close());

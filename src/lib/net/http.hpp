@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <string_view>
 
@@ -31,6 +32,8 @@ struct HttpRequest {
   int max_redirects = 10;
   /// False takes no name, connection or TLS session from an earlier request.
   bool reuse_connection = true;
+  /// Ends the exchange within a second of its request. Without one, the stop of the thread's work does.
+  std::stop_token stop;
 };
 
 /// The head of the last response, after all redirects.
