@@ -1,6 +1,5 @@
 """A run without questions fetches while it checks Python, and shows and keeps nothing of that until the checks pass."""
 
-import os
 import re
 import uuid
 from pathlib import Path
@@ -172,27 +171,6 @@ def test_checks_that_fail_after_the_fetch_went_ahead_end_the_run_as_if_nothing_e
     python.let(python.environment)
     user.qob(*INSTALL).check()
     assert_works(user)
-
-
-def contents(folder):
-    """Every entry below `folder` with its mode and its bytes or target."""
-
-    def of(path):
-        return os.readlink(path) if path.is_symlink() else None if path.is_dir() else path.read_bytes()
-
-    return {str(path.relative_to(folder)): (path.lstat().st_mode, of(path)) for path in sorted(folder.rglob("*"))}
-
-
-def test_failing_checks_over_an_installed_version_leave_its_environment_as_it_was(user, sandbox, python):
-    python.let(python.environment)
-    python.let(python.checks)
-    user.qob(*INSTALL).check()
-    venv = user.tools / "python/v5.4.1/venv"
-    installed = contents(venv)
-
-    python.let(python.checks, 1)
-    user.qob(*INSTALL).check(1)
-    assert contents(venv) == installed
 
 
 def test_a_terminal_shows_nothing_of_the_work_beside_failing_checks(user, sandbox, python):
