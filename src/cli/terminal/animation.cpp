@@ -3,6 +3,7 @@
 #include <condition_variable>
 #include <mutex>
 
+#include "base/log.hpp"
 #include "cli/terminal/live_area.hpp"
 #include "cli/terminal/style.hpp"
 #include "cli/terminal/text_layout.hpp"
@@ -34,7 +35,13 @@ void animate(const std::stop_token& stop, const Animation::Painter& paint) {
 
 Animation::Animation(Painter paint) {
   if (can_draw_on(StandardStream::Errors)) {
-    thread_ = std::jthread(animate, std::move(paint));
+    // The frames of work that runs ahead wait with its lines, and go with them when they are dropped.
+    thread_ = std::jthread([paint = std::move(paint), held = log::is_this_thread_held()](const std::stop_token& stop) {
+      if (held) {
+        log::join_held();
+      }
+      animate(stop, paint);
+    });
   }
 }
 

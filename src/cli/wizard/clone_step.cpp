@@ -9,6 +9,7 @@
 #include "cli/wizard/questions/question_rule.hpp"
 #include "git/clone_framework.hpp"
 #include "host/files.hpp"
+#include "host/fresh_place.hpp"
 
 namespace qob::cli {
 namespace {
@@ -41,6 +42,7 @@ Result<bool> fetch_or_reuse(const Settings& settings, const FrameworkCheckout& c
 Result<void> clone_framework_with_progress(const Settings& settings, const std::string& version,
                                            const Path& destination,
                                            const std::function<void(const Path& staged)>& while_staged) {
+  const FreshPlace place(destination, FreshPlace::Contents::Ours);
   QOB_CHECK(ensure_path(destination)
                 .map_error(context("{}", destination))
                 .map_error(logged_as(translate("wizard.orvik.path_creation_failure"))));
@@ -53,7 +55,7 @@ Result<void> clone_framework_with_progress(const Settings& settings, const std::
                                         if (while_staged) {
                                           while_staged(staged);
                                         }
-                                        await_leave_to_publish();
+                                        return await_leave_to_publish();
                                       }};
   QOB_TRY(const bool go_on, fetch_or_reuse(settings, checkout).map_error(logged_as(translate("wizard.orvik.failure"))));
   if (!go_on) {

@@ -14,6 +14,7 @@
 #include "cli/wizard/questions/question_rule.hpp"
 #include "cli/wizard/questions/tools.hpp"
 #include "host/files.hpp"
+#include "host/fresh_place.hpp"
 #include "host/search_path.hpp"
 #include "install/activate_version.hpp"
 #include "install/tools/catalogue_filter.hpp"
@@ -26,6 +27,8 @@ namespace {
 
 /// The first half of the tools step, which needs only the catalogue.
 struct ToolsBegun {
+  /// The tool folders, taken back when the run is called off. First, so that they go last.
+  std::vector<FreshPlace> folders;
   /// As the user is to read it.
   Path file;
   ToolsFile catalogue;
@@ -52,16 +55,18 @@ Result<void> provide_checkout(const Settings& settings, const VersionToInstall& 
   return {};
 }
 
-Result<void> prepare_tool_directories(const VersionToInstall& version) {
+Result<std::vector<FreshPlace>> prepare_tool_directories(const VersionToInstall& version) {
+  std::vector<FreshPlace> folders;
   for (const Path& directory : {version.paths.tool_download_directory, version.paths.tool_install_directory}) {
+    folders.emplace_back(directory, FreshPlace::Contents::Shared);
     QOB_CHECK(ensure_path(directory).map_error(context("{}", directory)));
   }
   add_paths_to_path(version.paths.tool_install_directory.text());
   if (version.workspace) {
     copy_offline_components(*version.workspace, version.paths);
-    return copy_offline_tool_archives(*version.workspace, version.paths);
+    QOB_CHECK(copy_offline_tool_archives(*version.workspace, version.paths));
   }
-  return {};
+  return folders;
 }
 
 Result<ToolsFile> read_tools_to_install(const Settings& settings, const std::string& version, const Path& file) {
@@ -78,12 +83,15 @@ Result<ToolsFile> read_tools_to_install(const Settings& settings, const std::str
 }
 
 Result<ToolsBegun> begin_tools(Settings& settings, const VersionToInstall& version, const Path& checkout) {
-  QOB_CHECK(prepare_tool_directories(version));
+  QOB_TRY(auto folders, prepare_tool_directories(version));
   QOB_TRY(const Path file, get_tools_json_path(settings, checkout));
   QOB_TRY(auto catalogue, read_tools_to_install(settings, version.name, file));
   log::info("{}: {}", translate("wizard.tools_download.progress"), version.paths.tool_download_directory);
   auto installation = ToolInstallation::begin(catalogue, *settings.target, version.paths, settings.mirror);
-  return ToolsBegun{.file = file, .catalogue = std::move(catalogue), .installation = std::move(installation)};
+  return ToolsBegun{.folders = std::move(folders),
+                    .file = file,
+                    .catalogue = std::move(catalogue),
+                    .installation = std::move(installation)};
 }
 
 /// The catalogue of a checkout that waits to be put in place is there to read, and the tools need nothing else. What
@@ -133,7 +141,7 @@ void clean_up(const VersionToInstall& version, const ToolDownloadMap& downloads)
 
 Result<ToolExports> set_up_tools(Settings& settings, const VersionToInstall& version, ToolsAhead& ahead) {
   // A checkout that was there already puts nothing in place, and the tools are the first that do.
-  await_leave_to_publish();
+  QOB_CHECK(await_leave_to_publish());
   QOB_TRY(auto begun, ahead.begun ? take_tools_ahead(ahead) : begin_tools(settings, version, version.paths.orvik_path));
   QOB_TRY(const auto downloads, download_tools(begun).map_error(logged_as("Failed to download and extract tools:")));
   log::info("{}: {}", translate("wizard.tools.downloaded"), begun.file);

@@ -18,7 +18,6 @@
 #include "install/offline/copying.hpp"
 #include "install/versions_apart.hpp"
 #include "settings/debug_form.hpp"
-#include "system/python/framework_environment.hpp"
 #include "telemetry/failure_notes.hpp"
 
 namespace qob::cli {
@@ -74,7 +73,7 @@ Result<std::vector<SkippedVersion>> install_versions(Settings& settings, const s
 Result<void> plan_and_install(Settings& settings, const std::optional<Path>& workspace) {
   QOB_CHECK(settle_what_and_where(settings));
   QOB_TRY(const auto skipped, install_versions(settings, workspace));
-  await_leave_to_publish();
+  QOB_CHECK(await_leave_to_publish());
   return complete_installation(settings, skipped);
 }
 
@@ -87,14 +86,8 @@ Result<void> run_steps(Settings& settings, const std::optional<Path>& workspace)
     QOB_CHECK(check_and_install_python(settings, tools_directory));
     return plan_and_install(settings, workspace);
   }
-  const auto checks = [&]() -> Result<void> {
-    auto checked = check_and_install_python(settings, tools_directory);
-    if (!checked) {
-      stop_early_environments();
-    }
-    return checked;
-  };
-  return run_beside_checks(checks, [ahead = settings]() mutable { return plan_and_install(ahead, std::nullopt); });
+  return run_beside_checks([&] { return check_and_install_python(settings, tools_directory); },
+                           [ahead = settings]() mutable { return plan_and_install(ahead, std::nullopt); });
 }
 
 }  // namespace

@@ -62,9 +62,9 @@ Held& held() {
   return waiting;
 }
 
-void give_to_outputs(Level level, std::string_view message) {
+void give_to_outputs(Level level, std::string_view message, std::time_t when) {
   // Names and paths come from outside: a record is one line, so that nothing it holds can forge another.
-  const std::string line = format_log_line(level, printable(message)) + '\n';
+  const std::string line = format_log_line(level, printable(message), when) + '\n';
   giving_out = true;
   outputs().log(spdlog::details::log_msg("", kSpdlogLevels[static_cast<std::size_t>(level)], line));
   giving_out = false;
@@ -88,8 +88,8 @@ void remove_outputs() {
   outputs().set_sinks({});
 }
 
-std::string format_log_line(Level level, std::string_view message) {
-  return fmt::format("{:%Y-%m-%d %H:%M:%S} - {} - {}", fmt::localtime(std::time(nullptr)),
+std::string format_log_line(Level level, std::string_view message, std::time_t when) {
+  return fmt::format("{:%Y-%m-%d %H:%M:%S} - {} - {}", fmt::localtime(when),
                      kLevelNames[static_cast<std::size_t>(level)], message);
 }
 
@@ -100,8 +100,10 @@ void write(Level level, std::string_view message) {
     diverted_to = diversion;
     return;
   }
-  if (!defer_while_held([level, kept = std::string(message)] { give_to_outputs(level, kept); })) {
-    give_to_outputs(level, message);
+  // A record that waits keeps the time of its event.
+  const std::time_t now = std::time(nullptr);
+  if (!defer_while_held([level, kept = std::string(message), now] { give_to_outputs(level, kept, now); })) {
+    give_to_outputs(level, message, now);
   }
 }
 
@@ -127,6 +129,19 @@ void drop_held() {
   const std::scoped_lock lock(waiting.mutex);
   waiting.state = Holding::Dropped;
   waiting.outputs.clear();
+}
+
+bool is_this_thread_held() {
+  if (!held_here) {
+    return false;
+  }
+  Held& waiting = held();
+  const std::scoped_lock lock(waiting.mutex);
+  return waiting.state != Holding::None;
+}
+
+void join_held() {
+  held_here = true;
 }
 
 bool defer_while_held(const std::function<void()>& output) {

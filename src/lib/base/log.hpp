@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <ctime>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -21,8 +22,8 @@ using Output = std::function<void(std::string_view line)>;
 void add_output(Level least, Output output);
 void remove_outputs();
 
-/// "2026-03-07 14:05:09 - INFO - message", in local time.
-std::string format_log_line(Level level, std::string_view message);
+/// "2026-03-07 14:05:09 - INFO - message", in local time, at `when` (now by default).
+std::string format_log_line(Level level, std::string_view message, std::time_t when = std::time(nullptr));
 
 /// The record shows `message` as `printable` does.
 void write(Level level, std::string_view message);
@@ -52,6 +53,10 @@ void hold_this_thread();
 void release_held();
 /// Drops what waits, and whatever the held threads write from then on: the work that ran ahead is not to be seen.
 void drop_held();
+/// Whether what this thread writes waits or is dropped.
+bool is_this_thread_held();
+/// Makes this thread's output wait, or be dropped, with that of the held threads: for a thread that draws for one.
+void join_held();
 /// Runs `output` now, or keeps it in its place among the waiting records; false when it is to run now. A dropped
 /// `output` never runs.
 bool defer_while_held(const std::function<void()>& output);

@@ -19,7 +19,7 @@ struct FrameworkCheckout {
   std::optional<std::string> mirror;
   bool recurse_submodules = true;
   /// Called with the staged checkout once it is whole, before it moves into place. May be empty.
-  std::function<void(const Path& staged)> before_publishing;
+  std::function<Result<void>(const Path& staged)> before_publishing;
 };
 
 struct CloneError {

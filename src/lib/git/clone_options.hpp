@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "base/result.hpp"
 #include "git/reference.hpp"
 #include "host/path.hpp"
 
@@ -20,7 +21,7 @@ struct CloneOptions {
   bool shallow = false;
   std::optional<std::string> mirror;
   /// Called with the staged checkout once it is whole, before it moves into place. May be empty.
-  std::function<void(const Path& staged)> before_publishing;
+  std::function<Result<void>(const Path& staged)> before_publishing;
 };
 
 /// For the log: all fields, without the credentials in the addresses.

@@ -5,6 +5,7 @@
 #include "host/powershell.hpp"
 #include "host/search_path.hpp"
 #include "host/temporary.hpp"
+#include "host/work_stop.hpp"
 
 namespace qob {
 namespace {
@@ -42,17 +43,17 @@ Result<std::uint32_t> run_script_uncaptured(std::string_view script, const Path&
 }  // namespace
 
 Result<CommandOutput> execute_command(const std::string& program, const Strings& arguments) {
-  return run_command({.program = program, .arguments = arguments});
+  return run_command_of_work({.program = program, .arguments = arguments});
 }
 
 Result<CommandOutput> execute_command_with_env(const std::string& program, const Strings& arguments,
                                                const Variables& environment) {
-  return run_command({.program = program, .arguments = arguments, .environment = environment});
+  return run_command_of_work({.program = program, .arguments = arguments, .environment = environment});
 }
 
 Result<CommandOutput> execute_command_with_dir(const std::string& program, const Strings& arguments,
                                                const Path& directory) {
-  return run_command({.program = program, .arguments = arguments, .directory = directory});
+  return run_command_of_work({.program = program, .arguments = arguments, .directory = directory});
 }
 
 Result<CommandOutput> CommandExecutor::run_script(std::string_view script, const Path& directory) {

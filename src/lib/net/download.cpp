@@ -31,11 +31,13 @@ class DownloadAttempt {
   DownloadAttempt(const DownloadRequest& request, Path target) : request_(request), target_(std::move(target)) {}
 
   Result<DownloadedFile> run() {
-    const auto received =
-        stream_request({.url = request_.url, .headers = request_.headers, .max_body_size = request_.max_size},
-                       {.on_head = [this](const HttpHead& head) { return open_target(head); },
-                        .on_chunk = [this](std::string_view chunk) { return store(chunk); }})
-            .and_then([this] { return file_->close(); });
+    const auto received = stream_request({.url = request_.url,
+                                          .headers = request_.headers,
+                                          .max_body_size = request_.max_size,
+                                          .stop = request_.stop},
+                                         {.on_head = [this](const HttpHead& head) { return open_target(head); },
+                                          .on_chunk = [this](std::string_view chunk) { return store(chunk); }})
+                              .and_then([this] { return file_->close(); });
     if (!received) {
       return fail(without_partial_file(received.error()));
     }

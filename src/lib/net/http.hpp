@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <string_view>
 
@@ -45,6 +46,8 @@ struct HttpRequest {
   /// A Content-Length above it ends the request before the body, and its first byte beyond it ends it there, both
   /// with `TooLarge`.
   std::optional<std::uint64_t> max_body_size;
+  /// Ends the exchange within a second of its request. Without one, the stop of the thread's work does.
+  std::stop_token stop;
 };
 
 /// The head of the last response, after all redirects.

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "host/file.hpp"
+#include "host/work_stop.hpp"
 #include "net/login.hpp"
 
 namespace qob {
@@ -113,6 +114,27 @@ void set_limits(CURL* session, const HttpRequest& request) {
   curl_easy_setopt(session, CURLOPT_QUICK_EXIT, 1L);
 }
 
+int check_stop(void* stop, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  return static_cast<const std::stop_token*>(stop)->stop_requested() ? 1 : 0;
+}
+
+/// `stop` must outlive the transfer.
+void follow_stop(CURL* session, const std::stop_token& stop) {
+  if (stop.stop_possible()) {
+    curl_easy_setopt(session, CURLOPT_XFERINFOFUNCTION, check_stop);
+    curl_easy_setopt(session, CURLOPT_XFERINFODATA, &stop);
+    curl_easy_setopt(session, CURLOPT_NOPROGRESS, 0L);
+  }
+}
+
+std::stop_token stop_of(const HttpRequest& request) {
+  if (request.stop.stop_possible()) {
+    return request.stop;
+  }
+  const auto work = current_work_stop();
+  return work ? work->token() : std::stop_token();
+}
+
 /// The result must outlive the transfer.
 HeaderList set_message(CURL* session, const HttpRequest& request) {
   // The login goes apart from the address, which libcurl may quote.
@@ -164,10 +186,15 @@ Result<std::optional<HttpRedirect>> exchange_once(CURL* session, const HttpReque
   apply_network_environment(session, url);
   curl_easy_setopt(session, CURLOPT_SOCKOPTFUNCTION, prepare_socket);
   set_limits(session, request);
+  const auto stop = stop_of(request);
+  follow_stop(session, stop);
   const auto headers = set_message(session, request);
   ResponseReader reader(session, request.url, receiver);
 
   const auto performed = perform(session);
+  if (stop.stop_requested()) {
+    return fail("stopped");
+  }
   QOB_CHECK(reader.early_end().value_or(performed));
   if (!reader.has_head()) {
     return fail("the connection was closed before the response was complete");

@@ -1,7 +1,8 @@
 """A run without questions fetches while it checks Python, and shows and keeps nothing of that until the checks pass."""
 
 import re
-import time
+import uuid
+from pathlib import Path
 
 import pytest
 
@@ -111,19 +112,32 @@ def test_a_run_killed_while_its_checks_run_beside_the_fetch_leaves_nothing_that_
     assert_works(user)
 
 
+def programs_marked(mark):
+    """The command lines of the processes that have `mark` in their environment."""
+    found = []
+    for process in Path("/proc").iterdir():
+        try:
+            if f"QOB_RUN_MARK={mark}".encode() in (process / "environ").read_bytes():
+                found.append((process / "cmdline").read_bytes().replace(b"\0", b" ").decode(errors="replace"))
+        except OSError:
+            pass  # Ended meanwhile, or no process.
+    return found
+
+
 def checked_after_the_fetch(user, sandbox, python, code):
-    """A run whose checks end with `code` once the fetch has gone as far as the last tool, and the environment after
-    that."""
+    """A run whose checks end with `code` once the fetch has gone as far as the last tool; the environment goes on
+    only after the checks have passed."""
     one_mirror_each(user)
-    running = user.start(user.executable, *INSTALL)
+    mark = uuid.uuid4().hex
+    running = user.start(user.executable, *INSTALL, environment={"QOB_RUN_MARK": mark})
     sandbox.wait_for_request("/debugger-", timeout=30)
     python.let(python.checks, code)
     if code:
-        # Once the checks have failed, and been tried again after the install of Python, the run waits for the making
-        # of the environment, so that nothing goes on writing into it afterwards.
-        wait_until(lambda: running.output().count("[FAIL] venv") == 2)
-        time.sleep(0.5)
-        assert running.is_running()
+        # The making of the environment is ended, not waited for, and nothing of the run outlives it.
+        outcome = running.finish()
+        assert outcome.code == code
+        assert programs_marked(mark) == []
+        return as_seen(outcome.output, user)
     python.let(python.environment)
     outcome = running.finish()
     assert outcome.code == code
@@ -147,11 +161,29 @@ def test_checks_that_fail_after_the_fetch_went_ahead_end_the_run_as_if_nothing_e
 
     assert not any(line in "\n".join(seen) for line in WORK_AHEAD)
     assert seen == checked_at_once(tmp_path / "other", sandbox, 1)
-    assert_nothing_in_place(user)
+    # The place is as it was found, but for the entry of the installation: the window would let the user try again.
+    assert sorted(str(path.relative_to(user.base)) for path in user.base.rglob("*")) == [
+        "tools",
+        "tools/qob_orvik.json",
+    ]
     # What the failed run staged is swept, and passes for nothing.
     python.let(python.checks)
+    python.let(python.environment)
     user.qob(*INSTALL).check()
     assert_works(user)
+
+
+def test_a_terminal_shows_nothing_of_the_work_beside_failing_checks(user, sandbox, python):
+    terminal = user.terminal(user.executable, *INSTALL)
+    sandbox.wait_for_request("/debugger-", timeout=30)
+    python.let(python.checks, 1)
+
+    assert terminal.finish() == 1
+    assert terminal.is_restored()
+    drawn = terminal.transcript()
+    assert "Error executing CLI" in drawn
+    # The bars of the fetch and the tools count with "#" and "-" between brackets.
+    assert re.search(r"\[[#>-]{5,}\]", drawn) is None
 
 
 def test_checks_that_outlast_the_fetch_show_their_lines_first_and_the_rest_in_its_order(

@@ -64,3 +64,24 @@ def test_unfinished_installations_are_offered_first_and_a_checkout_is_reused_onl
     assert terminal.screen().endswith("Error executing CLI: User cancelled the operation")
     left = [(each["id"], each["status"]) for each in json.loads(file.read_text())["orvikInstalled"]]
     assert left == [("v5.3.2", "finished"), ("later", "broken"), ("sound", "finished")]
+
+
+def test_declining_to_go_on_over_an_installed_version_leaves_its_environment_as_it_was(user, sandbox):
+    sandbox.keep_tools("compiler")
+    user.qob("install", "-i", "v5.4.1").check()
+    venv = user.tools / "python/v5.4.1/venv"
+    installed = {str(path.relative_to(venv)): path.read_bytes() for path in venv.rglob("*") if path.is_file()}
+
+    (user.work / "given.toml").write_text(
+        f"""orvik_features = []
+        orvik_tools = []
+        orvik_mirror = '{sandbox.mirror}'
+        mirror = '{sandbox.mirror}'
+        pypi_mirror = '{sandbox.mirror}/pypi/simple'"""
+    )
+    terminal = user.terminal(user.executable, "wizard", "-c", "given.toml", "-t", "qev10", "-i", "v5.4.1")
+    terminal.answer("installation location")
+    terminal.answer("The path already exists")
+
+    assert terminal.finish() == 1
+    assert {str(path.relative_to(venv)): path.read_bytes() for path in venv.rglob("*") if path.is_file()} == installed

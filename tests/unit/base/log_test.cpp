@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <future>
+#include <string>
 #include <thread>
 
 #include "support/captured_log.hpp"
@@ -60,6 +62,31 @@ TEST(HeldRecords, ThatAreDroppedNeverAppearNorDoesWhatFollowsThem) {
   EXPECT_NE(captured.text().find("checks failed"), std::string::npos);
   EXPECT_EQ(captured.text().find("ahead"), std::string::npos);
   EXPECT_EQ(captured.text().find("not a record"), std::string::npos);
+}
+
+TEST(HeldRecords, KeepTheTimeOfTheirEvent) {
+  const test::CapturedLog captured;
+  std::string before;
+  std::string after;
+  {
+    std::promise<void> written;
+    std::jthread ahead([&] {
+      log::hold_this_thread();
+      before = log::format_log_line(log::Level::Info, "").substr(0, 19);
+      log::info("ahead");
+      after = log::format_log_line(log::Level::Info, "").substr(0, 19);
+      written.set_value();
+    });
+    written.get_future().wait();
+  }
+  // The stamp has seconds: a record given out with the time of its release would show a later one.
+  std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+  log::release_held();
+
+  const auto& text = captured.text();
+  EXPECT_TRUE(text.find(before + " - INFO - ahead") != std::string::npos ||
+              text.find(after + " - INFO - ahead") != std::string::npos)
+      << text;
 }
 
 }  // namespace

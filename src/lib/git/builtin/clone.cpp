@@ -70,9 +70,9 @@ Result<void> clone_with_builtin_git(const CloneOptions& options, const FetchProg
   }
   report_progress(progress, 50);
 
-  const auto finished = fill_work_tree(*staged, options, progress).and_then([&] {
+  const auto finished = fill_work_tree(*staged, options, progress).and_then([&]() -> Result<void> {
     if (options.before_publishing) {
-      options.before_publishing(staged->path());
+      QOB_CHECK(options.before_publishing(staged->path()));
     }
     return staged->move_into_place();
   });

@@ -1,15 +1,25 @@
 #include "git/builtin/pulled_response.hpp"
 
+#include "host/work_stop.hpp"
+
 namespace qob {
 namespace {
 
 /// A chunk has at most 16 KiB.
 constexpr std::size_t kMaxWaitingChunks = 256;
 
+/// The receiver's thread is part of the work of the thread that asks.
+HttpRequest with_work_stop(HttpRequest request) {
+  if (const auto work = current_work_stop(); work && !request.stop.stop_possible()) {
+    request.stop = work->token();
+  }
+  return request;
+}
+
 }  // namespace
 
 PulledResponse::PulledResponse(HttpRequest request)
-    : receiver_([this, request = std::move(request)] { receive(request); }) {}
+    : receiver_([this, request = with_work_stop(std::move(request))] { receive(request); }) {}
 
 PulledResponse::~PulledResponse() {
   const std::lock_guard lock(mutex_);

@@ -164,7 +164,7 @@ Result<void> clone_with_git_cli(const CloneOptions& options, const FetchProgress
     return fail(staged.shown(made.error()));
   }
   if (options.before_publishing) {
-    options.before_publishing(staged.path());
+    QOB_CHECK(options.before_publishing(staged.path()));
   }
   QOB_CHECK(staged.move_into_place());
   report_progress(progress, 100);

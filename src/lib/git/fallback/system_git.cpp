@@ -2,6 +2,7 @@
 
 #include "host/console.hpp"
 #include "host/host.hpp"
+#include "host/work_stop.hpp"
 #include "net/http.hpp"
 #include "net/login.hpp"
 
@@ -78,7 +79,7 @@ Variables git_login_variables(const Strings& addresses) {
 }
 
 Result<CommandOutput> run_git(Strings arguments, const Path& directory, const Variables& logins) {
-  QOB_TRY(CommandOutput run, run_command(git_command(std::move(arguments), directory, logins)));
+  QOB_TRY(CommandOutput run, run_command_of_work(git_command(std::move(arguments), directory, logins)));
   run.errors = to_valid_utf8(run.errors);
   return run;
 }
@@ -87,9 +88,8 @@ Result<std::int32_t> follow_git(Strings arguments, const Path& directory,
                                 const std::function<void(std::string_view)>& on_line, const Variables& logins) {
   Command command = git_command(std::move(arguments), directory, logins);
   command.output = Stream::Inherit;
-  QOB_TRY(auto git, ChildHandle::spawn(command));
-  read_lines(*git.errors, on_line, "\r\n");
-  QOB_TRY(const std::uint32_t status, git.wait());
+  QOB_TRY(const std::uint32_t status,
+          follow_program_of_work(command, [&](ChildHandle& git) { read_lines(*git.errors, on_line, "\r\n"); }));
   return static_cast<std::int32_t>(status);
 }
 

@@ -28,6 +28,10 @@ ToolInstallation::ToolInstallation(ToolsFile catalogue, VersionPaths paths, Tool
   for (const auto& [name, chosen] : downloads_) {
     jobs_.push_back({.name = name, .chosen = chosen, .catalogue = catalogue_, .paths = paths_});
   }
+  for (const ToolJob& job : jobs_) {
+    places_.emplace_back(job.archive(), FreshPlace::Contents::Ours);
+    places_.emplace_back(job.directory(), FreshPlace::Contents::Shared);
+  }
   workers_.emplace(jobs_);
 }
 

@@ -7,6 +7,7 @@
 
 #include "base/result.hpp"
 #include "catalogue/tool_downloads.hpp"
+#include "host/fresh_place.hpp"
 #include "install/tools/tool_workers.hpp"
 #include "net/download_progress.hpp"
 #include "settings/version_paths.hpp"
@@ -48,6 +49,8 @@ class ToolInstallation {
   VersionPaths paths_;
   ToolDownloadMap downloads_;
   std::vector<ToolJob> jobs_;
+  /// The archives and the tools' folders that were not there before, which a run that is called off takes back.
+  std::vector<FreshPlace> places_;
   /// Last, as it works on the rest.
   std::optional<ToolWorkers> workers_;
 };

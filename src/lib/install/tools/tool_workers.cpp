@@ -4,6 +4,7 @@
 
 #include "archive/containers.hpp"
 #include "archive/decompress.hpp"
+#include "host/work_stop.hpp"
 
 namespace qob {
 namespace {
@@ -31,9 +32,15 @@ Result<StagedTool> unpack_tool(const ToolJob& job) {
   return staging;
 }
 
+std::stop_token work_token() {
+  const auto work = current_work_stop();
+  return work ? work->token() : std::stop_token();
+}
+
 }  // namespace
 
-ToolWorkers::ToolWorkers(std::span<const ToolJob> jobs) : jobs_(jobs), journals_(jobs.size()) {
+ToolWorkers::ToolWorkers(std::span<const ToolJob> jobs)
+    : jobs_(jobs), journals_(jobs.size()), with_work_(work_token(), [this] { stop_.request_stop(); }) {
   const std::size_t count = share_an_archive(jobs) ? 1 : kToolWorkers;
   while (threads_.size() < count) {
     threads_.emplace_back([this] {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <mutex>
 #include <span>
 #include <stop_token>
@@ -36,6 +37,8 @@ class ToolWorkers {
   std::mutex download_mutex_;
   std::size_t next_job_ = 0;
   std::stop_source stop_;
+  /// The work that these are part of may be called off as a whole.
+  std::stop_callback<std::function<void()>> with_work_;
   /// Last, so that they have ended before the rest goes.
   std::vector<std::jthread> threads_;
 };

@@ -62,45 +62,37 @@ Result<PipOptions> package_sources(const Path& checkout, const std::string& inte
   return options;
 }
 
-std::mutex begun_mutex;
-std::set<EarlyEnvironment*> begun;
-
 }  // namespace
-
-void stop_early_environments() {
-  const std::scoped_lock lock(begun_mutex);
-  for (EarlyEnvironment* environment : begun) {
-    environment->stop();
-  }
-}
 
 EarlyEnvironment::EarlyEnvironment(VersionPaths paths, Path tools_directory)
     : paths_(std::move(paths)),
       tools_directory_(std::move(tools_directory)),
+      place_(paths_.python_venv_path, FreshPlace::Contents::Ours),
+      existed_(exists(paths_.python_venv_path)),
       had_standalone_python_(has_standalone_python(tools_directory_)),
-      worker_([this] { work(); }) {
-  const std::scoped_lock lock(begun_mutex);
-  begun.insert(this);
-}
+      on_stop_(stop_->token(),
+               [this] {
+                 {
+                   const std::scoped_lock lock(mutex_);
+                   cancelled_ = true;
+                 }
+                 changed_.notify_all();
+               }),
+      worker_([this] {
+        const WorkingUnder under(stop_);
+        work();
+      }) {}
 
 EarlyEnvironment::~EarlyEnvironment() {
   cancel();
-  const std::scoped_lock lock(begun_mutex);
-  begun.erase(this);
-}
-
-void EarlyEnvironment::stop() {
-  cancel();
-  std::unique_lock lock(mutex_);
-  changed_.wait(lock, [this] { return done_; });
-}
-
-void EarlyEnvironment::cancel() {
-  {
-    const std::scoped_lock lock(mutex_);
-    cancelled_ = true;
+  if (worker_.joinable()) {
+    worker_.join();
   }
-  changed_.notify_all();
+}
+
+/// pip is not waited for: what it leaves is marked unfinished, and made anew by the next run.
+void EarlyEnvironment::cancel() {
+  stop_->call_off();
 }
 
 void EarlyEnvironment::go_on(const PythonEnvironmentRequest& request) {
@@ -116,6 +108,10 @@ void EarlyEnvironment::go_on(const PythonEnvironmentRequest& request) {
 Result<void> EarlyEnvironment::finish(const PythonEnvironmentRequest& request) {
   if (!had_standalone_python_ && has_standalone_python(tools_directory_)) {
     return start_again(request);
+  }
+  {
+    const std::scoped_lock lock(mutex_);
+    finishing_ = true;
   }
   go_on(request);
   if (!request.offline_archive_directory) {
@@ -148,8 +144,8 @@ Result<void> EarlyEnvironment::finish(const PythonEnvironmentRequest& request) {
 Result<void> EarlyEnvironment::start_again(const PythonEnvironmentRequest& request) {
   cancel();
   worker_.join();
-  // One that an earlier run left unfinished stays so, and is made anew as such.
-  if (!was_unfinished_) {
+  // One that an earlier run left unfinished stays so, and is made anew as such; one that was sound is left to it.
+  if (!existed_) {
     (void)remove_tree(paths_.python_venv_path);
   }
   EarlyEnvironment again(paths_, tools_directory_);
@@ -184,7 +180,9 @@ void EarlyEnvironment::work() {
       }
       changed_.notify_all();
     });
-    make();
+    if (await_leave_to_change()) {
+      make();
+    }
     if (const auto request = await_request()) {
       outcome_ = complete(*request);
     }
@@ -194,6 +192,13 @@ void EarlyEnvironment::work() {
     done_ = true;
   }
   changed_.notify_all();
+}
+
+bool EarlyEnvironment::await_leave_to_change() {
+  std::unique_lock lock(mutex_);
+  // One that is there may be an installed version's, which a run that is declined or fails must leave as it was.
+  changed_.wait(lock, [this] { return !existed_ || finishing_ || cancelled_; });
+  return !cancelled_;
 }
 
 void EarlyEnvironment::make() {
@@ -206,6 +211,7 @@ void EarlyEnvironment::make() {
 
 Result<void> EarlyEnvironment::remake(const Error& reason) {
   const Path& venv = paths_.python_venv_path;
+  QOB_CHECK(unless_work_called_off());
   log::warn("Python environment reuse failed; deleting the virtual environment and retrying with a full reinstall: {}",
             reason);
   remove_python_venv(venv);
@@ -225,6 +231,7 @@ Result<void> EarlyEnvironment::complete(const PythonEnvironmentRequest& request)
   // One found unfinished was made anew, and one that was there has a second chance only after it failed.
   options.upgrade = was_unfinished_;
   const auto installed = made_.and_then([&] { return install_venv_requirements(venv, files, options); });
+  QOB_CHECK(unless_work_called_off());
   if (!installed) {
     if (was_unfinished_) {
       return fail(installed.error());

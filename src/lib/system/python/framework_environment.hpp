@@ -2,15 +2,18 @@
 
 #include <array>
 #include <condition_variable>
+#include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
-#include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "base/log.hpp"
 #include "base/result.hpp"
+#include "host/fresh_place.hpp"
+#include "host/work_stop.hpp"
 #include "settings/version_paths.hpp"
 
 namespace qob {
@@ -25,23 +28,23 @@ struct PythonEnvironmentRequest {
   std::optional<std::string> pypi_mirror;
 };
 
-/// A checkout's virtual environment, begun as soon as its place is known: `python -m venv` runs while the checkout and
-/// the tools are fetched, and pip as soon as the checkout is there. What it logs waits for `finish`, and comes in the
-/// order of the step that ran at that point: the interpreter, the package sources, the environment, the packages.
+/// A checkout's virtual environment, begun as soon as its place is known: where there is none yet, `python -m venv`
+/// runs while the checkout and the tools are fetched, and pip as soon as the checkout is there. One that is there is
+/// left alone until `finish`, when the run has decided. What it logs waits for `finish`, and comes in the order of the
+/// step that ran at that point: the interpreter, the package sources, the environment, the packages.
 class EarlyEnvironment {
  public:
   EarlyEnvironment(VersionPaths paths, Path tools_directory);
   EarlyEnvironment(const EarlyEnvironment&) = delete;
   EarlyEnvironment& operator=(const EarlyEnvironment&) = delete;
-  /// Without `finish` the environment stays marked unfinished, so that the next run makes it anew.
+  /// Ends the programs that still run. Without `finish` the environment stays marked unfinished, so that the next run
+  /// makes it anew; when the work of the run is called off, one that was not there before goes.
   ~EarlyEnvironment();
 
   /// Once the checkout is there. Only the first request counts.
   void go_on(const PythonEnvironmentRequest& request);
   /// Waits for the end of the work and gives its records.
   Result<void> finish(const PythonEnvironmentRequest& request);
-  /// Starts no further program, and waits for the one that runs. The environment stays unfinished.
-  void stop();
 
  private:
   struct Record {
@@ -57,12 +60,17 @@ class EarlyEnvironment {
   Result<void> remake(const Error& reason);
   Result<void> complete(const PythonEnvironmentRequest& request);
   std::optional<PythonEnvironmentRequest> await_request();
+  /// False when the work was cancelled first.
+  bool await_leave_to_change();
   void enter(Part part);
   /// Gives the records of `part` from `first` on, and returns how many there are.
   std::size_t give(std::unique_lock<std::mutex>& lock, Part part, std::size_t first = 0);
 
   VersionPaths paths_;
   Path tools_directory_;
+  /// Before anything else of it, and gone after everything else.
+  FreshPlace place_;
+  bool existed_;
   bool had_standalone_python_;
   /// Only the worker touches these until it has ended.
   std::string interpreter_;
@@ -77,12 +85,11 @@ class EarlyEnvironment {
   bool done_ = false;
   std::optional<PythonEnvironmentRequest> request_;
   bool cancelled_ = false;
+  bool finishing_ = false;
+  std::shared_ptr<WorkStop> stop_ = WorkStop::inside_current();
+  std::stop_callback<std::function<void()>> on_stop_;
   std::jthread worker_;
 };
-
-/// Lets the programs that the early environments run end, and starts no other: for a run that ends before their turn,
-/// so that none goes on writing into an environment that the next run makes anew.
-void stop_early_environments();
 
 /// Gives a checkout its virtual environment, with the requirements of the core and of the features. One that is there
 /// is reused; when that fails or it was left unfinished, it is deleted and made anew.

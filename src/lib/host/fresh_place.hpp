@@ -1,0 +1,31 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "host/path.hpp"
+#include "host/work_stop.hpp"
+
+namespace qob {
+
+/// A place where there was nothing before the work of this thread began there. When that work is called off, the place
+/// is left as it was found: what the work put there goes with the folders that were made for it, and whatever else
+/// has come into them meanwhile stays, with the folders that hold it.
+class FreshPlace {
+ public:
+  /// `Ours` holds only what the work puts there; `Shared` may hold what others put there meanwhile.
+  enum class Contents { Ours, Shared };
+
+  FreshPlace(const Path& path, Contents contents);
+  FreshPlace(FreshPlace&& other) noexcept = default;
+  FreshPlace& operator=(FreshPlace&& other) noexcept = default;
+  ~FreshPlace();
+
+ private:
+  /// From `path` up to the last that was missing.
+  std::vector<Path> missing_;
+  Contents contents_;
+  std::shared_ptr<WorkStop> work_;
+};
+
+}  // namespace qob

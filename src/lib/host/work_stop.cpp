@@ -1,0 +1,108 @@
+#include "host/work_stop.hpp"
+
+#include <thread>
+
+#include "host/work_stop_native.hpp"
+
+namespace qob {
+namespace {
+
+thread_local std::shared_ptr<WorkStop> work_of_this_thread;
+
+Result<std::string> drain_of_work(std::optional<File> pipe) {
+  return pipe ? pipe->read_to_end() : std::string();
+}
+
+}  // namespace
+
+std::shared_ptr<WorkStop> WorkStop::inside_current() {
+  std::shared_ptr<WorkStop> stop(new WorkStop);
+  if (const auto outer = current_work_stop()) {
+    WorkStop* inner = stop.get();
+    inner->with_outer_.emplace(outer->token(), std::function<void()>([inner] { inner->call_off(); }));
+  }
+  return stop;
+}
+
+WorkStop::~WorkStop() {
+  // Before the members go, since the outer one may be calling this one off right now.
+  with_outer_.reset();
+}
+
+void WorkStop::call_off() {
+  source_.request_stop();
+  end_programs();
+}
+
+void WorkStop::end_programs() {
+  std::set<std::uint32_t> running;
+  {
+    // A program that is being started is there by the time the lock is free, and none starts afterwards.
+    const std::scoped_lock lock(mutex_);
+    running = programs_;
+  }
+  end_program_trees(running);
+}
+
+WorkingUnder::WorkingUnder(std::shared_ptr<WorkStop> stop)
+    : previous_(std::exchange(work_of_this_thread, std::move(stop))) {}
+
+WorkingUnder::~WorkingUnder() {
+  work_of_this_thread = std::move(previous_);
+}
+
+std::shared_ptr<WorkStop> current_work_stop() {
+  return work_of_this_thread;
+}
+
+Error work_called_off_error() {
+  return Error{"The installation was stopped"};
+}
+
+Result<void> unless_work_called_off() {
+  if (const auto stop = current_work_stop(); stop && stop->called_off()) {
+    return fail(work_called_off_error());
+  }
+  return {};
+}
+
+Result<std::uint32_t> follow_program_of_work(const Command& command, const std::function<void(ChildHandle&)>& follow) {
+  const auto stop = current_work_stop();
+  if (!stop) {
+    QOB_TRY(auto child, ChildHandle::spawn(command));
+    follow(child);
+    return child.wait();
+  }
+  std::optional<ChildHandle> child;
+  {
+    const std::scoped_lock lock(stop->mutex_);
+    QOB_CHECK(unless_work_called_off());
+    QOB_TRY(child, ChildHandle::spawn(command));
+    stop->programs_.insert(child->id());
+  }
+  follow(*child);
+  {
+    // Its id is not given to another process before the wait, so it cannot be ended by mistake until then.
+    const std::scoped_lock lock(stop->mutex_);
+    stop->programs_.erase(child->id());
+  }
+  QOB_TRY(const auto status, child->wait());
+  // What a program that was ended says about its end is no reason to do anything about it.
+  QOB_CHECK(unless_work_called_off());
+  return status;
+}
+
+Result<CommandOutput> run_command_of_work(const Command& command) {
+  Result<std::string> output;
+  Result<std::string> errors;
+  CommandOutput ended;
+  QOB_TRY(ended.status, follow_program_of_work(command, [&](ChildHandle& child) {
+            std::jthread errors_reader([&] { errors = drain_of_work(std::move(child.errors)); });
+            output = drain_of_work(std::move(child.output));
+          }));
+  QOB_TRY(ended.output, std::move(output));
+  QOB_TRY(ended.errors, std::move(errors));
+  return ended;
+}
+
+}  // namespace qob
