@@ -106,6 +106,12 @@ std::uint32_t ChildHandle::id() const {
   return id_;
 }
 
+void ChildHandle::end_with_what_it_started() const {
+  if (process_) {
+    native::end_processes({*process_});
+  }
+}
+
 Result<std::uint32_t> ChildHandle::wait() {
   if (process_) {
     const auto process = *std::exchange(process_, std::nullopt);

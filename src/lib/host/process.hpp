@@ -60,6 +60,9 @@ class ChildHandle {
   [[nodiscard]] std::uint32_t id() const;
   /// Returns the exit code. Pipes must be read first, or meanwhile.
   Result<std::uint32_t> wait();
+  /// Ends the child with all that it started, and returns once they are gone, or after a while. Safe beside a thread
+  /// that reads the pipes, but not beside `wait`.
+  void end_with_what_it_started() const;
 
   /// The read ends of the streams that were asked for as `Stream::Pipe`.
   std::optional<File> output;

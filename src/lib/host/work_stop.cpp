@@ -2,8 +2,6 @@
 
 #include <thread>
 
-#include "host/work_stop_native.hpp"
-
 namespace qob {
 namespace {
 
@@ -35,13 +33,12 @@ void WorkStop::call_off() {
 }
 
 void WorkStop::end_programs() {
-  std::set<std::uint32_t> running;
-  {
-    // A program that is being started is there by the time the lock is free, and none starts afterwards.
-    const std::scoped_lock lock(mutex_);
-    running = programs_;
+  // A program that is being started is there by the time the lock is free, and none starts afterwards. Its owner
+  // waits here before it waits for the program, whose handle stays good until then.
+  const std::scoped_lock lock(mutex_);
+  for (const ChildHandle* program : programs_) {
+    program->end_with_what_it_started();
   }
-  end_program_trees(running);
 }
 
 WorkingUnder::WorkingUnder(std::shared_ptr<WorkStop> stop)
@@ -78,13 +75,12 @@ Result<std::uint32_t> follow_program_of_work(const Command& command, const std::
     const std::scoped_lock lock(stop->mutex_);
     QOB_CHECK(unless_work_called_off());
     QOB_TRY(child, ChildHandle::spawn(command));
-    stop->programs_.insert(child->id());
+    stop->programs_.insert(&*child);
   }
   follow(*child);
   {
-    // Its id is not given to another process before the wait, so it cannot be ended by mistake until then.
     const std::scoped_lock lock(stop->mutex_);
-    stop->programs_.erase(child->id());
+    stop->programs_.erase(&*child);
   }
   QOB_TRY(const auto status, child->wait());
   // What a program that was ended says about its end is no reason to do anything about it.

@@ -39,7 +39,8 @@ class WorkStop {
 
   std::stop_source source_;
   std::mutex mutex_;
-  std::set<std::uint32_t> programs_;
+  /// Each is waited for only once it has left, so none is gone while it is here.
+  std::set<const ChildHandle*> programs_;
   std::optional<std::stop_callback<std::function<void()>>> with_outer_;
 };
 
