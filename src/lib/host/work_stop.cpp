@@ -5,7 +5,8 @@
 namespace qob {
 namespace {
 
-thread_local std::shared_ptr<WorkStop> work_of_this_thread;
+// Plain, since MinGW may free a thread's variables before it destroys them; `WorkingUnder` owns what it points to.
+thread_local WorkStop* work_of_this_thread = nullptr;
 
 Result<std::string> drain_of_work(std::optional<File> pipe) {
   return pipe ? pipe->read_to_end() : std::string();
@@ -42,14 +43,14 @@ void WorkStop::end_programs() {
 }
 
 WorkingUnder::WorkingUnder(std::shared_ptr<WorkStop> stop)
-    : previous_(std::exchange(work_of_this_thread, std::move(stop))) {}
+    : stop_(std::move(stop)), previous_(std::exchange(work_of_this_thread, stop_.get())) {}
 
 WorkingUnder::~WorkingUnder() {
-  work_of_this_thread = std::move(previous_);
+  work_of_this_thread = previous_;
 }
 
 std::shared_ptr<WorkStop> current_work_stop() {
-  return work_of_this_thread;
+  return work_of_this_thread ? work_of_this_thread->shared_from_this() : nullptr;
 }
 
 Error work_called_off_error() {

@@ -15,7 +15,7 @@
 // runs end at once with theirs, none starts after that, and its long steps look at the latch between their pieces.
 namespace qob {
 
-class WorkStop {
+class WorkStop : public std::enable_shared_from_this<WorkStop> {
  public:
   /// Inside the stop under which the calling thread works, if any: calling that one off calls this one off too.
   static std::shared_ptr<WorkStop> inside_current();
@@ -53,7 +53,8 @@ class WorkingUnder {
   ~WorkingUnder();
 
  private:
-  std::shared_ptr<WorkStop> previous_;
+  std::shared_ptr<WorkStop> stop_;
+  WorkStop* previous_;
 };
 
 /// The stop of this thread's work, or none.
