@@ -41,10 +41,11 @@ LINES_AND_REQUESTS = [
     (["Cloning QEV-ORVIK"], ["qev-orvik.git/git-upload-pack"]),
     ([], ["qevtool.git/git-upload-pack"]),
     ([], ["radio.git/git-upload-pack"]),
-    # From here on the tools and the Python environment come side by side.
-    (["Downloading tools to"], ["/compiler-", "constraints"]),
-    ([".tar.xz verified"], ["/debugger-", "/pypi/orvik-core/"]),
-    ([".tar.gz verified", "Creating Python virtual environment"], ["/pypi/orvik-core/"]),
+    # An environment that a killed run left is made anew only once the tools are in place.
+    (["Downloading tools to"], ["/compiler-"]),
+    ([".tar.xz verified"], ["/debugger-"]),
+    ([".tar.gz verified"], ["constraints"]),
+    (["Creating Python virtual environment"], ["/pypi/orvik-core/"]),
 ]
 # Among a package's modules; where pip takes one for installed whose command is still missing; after the scripts.
 OPENED_FILES = ["site-packages/tinyserial.py", "kepplet-2.1.0.dist-info/entry_points.txt", "kepplet.log"]
