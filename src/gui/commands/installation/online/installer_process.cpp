@@ -65,7 +65,9 @@ Result<ChildHandle> spawn_installer(App& app, const Reporter& report, const Sett
   return ChildHandle::spawn({.program = executable.text(),
                              .arguments = {"install", "-n", "true", "-a", "true", "-c", settings_file.text()},
                              .environment = installer_environment(current_install_session(app), settings),
-                             .input = Stream::Inherit})
+                             .input = Stream::Inherit,
+                             // An installation that has begun goes on to its end when the window closes.
+                             .outlives_program = true})
       .map_error(std::bind_front(child_not_started, report));
 }
 
