@@ -191,3 +191,16 @@ def test_checks_that_outlast_the_fetch_show_their_lines_first_and_the_rest_in_it
 ):
     assert checked_after_the_fetch(user, sandbox, python, 0) == checked_at_once(tmp_path / "other", sandbox, 0)
     assert_works(user)
+
+
+def test_a_second_run_leaves_an_environment_that_another_is_making_to_it(user, sandbox, python):
+    python.let(python.checks)
+    first = user.start(user.executable, *INSTALL)
+    wait_until(lambda: python.began(python.environment))
+
+    second = user.qob(*INSTALL).check(1)
+
+    assert "another run of qob is working on the Python environment" in second.output
+    python.let(python.environment)
+    assert first.finish().code == 0
+    assert_works(user)
