@@ -9,6 +9,7 @@ import pytest
 from harness import LinuxUser
 from harness.waiting import wait_until
 from sandbox import Stall
+from sandbox.distribution import TELEMETRY_PATH
 
 INSTALL = ("install", "-i", "v5.4.1")
 
@@ -122,6 +123,24 @@ def programs_marked(mark):
         except OSError:
             pass  # Ended meanwhile, or no process.
     return found
+
+
+def test_checks_that_fail_while_the_environment_is_made_leave_no_program_through_a_slow_usage_data_flush(
+    user, sandbox, python
+):
+    sandbox.inject(TELEMETRY_PATH, Stall())
+    mark = uuid.uuid4().hex
+    running = user.start(user.executable, *INSTALL, environment={"QOB_RUN_MARK": mark})
+    wait_until(lambda: python.began(python.checks) and python.began(python.environment))
+    others = lambda: [line for line in programs_marked(mark) if not line.startswith(str(user.executable))]  # noqa: E731
+
+    python.let(python.checks, 1)
+
+    running.wait_for("Error executing CLI")
+    assert sandbox.requests(TELEMETRY_PATH)
+    assert (others(), running.is_running()) == ([], True)
+    assert running.finish().code == 1
+    assert others() == []
 
 
 def checked_after_the_fetch(user, sandbox, python, code):
