@@ -223,3 +223,36 @@ def test_a_second_run_leaves_an_environment_that_another_is_making_to_it(user, s
     python.let(python.environment)
     assert first.finish().code == 0
     assert_works(user)
+
+
+# Another name of the system's Python, which an environment made by it records. Its ctypes check fails once the
+# environment has begun, or after three seconds.
+FAILING_CTYPES = """\
+#!/bin/sh
+case "$*" in
+    "-c from ctypes import *")
+        for _ in $(seq 150); do [ -e "$0.began" ] && break; sleep 0.02; done; exit 1 ;;
+    "-m venv /"*) touch "$0.began" ;;
+esac
+exec "$(readlink -f /usr/bin/python3)" "$@"
+"""
+
+
+def files_of(folder):
+    return {str(path.relative_to(folder)): path.read_bytes() for path in folder.rglob("*") if path.is_file()}
+
+
+def test_a_failing_check_over_an_installed_checkout_leaves_its_environment_as_it_was(user, sandbox):
+    sandbox.keep_tools("compiler")
+    checkout = user.work / "qev-orvik"
+    url = f"{sandbox.github}/vantrel/qev-orvik.git"
+    user.run("git", "clone", "-q", "--recursive", "-b", "v5.4.1", url, checkout).check()
+    user.qob(*INSTALL, "-p", checkout).check()
+    [venv] = [path.parent for path in user.root.rglob("venv/pyvenv.cfg")]
+    installed = files_of(venv)
+    (user.work / "python3").write_text(FAILING_CTYPES)
+    (user.work / "python3").chmod(0o755)
+    user.environment["PATH"] = f"{user.work}:{user.environment['PATH']}"
+
+    assert "[FAIL] ctypes" in user.qob("fix", "-p", checkout).check(1).output
+    assert files_of(venv) == installed
