@@ -180,6 +180,7 @@ Result<VersionPaths> enter_version(Settings& settings, const std::string& versio
 Result<void> install_version(Settings& settings, const VersionToInstall& version) {
   // Making the environment takes longest, and needs nothing but its place until pip wants the checkout.
   EarlyEnvironment environment(version.paths, version.paths.tool_install_directory);
+  QOB_CHECK(environment.claimed().map_error(logged_as("Failed to install Python environment:")));
   QOB_TRY(const auto features, choose_features(settings, version.name));
   QOB_TRY(const auto tools, choose_tools(settings, version.name));
   QOB_CHECK(require_qemu_prerequisites(tools));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "base/result.hpp"
 #include "host/file.hpp"
 
@@ -11,6 +13,8 @@ class FileLock {
   /// Waits for the right to change `file`, which need not exist and may be replaced meanwhile. Its folder must exist.
   /// Files of one folder may share their lock, so hold one at a time.
   static Result<FileLock> acquire(const Path& file);
+  /// The same right without waiting: none while another holds it.
+  static Result<std::optional<FileLock>> try_acquire(const Path& file);
 
  private:
   explicit FileLock(File handle) : handle_(std::move(handle)) {}

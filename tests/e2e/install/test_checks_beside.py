@@ -9,6 +9,7 @@ import pytest
 from harness import LinuxUser
 from harness.waiting import wait_until
 from sandbox import Stall
+from sandbox.distribution import TELEMETRY_PATH
 
 INSTALL = ("install", "-i", "v5.4.1")
 
@@ -124,6 +125,24 @@ def programs_marked(mark):
     return found
 
 
+def test_checks_that_fail_while_the_environment_is_made_leave_no_program_through_a_slow_usage_data_flush(
+    user, sandbox, python
+):
+    sandbox.inject(TELEMETRY_PATH, Stall())
+    mark = uuid.uuid4().hex
+    running = user.start(user.executable, *INSTALL, environment={"QOB_RUN_MARK": mark})
+    wait_until(lambda: python.began(python.checks) and python.began(python.environment))
+    others = lambda: [line for line in programs_marked(mark) if not line.startswith(str(user.executable))]  # noqa: E731
+
+    python.let(python.checks, 1)
+
+    running.wait_for("Error executing CLI")
+    assert sandbox.requests(TELEMETRY_PATH)
+    assert (others(), running.is_running()) == ([], True)
+    assert running.finish().code == 1
+    assert others() == []
+
+
 def checked_after_the_fetch(user, sandbox, python, code):
     """A run whose checks end with `code` once the fetch has gone as far as the last tool; the environment goes on
     only after the checks have passed."""
@@ -191,3 +210,49 @@ def test_checks_that_outlast_the_fetch_show_their_lines_first_and_the_rest_in_it
 ):
     assert checked_after_the_fetch(user, sandbox, python, 0) == checked_at_once(tmp_path / "other", sandbox, 0)
     assert_works(user)
+
+
+def test_a_second_run_leaves_an_environment_that_another_is_making_to_it(user, sandbox, python):
+    python.let(python.checks)
+    first = user.start(user.executable, *INSTALL)
+    wait_until(lambda: python.began(python.environment))
+
+    second = user.qob(*INSTALL).check(1)
+
+    assert "another run of qob is working on the Python environment" in second.output
+    python.let(python.environment)
+    assert first.finish().code == 0
+    assert_works(user)
+
+
+# Another name of the system's Python, which an environment made by it records. Its ctypes check fails once the
+# environment has begun, or after three seconds.
+FAILING_CTYPES = """\
+#!/bin/sh
+case "$*" in
+    "-c from ctypes import *")
+        for _ in $(seq 150); do [ -e "$0.began" ] && break; sleep 0.02; done; exit 1 ;;
+    "-m venv /"*) touch "$0.began" ;;
+esac
+exec "$(readlink -f /usr/bin/python3)" "$@"
+"""
+
+
+def files_of(folder):
+    return {str(path.relative_to(folder)): path.read_bytes() for path in folder.rglob("*") if path.is_file()}
+
+
+def test_a_failing_check_over_an_installed_checkout_leaves_its_environment_as_it_was(user, sandbox):
+    sandbox.keep_tools("compiler")
+    checkout = user.work / "qev-orvik"
+    url = f"{sandbox.github}/vantrel/qev-orvik.git"
+    user.run("git", "clone", "-q", "--recursive", "-b", "v5.4.1", url, checkout).check()
+    user.qob(*INSTALL, "-p", checkout).check()
+    [venv] = [path.parent for path in user.root.rglob("venv/pyvenv.cfg")]
+    installed = files_of(venv)
+    (user.work / "python3").write_text(FAILING_CTYPES)
+    (user.work / "python3").chmod(0o755)
+    user.environment["PATH"] = f"{user.work}:{user.environment['PATH']}"
+
+    assert "[FAIL] ctypes" in user.qob("fix", "-p", checkout).check(1).output
+    assert files_of(venv) == installed

@@ -65,9 +65,12 @@ Result<PipOptions> package_sources(const Path& checkout, const std::string& inte
 }  // namespace
 
 EarlyEnvironment::EarlyEnvironment(VersionPaths paths, Path tools_directory)
+    : EarlyEnvironment(paths, tools_directory, EnvironmentClaim(paths.python_venv_path)) {}
+
+EarlyEnvironment::EarlyEnvironment(VersionPaths paths, Path tools_directory, EnvironmentClaim claim)
     : paths_(std::move(paths)),
       tools_directory_(std::move(tools_directory)),
-      place_(paths_.python_venv_path, FreshPlace::Contents::Ours),
+      claim_(std::move(claim)),
       existed_(exists(paths_.python_venv_path)),
       had_standalone_python_(has_standalone_python(tools_directory_)),
       on_stop_(stop_->token(),
@@ -148,7 +151,7 @@ Result<void> EarlyEnvironment::start_again(const PythonEnvironmentRequest& reque
   if (!existed_) {
     (void)remove_tree(paths_.python_venv_path);
   }
-  EarlyEnvironment again(paths_, tools_directory_);
+  EarlyEnvironment again(paths_, tools_directory_, std::move(claim_));
   return again.finish(request);
 }
 
@@ -180,11 +183,15 @@ void EarlyEnvironment::work() {
       }
       changed_.notify_all();
     });
-    if (await_leave_to_change()) {
-      make();
-    }
-    if (const auto request = await_request()) {
-      outcome_ = complete(*request);
+    if (!claimed()) {
+      outcome_ = claimed();
+    } else {
+      if (await_leave_to_change()) {
+        make();
+      }
+      if (const auto request = await_request()) {
+        outcome_ = complete(*request);
+      }
     }
   }
   {

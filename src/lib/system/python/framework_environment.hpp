@@ -12,9 +12,9 @@
 
 #include "base/log.hpp"
 #include "base/result.hpp"
-#include "host/fresh_place.hpp"
 #include "host/work_stop.hpp"
 #include "settings/version_paths.hpp"
+#include "system/python/environment_claim.hpp"
 
 namespace qob {
 
@@ -41,6 +41,8 @@ class EarlyEnvironment {
   /// makes it anew; when the work of the run is called off, one that was not there before goes.
   ~EarlyEnvironment();
 
+  /// Fails at once where another run works on the environment, which this one then leaves alone.
+  [[nodiscard]] const Result<void>& claimed() const { return claim_.held(); }
   /// Once the checkout is there. Only the first request counts.
   void go_on(const PythonEnvironmentRequest& request);
   /// Waits for the end of the work and gives its records.
@@ -52,6 +54,8 @@ class EarlyEnvironment {
     std::string message;
   };
   enum Part : std::size_t { Interpreter, Sources, Venv, Requirements, PartCount };
+
+  EarlyEnvironment(VersionPaths paths, Path tools_directory, EnvironmentClaim claim);
 
   void cancel();
   Result<void> start_again(const PythonEnvironmentRequest& request);
@@ -69,7 +73,7 @@ class EarlyEnvironment {
   VersionPaths paths_;
   Path tools_directory_;
   /// Before anything else of it, and gone after everything else.
-  FreshPlace place_;
+  EnvironmentClaim claim_;
   bool existed_;
   bool had_standalone_python_;
   /// Only the worker touches these until it has ended.
