@@ -1,10 +1,18 @@
 """The fixtures of the end-to-end tests: a sandbox, and a user on either host who is pointed at it."""
 
+import signal
+
 import pytest
 
 from harness import LinuxUser, WindowsUser, places
 from harness.stand_ins import StandIns
 from sandbox import Sandbox
+
+
+def pytest_configure():
+    # Started in the background of a shell, the tests would pass on an ignored Ctrl-C to every qob, which keeps it so.
+    if signal.getsignal(signal.SIGINT) == signal.SIG_IGN:
+        signal.signal(signal.SIGINT, signal.default_int_handler)
 
 
 def pytest_collection_modifyitems(items):
