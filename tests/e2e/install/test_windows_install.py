@@ -56,3 +56,25 @@ def test_a_bare_machine_gets_everything_and_removal_takes_the_version_away(windo
     assert not checkout.parent.exists() and not shortcut.exists()
     assert scripts_of(user) == set() and user.installations() == []
     assert (user.tools / "compiler").exists() and "QEV-ORVIK v5.4.1" in terminal.read_text()
+
+
+def test_checks_that_fail_leave_the_place_as_found_and_a_second_run_there_finishes(windows_user, stand_ins, sandbox):
+    user = windows_user
+    stand_ins.put_on_path("git", "python")
+    stand_ins.fail("ctypes")
+    before = files_under(user)
+
+    user.qob("install", "-a", "true").check(1)
+
+    assert sandbox.requests("/vantrel/qev-orvik.git/git-upload-pack")  # The fetch went ahead beside the checks.
+    # The Python that the checks installed in place of the failing one stays, as what they install always does.
+    left = {path for path in files_under(user) - before if user.tools / "python" not in path.parents}
+    assert left == {user.tools / "python", user.installations_file}
+    del user.environment["STAND_IN_FAILS"]
+    user.qob("install", "-a", "true").check()
+    assert [entry["status"] for entry in user.installations()] == ["finished"]
+
+
+def files_under(user):
+    """Where a run puts what it fetches: the checkout's, the tools' and the download folders."""
+    return {path for folder in (user.base, user.tools, user.dist) for path in folder.rglob("*")}
