@@ -74,8 +74,8 @@ Result<ChildStreams> child_streams(const Command& command, const native::Launch&
   return streams;
 }
 
-/// Hands a child its streams and no other handle. Otherwise it would also get those that another thread has made for
-/// another child, and keep that one's pipes open.
+/// Hands a child its streams and no other handle, and its job. Otherwise it would also get those that another thread
+/// has made for another child, and keep that one's pipes open.
 class Startup {
  public:
   Startup() = default;
@@ -87,34 +87,49 @@ class Startup {
     }
   }
 
-  Result<void> pass_on(const ChildStreams& streams) {
+  void pass_on(const ChildStreams& streams) {
     const std::array places = {&get()->hStdInput, &get()->hStdOutput, &get()->hStdError};
     for (std::size_t index = 0; index < streams.size(); ++index) {
       if (streams[index]) {
         *places[index] = handles_.emplace_back(handle_of(*streams[index]));
       }
     }
-    return passes_handles() ? list_handles() : Result<void>();
+  }
+
+  /// Born into the job, a child cannot outlive this process for a moment: a job given after its start would leave it
+  /// suspended for good if this process were killed in between.
+  void place_in(HANDLE job) { job_ = job; }
+
+  Result<void> prepare() {
+    const DWORD count = (passes_handles() ? 1 : 0) + (job_ ? 1 : 0);
+    if (count == 0) {
+      return {};
+    }
+    SIZE_T size = 0;
+    InitializeProcThreadAttributeList(nullptr, count, 0, &size);
+    list_storage_.resize(size);
+    const auto list = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(list_storage_.data());
+    QOB_CHECK(checked(InitializeProcThreadAttributeList(list, count, 0, &size)));
+    info_.lpAttributeList = list;
+    if (passes_handles()) {
+      get()->dwFlags = STARTF_USESTDHANDLES;
+      QOB_CHECK(checked(UpdateProcThreadAttribute(list, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, handles_.data(),
+                                                  handles_.size() * sizeof(HANDLE), nullptr, nullptr)));
+    }
+    if (job_) {
+      QOB_CHECK(checked(
+          UpdateProcThreadAttribute(list, 0, PROC_THREAD_ATTRIBUTE_JOB_LIST, &job_, sizeof job_, nullptr, nullptr)));
+    }
+    return {};
   }
 
   [[nodiscard]] bool passes_handles() const { return !handles_.empty(); }
   STARTUPINFOW* get() { return &info_.StartupInfo; }
 
  private:
-  Result<void> list_handles() {
-    SIZE_T size = 0;
-    InitializeProcThreadAttributeList(nullptr, 1, 0, &size);
-    list_storage_.resize(size);
-    const auto list = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(list_storage_.data());
-    QOB_CHECK(checked(InitializeProcThreadAttributeList(list, 1, 0, &size)));
-    info_.lpAttributeList = list;
-    get()->dwFlags = STARTF_USESTDHANDLES;
-    return checked(UpdateProcThreadAttribute(list, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, handles_.data(),
-                                             handles_.size() * sizeof(HANDLE), nullptr, nullptr));
-  }
-
   STARTUPINFOEXW info_{.StartupInfo = {.cb = sizeof(STARTUPINFOEXW)}};
   std::vector<HANDLE> handles_;
+  HANDLE job_ = nullptr;
   std::vector<std::byte> list_storage_;
 };
 
@@ -154,17 +169,24 @@ void end_with_job(HANDLE job, bool ends) {
   SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof(limits));
 }
 
-/// Before the child runs, so that nothing that it starts escapes the job. Where an outer job forbids one of its own,
-/// only the child itself can be ended, and it does not end with this process.
-void give_job(const PROCESS_INFORMATION& child, bool outlives_program) {
-  if (HANDLE job = CreateJobObjectW(nullptr, nullptr)) {
+HANDLE new_job(bool outlives_program) {
+  HANDLE job = CreateJobObjectW(nullptr, nullptr);
+  if (job) {
     end_with_job(job, !outlives_program);
-    if (AssignProcessToJobObject(job, child.hProcess)) {
-      const std::scoped_lock lock(jobs().mutex);
-      jobs().of_process[reinterpret_cast<std::intptr_t>(child.hProcess)] = {job, outlives_program};
-    } else {
-      CloseHandle(job);
-    }
+  }
+  return job;
+}
+
+/// Before the child runs, so that nothing that it starts escapes the job; a system that did not place it there at its
+/// birth gets one more try. Where an outer job forbids one of its own, only the child itself can be ended, and it does
+/// not end with this process.
+void keep_job(const PROCESS_INFORMATION& child, HANDLE job, bool outlives_program) {
+  BOOL inside = FALSE;
+  if (IsProcessInJob(child.hProcess, job, &inside) && (inside || AssignProcessToJobObject(job, child.hProcess))) {
+    const std::scoped_lock lock(jobs().mutex);
+    jobs().of_process[reinterpret_cast<std::intptr_t>(child.hProcess)] = {job, outlives_program};
+  } else {
+    CloseHandle(job);
   }
 }
 
@@ -207,17 +229,31 @@ Result<native::Pipe> native::create_pipe() {
 Result<std::intptr_t> native::start_process(const Command& command, const Launch& launch) {
   QOB_TRY(auto invocation, invocation_of(launch.program, command.arguments));
   QOB_TRY(const auto streams, child_streams(command, launch));
-  Startup startup;
-  QOB_CHECK(startup.pass_on(streams));
   std::wstring environment = to_wide(windows_environment_block(launch.environment));
   const std::wstring directory = to_wide(full_path(command.directory));
+  const auto create = [&](HANDLE job, PROCESS_INFORMATION& child) -> Result<void> {
+    Startup startup;
+    startup.pass_on(streams);
+    startup.place_in(job);
+    QOB_CHECK(startup.prepare());
+    return checked(CreateProcessW(invocation.program.c_str(), invocation.command_line.data(), nullptr, nullptr,
+                                  startup.passes_handles(), creation_flags(command.console) | CREATE_SUSPENDED,
+                                  environment.data(), command.directory.empty() ? nullptr : directory.c_str(),
+                                  startup.get(), &child));
+  };
 
   PROCESS_INFORMATION child{};
-  QOB_CHECK(checked(CreateProcessW(invocation.program.c_str(), invocation.command_line.data(), nullptr, nullptr,
-                                   startup.passes_handles(), creation_flags(command.console) | CREATE_SUSPENDED,
-                                   environment.data(), command.directory.empty() ? nullptr : directory.c_str(),
-                                   startup.get(), &child)));
-  give_job(child, command.outlives_program);
+  HANDLE job = new_job(command.outlives_program);
+  if (job && !create(job, child)) {
+    // An outer job that forbids one of its own refuses the child with it; alone it may start.
+    CloseHandle(job);
+    job = nullptr;
+  }
+  if (!job) {
+    QOB_CHECK(create(nullptr, child));
+  } else {
+    keep_job(child, job, command.outlives_program);
+  }
   ResumeThread(child.hThread);
   CloseHandle(child.hThread);
   return reinterpret_cast<std::intptr_t>(child.hProcess);

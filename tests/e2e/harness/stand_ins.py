@@ -46,6 +46,10 @@ class StandIns:
         """Makes each call fail whose command line or script holds `text`."""
         self._user.environment["STAND_IN_FAILS"] = text
 
+    def hold(self, text):
+        """Makes each call whose command line holds `text` wait a minute before it acts."""
+        self._user.environment["STAND_IN_HOLDS"] = text
+
     def calls(self, name=None):
         """Oldest first; without a name, those of every stand-in."""
         calls = []

@@ -150,3 +150,27 @@ def test_a_run_killed_alone_leaves_no_program_running_and_the_same_command_then_
     [entry] = user.installations()
     assert entry["status"] == "finished"
     assert "QEV-ORVIK v5.4.1" in user.qob("run", "orvik.py --version", "v5.4.1").check().stdout
+
+
+# The Python stand-in acts at once, so each of these waits for the test there.
+WINDOWS_MOMENTS = {"trial venv": "-m venv probe", "venv": r"v5.4.1\venv", "pip": "-m pip install"}
+
+
+@pytest.mark.parametrize("moment", WINDOWS_MOMENTS)
+def test_a_windows_run_killed_alone_leaves_no_program_running_and_the_same_command_then_finishes(
+    windows_user, stand_ins, moment
+):
+    stand_ins.put_on_path("git", "python")
+    stand_ins.hold(WINDOWS_MOMENTS[moment])
+    windows_user.qob("--version").check()  # Wine's services start with the first program, and would carry the mark.
+    mark = uuid.uuid4().hex
+    run = windows_user.start(windows_user.executable, "install", "-a", "true", environment={"QOB_RUN_MARK": mark})
+    wait_until(lambda: any(WINDOWS_MOMENTS[moment] in line for line in programs_of_the_run(mark)))
+
+    run.signal(signal.SIGKILL)
+
+    assert run.finish().code == -signal.SIGKILL
+    assert gone_soon(lambda: programs_of_the_run(mark))
+    del windows_user.environment["STAND_IN_HOLDS"]
+    windows_user.qob("install", "-a", "true").check()
+    assert [entry["status"] for entry in windows_user.installations()] == ["finished"]
