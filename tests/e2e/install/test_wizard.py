@@ -33,6 +33,14 @@ def test_the_answers_decide_the_installation_and_are_saved(user):
     assert '"qev10"' in (user.work / "qob_config.toml").read_text()
 
 
+def wizard(user, sandbox, version, *settings):
+    """The wizard in a terminal, with the sandbox's mirrors and neither features nor tools chosen beforehand."""
+    mirrors = [f"orvik_mirror = '{sandbox.mirror}'", f"mirror = '{sandbox.mirror}'"]
+    lines = [*settings, "orvik_features = []", "orvik_tools = []", *mirrors]
+    (user.work / "given.toml").write_text("\n".join([*lines, f"pypi_mirror = '{sandbox.mirror}/pypi/simple'"]))
+    return user.terminal(user.executable, "wizard", "-c", "given.toml", "-t", "qev10", "-i", version)
+
+
 def test_unfinished_installations_are_offered_first_and_a_checkout_is_reused_only_by_consent(user, sandbox):
     folder = user.home / "elsewhere"
     folder.mkdir()
@@ -43,16 +51,7 @@ def test_unfinished_installations_are_offered_first_and_a_checkout_is_reused_onl
     ]
     file = folder / "qob_orvik.json"
     file.write_text(json.dumps({"gitPath": "git", "orvikInstalled": entries, "orvikSelectedId": "sound"}))
-    (user.work / "given.toml").write_text(
-        f"""qev_orvik_json_path = '{folder}'
-        orvik_features = []
-        orvik_tools = []
-        orvik_mirror = '{sandbox.mirror}'
-        mirror = '{sandbox.mirror}'
-        pypi_mirror = '{sandbox.mirror}/pypi/simple'"""
-    )
-
-    terminal = user.terminal(user.executable, "wizard", "-c", "given.toml", "-t", "qev10", "-i", "v5.3.2")
+    terminal = wizard(user, sandbox, "v5.3.2", f"qev_orvik_json_path = '{folder}'")
     terminal.wait_for("Found 3 incomplete")
     for line, keys in [("v5.3.2 [in progress]", []), ("unwanted [failed]", [Key.DOWN]), ("later [broken]", [Key.UP])]:
         terminal.wait_until(lambda: "Skip" in terminal.transcript().partition(line)[2])
@@ -72,14 +71,7 @@ def test_declining_to_go_on_over_an_installed_version_leaves_its_environment_as_
     venv = user.tools / "python/v5.4.1/venv"
     installed = {str(path.relative_to(venv)): path.read_bytes() for path in venv.rglob("*") if path.is_file()}
 
-    (user.work / "given.toml").write_text(
-        f"""orvik_features = []
-        orvik_tools = []
-        orvik_mirror = '{sandbox.mirror}'
-        mirror = '{sandbox.mirror}'
-        pypi_mirror = '{sandbox.mirror}/pypi/simple'"""
-    )
-    terminal = user.terminal(user.executable, "wizard", "-c", "given.toml", "-t", "qev10", "-i", "v5.4.1")
+    terminal = wizard(user, sandbox, "v5.4.1")
     terminal.answer("installation location")
     terminal.answer("The path already exists")
 
