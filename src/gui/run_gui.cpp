@@ -8,8 +8,8 @@
 #include "host/console.hpp"
 #include "host/environment.hpp"
 #include "host/files.hpp"
-#include "host/interrupt.hpp"
 #include "host/log_file.hpp"
+#include "host/processes/interrupt.hpp"
 #include "telemetry/client.hpp"
 
 namespace qob {

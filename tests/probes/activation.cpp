@@ -13,7 +13,7 @@
 #include "host/console.hpp"
 #include "host/files.hpp"
 #include "host/powershell.hpp"
-#include "host/process.hpp"
+#include "host/processes/process.hpp"
 #include "host/user_path.hpp"
 
 namespace qob {

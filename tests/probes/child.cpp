@@ -6,7 +6,7 @@
 #include "host/console.hpp"
 #include "host/files.hpp"
 #include "host/folders.hpp"
-#include "host/process.hpp"
+#include "host/processes/process.hpp"
 #include "host/temporary.hpp"
 
 namespace qob {

@@ -10,8 +10,8 @@
 #include "gui/commands/command_table.hpp"
 #include "gui/dispatch/dispatcher.hpp"
 #include "host/console.hpp"
-#include "host/interrupt.hpp"
-#include "host/process.hpp"
+#include "host/processes/interrupt.hpp"
+#include "host/processes/process.hpp"
 #include "telemetry/client.hpp"
 
 namespace qob::gui {

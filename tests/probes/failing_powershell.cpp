@@ -2,7 +2,7 @@
 
 #include "host/console.hpp"
 #include "host/files.hpp"
-#include "host/process.hpp"
+#include "host/processes/process.hpp"
 
 int main(int argc, char** argv) {
   using namespace qob;

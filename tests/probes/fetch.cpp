@@ -8,7 +8,7 @@
 #include "catalogue/releases.hpp"
 #include "catalogue/tools_loading.hpp"
 #include "host/console.hpp"
-#include "host/process.hpp"
+#include "host/processes/process.hpp"
 #include "net/download.hpp"
 #include "net/http.hpp"
 #include "net/mirror_latency.hpp"

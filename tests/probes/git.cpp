@@ -9,7 +9,7 @@
 #include "git/commit_hash.hpp"
 #include "git/git_executable.hpp"
 #include "host/console.hpp"
-#include "host/process.hpp"
+#include "host/processes/process.hpp"
 
 namespace qob {
 namespace {

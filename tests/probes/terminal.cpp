@@ -9,8 +9,8 @@
 #include "cli/terminal/prompts.hpp"
 #include "cli/terminal/spinner.hpp"
 #include "host/files.hpp"
-#include "host/interrupt.hpp"
-#include "host/process.hpp"
+#include "host/processes/interrupt.hpp"
+#include "host/processes/process.hpp"
 
 using namespace qob;
 using namespace qob::cli;

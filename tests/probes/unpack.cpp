@@ -3,7 +3,7 @@
 #include "archive/decompress.hpp"
 #include "base/log.hpp"
 #include "host/console.hpp"
-#include "host/process.hpp"
+#include "host/processes/process.hpp"
 
 int main(int argc, char** argv) {
   using namespace qob;

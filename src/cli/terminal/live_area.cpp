@@ -7,7 +7,7 @@
 
 #include "base/log.hpp"
 #include "cli/terminal/style.hpp"
-#include "host/interrupt.hpp"
+#include "host/processes/interrupt.hpp"
 
 namespace qob::cli {
 namespace {

@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "base/log.hpp"
-#include "host/work_stop.hpp"
+#include "host/processes/work_stop.hpp"
 #include "telemetry/failure_notes.hpp"
 
 namespace qob::cli {

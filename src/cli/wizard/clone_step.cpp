@@ -8,8 +8,8 @@
 #include "cli/wizard/checks_beside.hpp"
 #include "cli/wizard/questions/question_rule.hpp"
 #include "git/clone_framework.hpp"
+#include "host/claims/fresh_place.hpp"
 #include "host/files.hpp"
-#include "host/fresh_place.hpp"
 
 namespace qob::cli {
 namespace {

@@ -4,7 +4,7 @@
 #include "host/files.hpp"
 #include "host/host.hpp"
 #include "host/path_forms.hpp"
-#include "host/process.hpp"
+#include "host/processes/process.hpp"
 #include "host/search_path.hpp"
 
 namespace qob::gui {

@@ -3,7 +3,7 @@
 #include "activation/templates.hpp"
 #include "base/log.hpp"
 #include "base/quoting.hpp"
-#include "host/command_executor.hpp"
+#include "host/processes/command_executor.hpp"
 
 namespace qob {
 namespace {

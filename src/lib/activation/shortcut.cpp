@@ -7,9 +7,9 @@
 #include "base/embedded.hpp"
 #include "base/log.hpp"
 #include "base/quoting.hpp"
-#include "host/command_executor.hpp"
 #include "host/files.hpp"
 #include "host/folders.hpp"
+#include "host/processes/command_executor.hpp"
 #include "settings/version_paths.hpp"
 
 namespace qob {

@@ -3,9 +3,9 @@
 #include "archive/unpack.hpp"
 #include "base/log.hpp"
 #include "base/quoting.hpp"
-#include "host/command_executor.hpp"
 #include "host/files.hpp"
 #include "host/host.hpp"
+#include "host/processes/command_executor.hpp"
 
 namespace qob {
 namespace {

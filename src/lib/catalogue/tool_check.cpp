@@ -4,8 +4,8 @@
 #include "base/pattern.hpp"
 #include "catalogue/tool_exports.hpp"
 #include "catalogue/version_text.hpp"
-#include "host/command_executor.hpp"
 #include "host/files.hpp"
+#include "host/processes/command_executor.hpp"
 #include "host/search_path.hpp"
 
 namespace qob {

@@ -2,8 +2,8 @@
 
 #include "base/uuid.hpp"
 #include "host/file.hpp"
-#include "host/interrupt.hpp"
 #include "host/native.hpp"
+#include "host/processes/interrupt.hpp"
 
 namespace qob {
 namespace {

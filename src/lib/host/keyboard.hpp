@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "base/result.hpp"
-#include "host/interrupt.hpp"
+#include "host/processes/interrupt.hpp"
 
 namespace qob {
 

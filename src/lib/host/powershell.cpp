@@ -1,8 +1,8 @@
 #include "host/powershell.hpp"
 
 #include "base/quoting.hpp"
-#include "host/command_executor.hpp"
 #include "host/files.hpp"
+#include "host/processes/command_executor.hpp"
 
 namespace qob {
 namespace {

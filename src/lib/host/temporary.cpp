@@ -1,6 +1,6 @@
 #include "host/temporary.hpp"
 
-#include "host/directory_claim.hpp"
+#include "host/claims/directory_claim.hpp"
 #include "host/files.hpp"
 #include "host/folders.hpp"
 #include "host/path_forms.hpp"

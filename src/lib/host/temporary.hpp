@@ -4,8 +4,8 @@
 
 #include "base/result.hpp"
 #include "host/file.hpp"
-#include "host/interrupt.hpp"
 #include "host/path.hpp"
+#include "host/processes/interrupt.hpp"
 
 namespace qob {
 

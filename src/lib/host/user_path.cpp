@@ -3,8 +3,8 @@
 #include "base/log.hpp"
 #include "base/placeholders.hpp"
 #include "base/quoting.hpp"
-#include "host/command_executor.hpp"
 #include "host/files.hpp"
+#include "host/processes/command_executor.hpp"
 #include "host/search_path.hpp"
 #include "host/trees.hpp"
 

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "host/file.hpp"
-#include "host/work_stop.hpp"
+#include "host/processes/work_stop.hpp"
 #include "net/login.hpp"
 
 namespace qob {

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "base/result.hpp"
-#include "host/file_lock.hpp"
+#include "host/claims/file_lock.hpp"
 #include "host/path.hpp"
 #include "registry/orvik_config.hpp"
 #include "settings/settings.hpp"

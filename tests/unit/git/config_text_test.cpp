@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "git/git_executable.hpp"
-#include "host/process.hpp"
+#include "host/processes/process.hpp"
 #include "support/scratch.hpp"
 
 namespace qob {

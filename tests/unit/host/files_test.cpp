@@ -5,8 +5,8 @@
 #include <thread>
 
 #include "host/backup.hpp"
+#include "host/claims/file_lock.hpp"
 #include "host/file.hpp"
-#include "host/file_lock.hpp"
 #include "host/trees.hpp"
 #include "support/results.hpp"
 #include "support/scratch.hpp"

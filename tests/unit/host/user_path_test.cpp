@@ -1,8 +1,8 @@
 #include "host/user_path.hpp"
 
-#include "child.hpp"
 #include "host/powershell.hpp"
 #include "host/search_path.hpp"
+#include "processes/child.hpp"
 #include "support/scratch.hpp"
 
 namespace qob {

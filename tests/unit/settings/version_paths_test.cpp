@@ -1,5 +1,5 @@
 #include "host/folders.hpp"
-#include "host/process.hpp"
+#include "host/processes/process.hpp"
 #include "settings/settings.hpp"
 #include "support/results.hpp"
 #include "support/scratch.hpp"

@@ -3,7 +3,7 @@
 #include "base/log.hpp"
 #include "gui/shell/gtk/dialogs.hpp"
 #include "gui/shell/gtk/web_view.hpp"
-#include "host/process.hpp"
+#include "host/processes/process.hpp"
 
 namespace qob::gui {
 namespace gtk {

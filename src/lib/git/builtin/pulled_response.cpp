@@ -1,6 +1,6 @@
 #include "git/builtin/pulled_response.hpp"
 
-#include "host/work_stop.hpp"
+#include "host/processes/work_stop.hpp"
 
 namespace qob {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "host/console.hpp"
 #include "host/host.hpp"
-#include "host/work_stop.hpp"
+#include "host/processes/work_stop.hpp"
 #include "net/http.hpp"
 #include "net/login.hpp"
 

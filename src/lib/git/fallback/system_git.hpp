@@ -4,7 +4,7 @@
 #include <functional>
 #include <string_view>
 
-#include "host/process.hpp"
+#include "host/processes/process.hpp"
 
 // The system's git, made to behave like qob's own requests: it speaks English, trusts SSL_CERT_FILE, gives up on a
 // server that stalls, and asks for no password when nobody can answer.

@@ -2,9 +2,9 @@
 
 #include "base/log.hpp"
 #include "catalogue/version_names.hpp"
-#include "host/command_executor.hpp"
 #include "host/files.hpp"
 #include "host/host.hpp"
+#include "host/processes/command_executor.hpp"
 #include "host/temporary.hpp"
 #include "host/trees.hpp"
 

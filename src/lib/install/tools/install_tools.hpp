@@ -7,7 +7,7 @@
 
 #include "base/result.hpp"
 #include "catalogue/tool_downloads.hpp"
-#include "host/fresh_place.hpp"
+#include "host/claims/fresh_place.hpp"
 #include "install/tools/tool_workers.hpp"
 #include "net/download_progress.hpp"
 #include "settings/version_paths.hpp"

@@ -4,7 +4,7 @@
 
 #include "archive/containers.hpp"
 #include "archive/decompress.hpp"
-#include "host/work_stop.hpp"
+#include "host/processes/work_stop.hpp"
 
 namespace qob {
 namespace {

@@ -1,7 +1,7 @@
 #include "system/prerequisites/check.hpp"
 
 #include "base/log.hpp"
-#include "host/command_executor.hpp"
+#include "host/processes/command_executor.hpp"
 #include "host/search_path.hpp"
 
 namespace qob {

@@ -2,7 +2,7 @@
 
 #include "base/log.hpp"
 #include "base/pattern.hpp"
-#include "host/command_executor.hpp"
+#include "host/processes/command_executor.hpp"
 #include "host/search_path.hpp"
 #include "host/system_facts.hpp"
 

@@ -3,8 +3,8 @@
 #include "base/log.hpp"
 #include "base/pattern.hpp"
 #include "catalogue/version_text.hpp"
-#include "host/command_executor.hpp"
 #include "host/files.hpp"
+#include "host/processes/command_executor.hpp"
 #include "host/search_path.hpp"
 
 namespace qob {

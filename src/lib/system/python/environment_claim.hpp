@@ -3,8 +3,8 @@
 #include <optional>
 
 #include "base/result.hpp"
-#include "host/file_lock.hpp"
-#include "host/fresh_place.hpp"
+#include "host/claims/file_lock.hpp"
+#include "host/claims/fresh_place.hpp"
 
 namespace qob {
 

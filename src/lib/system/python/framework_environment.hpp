@@ -12,7 +12,7 @@
 
 #include "base/log.hpp"
 #include "base/result.hpp"
-#include "host/work_stop.hpp"
+#include "host/processes/work_stop.hpp"
 #include "settings/version_paths.hpp"
 #include "system/python/environment_claim.hpp"
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "host/host.hpp"
-#include "host/process.hpp"
+#include "host/processes/process.hpp"
 
 namespace qob {
 

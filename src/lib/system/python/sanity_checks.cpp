@@ -4,8 +4,8 @@
 
 #include "base/embedded.hpp"
 #include "base/log.hpp"
-#include "host/command_executor.hpp"
 #include "host/files.hpp"
+#include "host/processes/command_executor.hpp"
 #include "host/temporary.hpp"
 #include "system/python/discovery.hpp"
 #include "system/python/https_test_server.hpp"

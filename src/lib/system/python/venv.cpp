@@ -2,8 +2,8 @@
 
 #include "base/log.hpp"
 #include "base/logged.hpp"
-#include "host/command_executor.hpp"
 #include "host/files.hpp"
+#include "host/processes/command_executor.hpp"
 #include "host/trees.hpp"
 #include "net/addresses.hpp"
 #include "net/login.hpp"

@@ -2,7 +2,7 @@
 
 #include "base/text.hpp"
 #include "gui/app.hpp"
-#include "host/process.hpp"
+#include "host/processes/process.hpp"
 #include "host/temporary.hpp"
 
 namespace qob::gui {

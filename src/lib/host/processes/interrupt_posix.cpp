@@ -7,8 +7,8 @@
 #include <thread>
 
 #include "host/calls_posix.hpp"
-#include "host/child_keeper_posix.hpp"
-#include "host/native.hpp"
+#include "host/processes/child_keeper_posix.hpp"
+#include "host/processes/native_processes.hpp"
 
 namespace qob {
 namespace {

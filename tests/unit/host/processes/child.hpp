@@ -3,7 +3,7 @@
 #include "host/files.hpp"
 #include "host/folders.hpp"
 #include "host/host.hpp"
-#include "host/process.hpp"
+#include "host/processes/process.hpp"
 #include "support/results.hpp"
 
 namespace qob::test {

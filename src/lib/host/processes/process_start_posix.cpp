@@ -12,8 +12,8 @@
 
 #include "base/scope_exit.hpp"
 #include "host/calls_posix.hpp"
-#include "host/child_keeper_posix.hpp"
-#include "host/native.hpp"
+#include "host/processes/child_keeper_posix.hpp"
+#include "host/processes/native_processes.hpp"
 
 namespace qob {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "base/scope_exit.hpp"
 #include "child.hpp"
-#include "host/command_executor.hpp"
+#include "host/processes/command_executor.hpp"
 #include "support/scratch.hpp"
 
 namespace qob {

@@ -1,4 +1,4 @@
-#include "host/process_tree_posix.hpp"
+#include "host/processes/process_tree_posix.hpp"
 
 #include <signal.h>
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "host/path.hpp"
-#include "host/work_stop.hpp"
+#include "host/processes/work_stop.hpp"
 
 namespace qob {
 

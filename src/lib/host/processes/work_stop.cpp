@@ -1,4 +1,4 @@
-#include "host/work_stop.hpp"
+#include "host/processes/work_stop.hpp"
 
 #include <thread>
 

@@ -1,4 +1,4 @@
-#include "host/fresh_place.hpp"
+#include "host/claims/fresh_place.hpp"
 
 #include "host/files.hpp"
 #include "host/trees.hpp"

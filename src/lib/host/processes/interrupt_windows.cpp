@@ -1,6 +1,6 @@
 #include <windows.h>
 
-#include "host/native.hpp"
+#include "host/processes/native_processes.hpp"
 
 namespace qob {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "host/process.hpp"
+#include "host/processes/process.hpp"
 
 // The usual ways to run a program or a script. Only a failed start is an error, and only the visible forms may open a
 // console window.

@@ -1,6 +1,6 @@
 #include "base/retry.hpp"
 #include "host/calls_windows.hpp"
-#include "host/file_lock.hpp"
+#include "host/claims/file_lock.hpp"
 
 namespace qob {
 namespace {

@@ -1,7 +1,7 @@
 #include <sys/file.h>
 
 #include "host/calls_posix.hpp"
-#include "host/file_lock.hpp"
+#include "host/claims/file_lock.hpp"
 
 namespace qob {
 

@@ -1,4 +1,4 @@
-#include "host/child_keeper_posix.hpp"
+#include "host/processes/child_keeper_posix.hpp"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -9,7 +9,7 @@
 #include <mutex>
 
 #include "host/calls_posix.hpp"
-#include "host/process_tree_posix.hpp"
+#include "host/processes/process_tree_posix.hpp"
 
 namespace qob::posix {
 namespace {

@@ -9,7 +9,7 @@
 #include <stop_token>
 
 #include "base/result.hpp"
-#include "host/process.hpp"
+#include "host/processes/process.hpp"
 
 // Work that may be called off before it is done, such as what a run began ahead of its checks: the programs that it
 // runs end at once with theirs, none starts after that, and its long steps look at the latch between their pieces.

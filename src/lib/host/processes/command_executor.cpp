@@ -1,11 +1,11 @@
-#include "host/command_executor.hpp"
+#include "host/processes/command_executor.hpp"
 
 #include "host/files.hpp"
-#include "host/interrupt.hpp"
 #include "host/powershell.hpp"
+#include "host/processes/interrupt.hpp"
+#include "host/processes/work_stop.hpp"
 #include "host/search_path.hpp"
 #include "host/temporary.hpp"
-#include "host/work_stop.hpp"
 
 namespace qob {
 namespace {

@@ -1,4 +1,4 @@
-#include "host/command_line.hpp"
+#include "host/processes/command_line.hpp"
 
 namespace qob {
 namespace {

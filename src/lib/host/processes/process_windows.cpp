@@ -9,8 +9,9 @@
 
 #include "base/scope_exit.hpp"
 #include "host/calls_windows.hpp"
-#include "host/command_line.hpp"
 #include "host/native.hpp"
+#include "host/processes/command_line.hpp"
+#include "host/processes/native_processes.hpp"
 
 namespace qob {
 namespace {

@@ -1,4 +1,4 @@
-#include "host/interrupt.hpp"
+#include "host/processes/interrupt.hpp"
 
 #include <atomic>
 #include <chrono>
@@ -8,7 +8,7 @@
 #include <thread>
 #include <utility>
 
-#include "host/native.hpp"
+#include "host/processes/native_processes.hpp"
 
 namespace qob {
 namespace {

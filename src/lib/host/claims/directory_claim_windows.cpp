@@ -1,5 +1,5 @@
 #include "host/calls_windows.hpp"
-#include "host/directory_claim.hpp"
+#include "host/claims/directory_claim.hpp"
 
 namespace qob {
 

@@ -1,7 +1,7 @@
 #include "base/scope_exit.hpp"
 #include "child.hpp"
-#include "host/command_executor.hpp"
 #include "host/powershell.hpp"
+#include "host/processes/command_executor.hpp"
 #include "host/user_path.hpp"
 #include "support/scratch.hpp"
 

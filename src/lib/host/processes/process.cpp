@@ -1,12 +1,12 @@
-#include "host/process.hpp"
+#include "host/processes/process.hpp"
 
 #include <mutex>
 #include <set>
 #include <thread>
 
 #include "host/folders.hpp"
-#include "host/interrupt.hpp"
-#include "host/native.hpp"
+#include "host/processes/interrupt.hpp"
+#include "host/processes/native_processes.hpp"
 #include "host/search_path.hpp"
 
 namespace qob {

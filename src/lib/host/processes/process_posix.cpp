@@ -6,9 +6,10 @@
 #include <thread>
 
 #include "host/calls_posix.hpp"
-#include "host/child_keeper_posix.hpp"
 #include "host/native.hpp"
-#include "host/process_tree_posix.hpp"
+#include "host/processes/child_keeper_posix.hpp"
+#include "host/processes/native_processes.hpp"
+#include "host/processes/process_tree_posix.hpp"
 
 namespace qob {
 

@@ -1,9 +1,9 @@
-#include "host/process.hpp"
+#include "host/processes/process.hpp"
 
 #include <thread>
 
 #include "child.hpp"
-#include "host/command_executor.hpp"
+#include "host/processes/command_executor.hpp"
 #include "host/search_path.hpp"
 #include "support/scratch.hpp"
 

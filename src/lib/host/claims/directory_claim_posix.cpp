@@ -3,7 +3,7 @@
 #include <unistd.h>
 
 #include "host/calls_posix.hpp"
-#include "host/directory_claim.hpp"
+#include "host/claims/directory_claim.hpp"
 #include "host/files.hpp"
 
 namespace qob {
