@@ -162,6 +162,18 @@ def test_a_run_whose_fetch_fails_leaves_nothing_in_the_way_of_a_retry_at_the_sam
     assert statuses(user) == [("v5.4.1", "finished")]
 
 
+def test_the_window_refuses_a_place_whose_checkout_would_be_longer_than_the_host_can_name(desktop):
+    base = str(desktop.user.home)
+    while len(base) < 4000:
+        base += "/" + "d" * min(200, 4080 - len(base))
+    desktop.invoke("set_installation_path", path=base)
+    desktop.invoke("set_versions", versions=["v5.4.1"])
+
+    assert desktop.error_of("start_installation") == "Installation path not available"
+    assert "qev-orvik: File name too long" in desktop.records()
+    assert not desktop.invoke("is_installing") and settings_files(desktop.user) == []
+
+
 def test_a_start_that_fails_leaves_nothing_behind(user, outcomes):
     with Desktop(user, executable=user.home / "gone") as desktop:
         desktop.invoke("set_versions", versions=["v5.4.1"])
