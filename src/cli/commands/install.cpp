@@ -115,6 +115,11 @@ Result<void> handle_install(const Invocation& invocation) {
              built ? fmt::format("Ok({})", debug_form(*built)) : fmt::format("Err({})", built.error()));
   QOB_TRY(auto settings, std::move(built));
   QOB_CHECK(settings.check_version_names());
+  // A path that the host cannot name fails before anything is made or recorded for it; one still to be asked is
+  // looked at once it is answered.
+  if (!should_ask(settings, "path", settings.path)) {
+    QOB_CHECK(settings.check_version_paths());
+  }
   log::debug("Settings before adjustments: {}", debug_form(settings));
   settings.install_all_prerequisites = invocation.arguments.boolean("install_all_prerequisites").value_or(true);
   prepare_installations_file(settings);

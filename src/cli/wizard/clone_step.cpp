@@ -37,12 +37,8 @@ Result<bool> fetch_or_reuse(const Settings& settings, const FrameworkCheckout& c
   return true;
 }
 
-}  // namespace
-
-Result<void> clone_framework_with_progress(const Settings& settings, const std::string& version,
-                                           const Path& destination,
-                                           const std::function<void(const Path& staged)>& while_staged) {
-  const FreshPlace place(destination, FreshPlace::Contents::Ours);
+Result<void> fetch_into(const Settings& settings, const std::string& version, const Path& destination,
+                        const std::function<void(const Path& staged)>& while_staged) {
   QOB_CHECK(ensure_path(destination)
                 .map_error(context("{}", destination))
                 .map_error(logged_as(translate("wizard.orvik.path_creation_failure"))));
@@ -64,6 +60,20 @@ Result<void> clone_framework_with_progress(const Settings& settings, const std::
   }
   log::debug(translate("wizard.orvik.success"));
   return {};
+}
+
+}  // namespace
+
+Result<void> clone_framework_with_progress(const Settings& settings, const std::string& version,
+                                           const Path& destination,
+                                           const std::function<void(const Path& staged)>& while_staged) {
+  FreshPlace place(destination, FreshPlace::Contents::Ours);
+  auto cloned = fetch_into(settings, version, destination, while_staged);
+  if (!cloned) {
+    // A checkout that is not there would only stand in the way of the next run.
+    place.take_back();
+  }
+  return cloned;
 }
 
 }  // namespace qob::cli

@@ -56,6 +56,48 @@ std::string escaped_character(char32_t code) {
   }
 }
 
+/// What may stand before and after a value inside a message without being a part of it, as in "path: cause" or
+/// "'name'.".
+constexpr std::string_view kBeforeValues = "'\"([{<";
+constexpr std::string_view kAfterValues = "'\")]}>,;:.!?";
+constexpr std::string_view kCutMark = "…";
+
+/// `end`, or the start of the character that it falls into.
+std::size_t character_start(std::string_view text, std::size_t end) {
+  while (end > 0 && end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) {
+    --end;
+  }
+  return end;
+}
+
+/// Whether `rest` starts with the size that follows a value already cut: " (20971520 bytes)".
+bool states_size(std::string_view rest) {
+  constexpr std::string_view kOpen = " (";
+  constexpr std::string_view kClose = " bytes)";
+  if (!rest.starts_with(kOpen)) {
+    return false;
+  }
+  rest.remove_prefix(kOpen.size());
+  const std::size_t digits = std::min(rest.find_first_not_of("0123456789"), rest.size());
+  return digits > 0 && rest.substr(digits).starts_with(kClose);
+}
+
+/// One word of a message, with its value cut when that is too long. `rest` is what follows the word.
+std::string shortened_word(std::string_view word, std::string_view rest) {
+  if (word.size() <= kLongestShownValue || (word.ends_with(kCutMark) && states_size(rest))) {
+    return std::string(word);
+  }
+  std::size_t first = std::min(word.find_first_not_of(kBeforeValues), word.size());
+  std::string_view value = word.substr(first, std::max(word.find_last_not_of(kAfterValues) + 1, first) - first);
+  if (value.size() <= kLongestShownValue) {
+    first = 0;
+    value = word;
+  }
+  return fmt::format("{}{}{} ({} bytes){}", word.substr(0, first),
+                     value.substr(0, character_start(value, kLongestShownValue)), kCutMark, value.size(),
+                     word.substr(first + value.size()));
+}
+
 }  // namespace
 
 char32_t code_point(std::string_view character) {
@@ -216,11 +258,22 @@ std::string shortened(std::string_view text) {
   if (text.size() <= kLongestShownValue) {
     return std::string(text);
   }
-  std::size_t end = kLongestShownValue;
-  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) {
-    --end;
+  std::string shown;
+  for (std::size_t start = 0; start < text.size();) {
+    const std::size_t gap = std::min(text.find_first_not_of(kWhiteSpace, start), text.size());
+    const std::size_t end = std::min(text.find_first_of(kWhiteSpace, gap), text.size());
+    shown.append(text.substr(start, gap - start));
+    shown += shortened_word(text.substr(gap, end - gap), text.substr(end));
+    start = end;
   }
-  return fmt::format("{}… ({} bytes)", text.substr(0, end), text.size());
+  if (shown.size() <= kLongestShownMessage) {
+    return shown;
+  }
+  // A text of many short words, such as the output of a program, whose end usually says what went wrong.
+  const std::string_view whole = shown;
+  const std::size_t head = character_start(whole, kLongestShownValue);
+  const std::size_t tail = character_start(whole, whole.size() - kLongestShownValue);
+  return fmt::format("{}… ({} bytes) …{}", whole.substr(0, head), text.size(), whole.substr(tail));
 }
 
 std::string debug_text(std::string_view text) {

@@ -77,8 +77,14 @@ std::string printable(std::string_view text);
 /// paths, addresses and a page or two of a program's errors are shown whole, while a record stays a line to read.
 inline constexpr std::size_t kLongestShownValue = 8192;
 
-/// `text`, or its first `kLongestShownValue` bytes, ending before a character, with its length: "abc… (20971520
-/// bytes)".
+/// The most of a message that is shown when its values have been cut.
+inline constexpr std::size_t kLongestShownMessage = 4 * kLongestShownValue;
+
+/// `text`, a value or a message that holds values, with each value longer than `kLongestShownValue` cut to its first
+/// bytes, before a character, and its own length: "abc… (20971520 bytes): File name too long". A value is a word,
+/// without the quotes, brackets and colons around it, and one that was cut before keeps the length that it states.
+/// What the message says around its values stays; only of a text still longer than `kLongestShownMessage` is the
+/// middle left out, so that its end, which tells what went wrong, is shown too.
 std::string shortened(std::string_view text);
 
 /// For messages: in double quotes, with quotes, backslashes and control characters escaped.

@@ -1,5 +1,7 @@
 #include "host/files.hpp"
 
+#include <ranges>
+
 #include "base/uuid.hpp"
 #include "host/file.hpp"
 #include "host/native.hpp"
@@ -115,16 +117,27 @@ Path hidden_sibling(const Path& path) {
 }
 
 Result<void> create_directories(const Path& directory) {
-  if (directory.empty() || is_directory(directory)) {
-    return {};
+  // Up to the nearest folder that is there, and down again. The missing ones are kept as the lengths of their texts,
+  // so that a path of many levels costs what it is long.
+  std::vector<std::size_t> missing;
+  for (Path folder = directory; !folder.empty() && !is_directory(folder); folder = folder.parent()) {
+    const auto created = create_directory(folder);
+    // Another thread or process may have been quicker.
+    if (created || is_directory(folder)) {
+      break;
+    }
+    if (created.error().kind != ErrorKind::NotFound) {
+      return created;
+    }
+    missing.push_back(folder.text().size());
   }
-  auto created = create_directory(directory);
-  if (!created && created.error().kind == ErrorKind::NotFound) {
-    QOB_CHECK(create_directories(directory.parent()));
-    created = create_directory(directory);
+  for (const std::size_t length : std::views::reverse(missing)) {
+    const Path folder = directory.text().substr(0, length);
+    if (const auto created = create_directory(folder); !created && !is_directory(folder)) {
+      return created;
+    }
   }
-  // Another thread or process may have been quicker.
-  return created || is_directory(directory) ? Result<void>() : created;
+  return {};
 }
 
 Result<void> ensure_path(const Path& directory) {

@@ -91,8 +91,11 @@ struct Settings {
 
   /// Fails for a version or a `version_name` that could not become folders and script names.
   [[nodiscard]] Result<void> check_version_names() const;
-  /// Looks at the disk only to see whether `path` is a checkout. Fails for a name that would lead out of its folder.
+  /// Looks at the disk only to see whether `path` is a checkout. Fails for a name that would lead out of its folder,
+  /// and for paths longer than the host can name.
   [[nodiscard]] Result<VersionPaths> get_version_paths(const std::string& version) const;
+  /// The same for each of `orvik_versions`.
+  [[nodiscard]] Result<void> check_version_paths() const;
   /// The version's own list, even an empty one; else the list for all versions.
   [[nodiscard]] std::optional<Strings> tools_for_version(const std::string& version) const;
   [[nodiscard]] std::optional<Strings> features_for_version(const std::string& version) const;

@@ -5,6 +5,7 @@
 #include "catalogue/version_names.hpp"
 #include "git/commit_hash.hpp"
 #include "host/path_forms.hpp"
+#include "host/path_limits.hpp"
 #include "settings/settings.hpp"
 
 namespace qob {
@@ -30,6 +31,16 @@ std::string name_of_checkout(const Path& checkout, const std::string& version) {
     log::warn("Failed to get commit hash: {}", commit.error());
   }
   return commit.value_or(version);
+}
+
+/// What the installation makes and records, among them the paths of its entry: none of it can be made where the host
+/// cannot name it, and nothing is begun for it.
+Result<VersionPaths> checked_lengths(VersionPaths paths) {
+  for (const Path* path : {&paths.orvik_path, &paths.tool_download_directory, &paths.tool_install_directory,
+                           &paths.python_path, &paths.activation_script}) {
+    QOB_CHECK(check_path_length(*path).map_error(context("{}", *path)));
+  }
+  return paths;
 }
 
 }  // namespace
@@ -71,7 +82,7 @@ Result<VersionPaths> Settings::get_version_paths(const std::string& version) con
   const Path version_directory = in_place ? base : base / name;
   const Path tools = version_directory / *tool_install_folder_name;
   const Path venv = tools / python_env_folder_name.value_or("") / name / "venv";
-  return VersionPaths{
+  return checked_lengths({
       .orvik_path = in_place ? base : version_directory / "qev-orvik",
       .version_installation_path = version_directory,
       .tool_download_directory = version_directory / *tool_download_folder_name,
@@ -82,7 +93,14 @@ Result<VersionPaths> Settings::get_version_paths(const std::string& version) con
       .activation_script_path = scripts,
       .actual_version = name,
       .using_existing_orvik = is_checkout,
-  };
+  });
+}
+
+Result<void> Settings::check_version_paths() const {
+  for (const auto& version : orvik_versions.value_or(Strings())) {
+    QOB_CHECK(get_version_paths(version));
+  }
+  return {};
 }
 
 }  // namespace qob

@@ -145,6 +145,35 @@ def test_a_child_that_fails_is_shown_with_its_reason_and_keeps_the_opt_out(user,
     assert sandbox.telemetry() == []
 
 
+def test_a_run_whose_fetch_fails_leaves_nothing_in_the_way_of_a_retry_at_the_same_place(desktop, sandbox):
+    user = desktop.user
+    sandbox.inject("git-upload-pack", Status(404))
+    desktop.invoke("set_versions", versions=["v5.4.1"])
+
+    desktop.invoke("start_installation")
+
+    assert desktop.wait_for_end_of_installation()["stage"] == "error"
+    # Neither an empty version folder nor an early environment with its unfinished mark.
+    assert not (user.base / "v5.4.1").exists()
+    sandbox.clear_faults()
+    desktop.forget_events()
+    desktop.invoke("start_installation")
+    wait_for_success(desktop)
+    assert statuses(user) == [("v5.4.1", "finished")]
+
+
+def test_the_window_refuses_a_place_whose_checkout_would_be_longer_than_the_host_can_name(desktop):
+    base = str(desktop.user.home)
+    while len(base) < 4000:
+        base += "/" + "d" * min(200, 4080 - len(base))
+    desktop.invoke("set_installation_path", path=base)
+    desktop.invoke("set_versions", versions=["v5.4.1"])
+
+    assert desktop.error_of("start_installation") == "Installation path not available"
+    assert "qev-orvik: File name too long" in desktop.records()
+    assert not desktop.invoke("is_installing") and settings_files(desktop.user) == []
+
+
 def test_a_start_that_fails_leaves_nothing_behind(user, outcomes):
     with Desktop(user, executable=user.home / "gone") as desktop:
         desktop.invoke("set_versions", versions=["v5.4.1"])

@@ -2,7 +2,9 @@
 
 import hashlib
 import json
+import os
 import re
+import sys
 from functools import partial
 
 import pytest
@@ -17,6 +19,30 @@ def last_words(user, run):
     assert "successfully installed" not in run.stdout
     assert "finished" not in [entry["status"] for entry in user.installations()]
     return run.stderr.rpartition("Error executing CLI: ")[2]
+
+
+# Runs a program and writes the peak memory of it and its children, in kilobytes, to the file of the first argument.
+PEAK_MEMORY = """import resource, subprocess, sys
+code = subprocess.call(sys.argv[2:])
+open(sys.argv[1], "w").write(str(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss))
+sys.exit(code)
+"""
+
+
+@pytest.mark.parametrize("names", [["a" * 10_000], ["abcdefg"] * 20_000], ids=["long name", "many levels"])
+def test_a_path_that_the_host_cannot_name_fails_at_once_in_little_memory_and_is_recorded_nowhere(user, names):
+    base = user.home.joinpath(*names)
+    (user.work / "long.toml").write_text(f'path = "{base}"\n')
+    peak = user.work / "peak"
+
+    run = user.run(
+        sys.executable, "-c", PEAK_MEMORY, peak, user.executable, "install", "-c", "long.toml", "-i", "v5.4.1"
+    )
+
+    checkout = f"{base}/v5.4.1/qev-orvik"
+    assert last_words(user, run) == f"{checkout[:8192]}… ({len(checkout)} bytes): File name too long (os error 36)\n"
+    assert int(peak.read_text()) < 100_000
+    assert not user.installations_file.exists() and names[0] not in os.listdir(user.home)
 
 
 def test_a_wrong_digest_is_told_in_its_turn_and_nothing_of_it_stays(user, sandbox):

@@ -48,6 +48,10 @@ Result<void> check_installation_path(const Reporter& report, const Settings& set
   if (!settings.path || !is_path_empty_or_nonexistent(*settings.path, settings.orvik_versions.value_or(Strings()))) {
     return fail(refuse_installation_path(report, settings.path.value_or("")));
   }
+  if (const auto placed = settings.check_version_paths(); !placed) {
+    log::error("{}", placed.error());
+    return fail(refuse_installation_path(report, *settings.path));
+  }
   return {};
 }
 

@@ -29,4 +29,9 @@ EnvironmentClaim::EnvironmentClaim(const Path& venv) : place_(venv, FreshPlace::
   }
 }
 
+void EnvironmentClaim::take_back() {
+  lock_.reset();
+  place_.take_back();
+}
+
 }  // namespace qob

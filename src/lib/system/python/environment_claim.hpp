@@ -17,6 +17,8 @@ class EnvironmentClaim {
 
   /// Fails when another process works on the environment, or the right could not be had.
   [[nodiscard]] const Result<void>& held() const { return held_; }
+  /// Lets the environment go, and with it what this run made where nothing was: for one that it did not finish.
+  void take_back();
 
  private:
   FreshPlace place_;

@@ -91,6 +91,9 @@ EarlyEnvironment::~EarlyEnvironment() {
   if (worker_.joinable()) {
     worker_.join();
   }
+  if (!finished_) {
+    claim_.take_back();
+  }
 }
 
 /// pip is not waited for: what it leaves is marked unfinished, and made anew by the next run.
@@ -140,6 +143,7 @@ Result<void> EarlyEnvironment::finish(const PythonEnvironmentRequest& request) {
     }
   }
   worker_.join();
+  finished_ = outcome_.has_value();
   return outcome_;
 }
 

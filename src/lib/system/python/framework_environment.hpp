@@ -37,8 +37,9 @@ class EarlyEnvironment {
   EarlyEnvironment(VersionPaths paths, Path tools_directory);
   EarlyEnvironment(const EarlyEnvironment&) = delete;
   EarlyEnvironment& operator=(const EarlyEnvironment&) = delete;
-  /// Ends the programs that still run. Without `finish` the environment stays marked unfinished, so that the next run
-  /// makes it anew; when the work of the run is called off, one that was not there before goes.
+  /// Ends the programs that still run. One that was not there before goes unless `finish` succeeded, so that nothing
+  /// unfinished stands in the way of the next run; one that was there stays, marked unfinished where it is so, and the
+  /// next run makes it anew.
   ~EarlyEnvironment();
 
   /// Fails at once where another run works on the environment, which this one then leaves alone.
@@ -76,6 +77,8 @@ class EarlyEnvironment {
   EnvironmentClaim claim_;
   bool existed_;
   bool had_standalone_python_;
+  /// Whether `finish` succeeded.
+  bool finished_ = false;
   /// Only the worker touches these until it has ended.
   std::string interpreter_;
   bool was_unfinished_ = false;
