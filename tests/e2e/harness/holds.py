@@ -1,6 +1,6 @@
 """Stops a run at one moment, inside a program that it starts, until the test lets it go on."""
 
-import os
+import shutil
 
 # Loaded by each Python of the run. The first whose command line holds $HOLD_IN waits as it opens $HOLD_AT.
 HOLDING_SITE = """\
@@ -20,7 +20,7 @@ def hold(event, arguments):
 sys.addaudithook(hold)
 """
 
-# Stands in for a program on PATH: its first call waits, then each runs the real one.
+# Stands in for qob beside a copy of it: its first call waits, then each runs the copy.
 HOLDING_PROGRAM = """\
 #!/bin/sh
 if [ ! -e '{mark}.done' ]; then
@@ -50,12 +50,14 @@ class Hold:
             "HOLD_IN": command_line,
         }
 
-    def in_program(self, name, real):
-        """Puts a stand-in for `name` first on the user's PATH, which waits before it runs `real`."""
-        program = self._folder / name
-        program.write_text(HOLDING_PROGRAM.format(mark=self.mark, real=real))
+    def in_qob(self, executable):
+        """A copy of `executable` to start instead, which finds on PATH a qob that waits before it runs the copy: qob
+        puts its own folder first there."""
+        copy = shutil.copy(executable, self._folder / "held-qob")
+        program = self._folder / "qob"
+        program.write_text(HOLDING_PROGRAM.format(mark=self.mark, real=copy))
         program.chmod(0o755)
-        self._user.environment["PATH"] = f"{self._folder}{os.pathsep}{self._user.environment['PATH']}"
+        return copy
 
     def reached(self):
         return self.mark.exists()
