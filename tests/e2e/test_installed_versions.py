@@ -226,10 +226,12 @@ def test_a_killed_removal_lists_nothing_as_whole_and_the_same_removal_then_finis
 
 
 @contextlib.contextmanager
-def undeletable(file, tree):
-    """Makes a file that stops root too, where the file system can, and frees it wherever in `tree` it is then."""
-    file.write_text("")
-    if subprocess.run(["chattr", "+i", file], capture_output=True).returncode != 0:
+def undeletable(path, tree):
+    """Makes `path` stop root too, where the file system can, and frees it wherever in `tree` it is then. A folder
+    then keeps its entries and their names."""
+    if not path.exists():
+        path.write_text("")
+    if subprocess.run(["chattr", "+i", path], capture_output=True).returncode != 0:
         pytest.skip("this file system cannot make a file immutable")
     try:
         yield
@@ -238,21 +240,29 @@ def undeletable(file, tree):
 
 
 @pytest.mark.parametrize("command", [("remove", "main"), ("purge",)])
-def test_a_failed_deletion_keeps_the_entry_and_puts_back_what_is_left(any_user, command):
+@pytest.mark.parametrize(
+    "frozen, status",
+    [(lambda main: main / "build/open.o", "[broken]"), (lambda main: main.parent, "[ok]")],
+    ids=["a file inside, once the rest may be gone", "the folder around, before anything went"],
+)
+def test_a_failed_deletion_puts_back_what_is_left_and_keeps_the_status_only_when_the_checkout_is_whole(
+    any_user, command, frozen, status
+):
     user = any_user
     install(user, "main", "spare")
     (checkout(user, 0) / "README").write_text("read me")
-    stuck = checkout(user, 0) / "build" / "open.o"
-    stuck.parent.mkdir()
+    (checkout(user, 0) / "build").mkdir()
+    stuck = frozen(checkout(user, 0))
     [main] = [line for line in user.qob("list").check().stdout.splitlines() if line.startswith("- main")]
 
     with undeletable(stuck, user.base):
         errors = user.qob(*command).check(1).stderr
         [cause] = re.findall(r"Failed to remove installation folder: (.+)", errors)
         assert cause.strip()
-        assert main in user.qob("list").check().stdout.splitlines()
+        assert main.replace("[ok]", status) in user.qob("list").check().stdout.splitlines()
         assert stuck.exists() and (user.tools / "activate_orvik_0.sh").exists()
         assert os.listdir(checkout(user, 0).parent) == ["qev-orvik"]
+        assert status == "[broken]" or (checkout(user, 0) / "README").exists()
     user.qob(*command).check()
     assert not checkout(user, 0).parent.exists() and "main" not in names(user)
 

@@ -6,6 +6,7 @@
 #include "host/console.hpp"
 #include "host/files.hpp"
 #include "host/folders.hpp"
+#include "host/processes/command_executor.hpp"
 #include "host/processes/process.hpp"
 #include "host/temporary.hpp"
 
@@ -39,6 +40,15 @@ bool wait_until(Condition condition, std::chrono::minutes patience = std::chrono
   print(">");
   wait_until([&] { return interrupted.load(); });
   std::exit(0);
+}
+
+/// Runs `script` with the keyboard, as a step of its own work or as the user's command, and says whether it went on.
+int run_at_the_keyboard(std::string_view script, bool as_step) {
+  handle_interrupts();
+  const InterruptCleanup last_words([] { print("interrupted"); });
+  const auto status = as_step ? CommandExecutor::run_step_visible(script) : CommandExecutor::run_script_visible(script);
+  print(fmt::format("went on after {}", status.value()));
+  return 0;
 }
 
 /// Starts itself again, `depth` times down, and waits until `marker` goes. Only the first of them ends its children
@@ -79,6 +89,8 @@ int act(const std::string& action, const Strings& values) {
     return hold_descendants(values.at(0), std::stoi(values.at(1)), !contains(values, "inner"));
   } else if (action == "interruptible") {
     race_the_cleanups(values.at(0), contains(values, "keyboard-left"));
+  } else if (action == "step" || action == "command") {
+    return run_at_the_keyboard(values.at(0), action == "step");
   } else if (action == "-NoLogo") {  // A PowerShell that shows its script and fails.
     write_console(StandardStream::Errors, values.back());
     print(read_file(values.back()).value());

@@ -23,6 +23,18 @@ std::string shell_launcher() {
   return render_template("open_shell.sh", {});
 }
 
+using ScriptRunner = Result<std::uint32_t> (*)(std::string_view script, const Path& directory);
+
+Result<std::uint32_t> run_with_activation_script(ScriptRunner run, std::string_view kind, const Path& script,
+                                                 std::string_view command, const Path& directory) {
+  log::debug("Running {} using activation script {}", kind, script);
+  if (!directory.empty()) {
+    log::debug("Running {} in directory {}", kind, directory);
+  }
+  return run(command_script(script, command, current_host()), directory)
+      .map_error(context("Failed to execute command"));
+}
+
 }  // namespace
 
 std::string command_script(const Path& script, std::string_view command, Host host) {
@@ -46,22 +58,17 @@ Strings interactive_shell_arguments(const Path& script) {
 
 Result<std::uint32_t> run_command_with_activation_script(const Path& script, std::string_view command,
                                                          const Path& directory) {
-  log::debug("Running command using activation script {}", script);
-  if (!directory.empty()) {
-    log::debug("Running command in directory {}", directory);
-  }
-  return CommandExecutor::run_script_visible(command_script(script, command, current_host()), directory)
-      .map_error(context("Failed to execute command"));
+  return run_with_activation_script(CommandExecutor::run_script_visible, "command", script, command, directory);
+}
+
+Result<std::uint32_t> run_step_with_activation_script(const Path& script, std::string_view command,
+                                                      const Path& directory) {
+  return run_with_activation_script(CommandExecutor::run_step_visible, "step", script, command, directory);
 }
 
 Result<std::uint32_t> run_headless_command_with_activation_script(const Path& script, std::string_view command,
                                                                   const Path& directory) {
-  log::debug("Running headless command using activation script {}", script);
-  if (!directory.empty()) {
-    log::debug("Running headless command in directory {}", directory);
-  }
-  return CommandExecutor::run_script_hidden(command_script(script, command, current_host()), directory)
-      .map_error(context("Failed to execute command"));
+  return run_with_activation_script(CommandExecutor::run_script_hidden, "headless command", script, command, directory);
 }
 
 Result<std::uint32_t> open_interactive_shell(const Path& script) {

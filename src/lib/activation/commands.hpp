@@ -12,10 +12,13 @@
 // Commands and shells in the environment of an activation script. A command is a text in the host's script language.
 namespace qob {
 
-/// These three wait for the end and return the exit code, which is not 0 when the command failed. An empty `directory`
+/// These four wait for the end and return the exit code, which is not 0 when the command failed. An empty `directory`
 /// means the process's own.
 Result<std::uint32_t> run_command_with_activation_script(const Path& script, std::string_view command,
                                                          const Path& directory = {});
+/// For a command that does a step of this run in the console: Ctrl-C there interrupts the run too.
+Result<std::uint32_t> run_step_with_activation_script(const Path& script, std::string_view command,
+                                                      const Path& directory = {});
 Result<std::uint32_t> run_headless_command_with_activation_script(const Path& script, std::string_view command,
                                                                   const Path& directory = {});
 Result<std::uint32_t> open_interactive_shell(const Path& script);

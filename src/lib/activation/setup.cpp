@@ -69,7 +69,7 @@ void write_companions(const ActivationScriptContext& context, const ActivationOp
 }
 
 void fetch_components(const Path& script, const ActivationScriptContext& context, const ActivationOptions& options) {
-  const auto run = options.headless ? run_headless_command_with_activation_script : run_command_with_activation_script;
+  const auto run = options.headless ? run_headless_command_with_activation_script : run_step_with_activation_script;
   const auto quote = on_windows() ? quote_powershell : quote_shell;
 
   const std::string sync = "kepplet registry sync --resolution=latest --recursive " + quote(context.tools_path.text());

@@ -94,6 +94,17 @@ void drop_abandoned_entries(OrvikConfig& config, PendingIds pending, const std::
   });
 }
 
+/// A removal marks the entry `broken` before the checkout goes, and drops it after, so a checkout that this run made
+/// may be gone by now. Such an entry must not become `finished`.
+bool removed_meanwhile(const OrvikConfig& config, const PendingIds& pending, const VersionPaths& paths) {
+  const auto known = pending.find(paths.actual_version);
+  if (known == pending.end()) {
+    return false;
+  }
+  const auto entry = std::ranges::find(config.orvik_installed, known->second, &OrvikInstallation::id);
+  return entry == config.orvik_installed.end() || entry->status == InstallationStatus::Broken;
+}
+
 void finish_entry(OrvikConfig& config, const PendingIds& pending, const VersionPaths& paths, const std::string& copy) {
   const auto known = pending.find(paths.actual_version);
   const std::string id = known == pending.end() ? new_installation_id() : known->second;
@@ -138,17 +149,29 @@ Result<void> save_installations_file(const Settings& settings, const Strings& un
   }
   QOB_TRY(const auto versions, place_versions(settings));
   const PendingIds pending = settings.pending_installation_ids.value_or(PendingIds());
-  return write_entries(settings, [&](OrvikConfig& config) {
+  std::vector<const VersionPaths*> removed;
+  QOB_CHECK(write_entries(settings, [&](OrvikConfig& config) {
     drop_abandoned_entries(config, pending, versions);
     if (!config.selected_installation()) {
       config.orvik_selected_id.clear();
     }
     for (const auto& [version, paths] : versions) {
-      if (!contains(unfinished_versions, version)) {
+      if (contains(unfinished_versions, version)) {
+        continue;
+      }
+      if (removed_meanwhile(config, pending, paths)) {
+        removed.push_back(&paths);
+      } else {
         finish_entry(config, pending, paths, copy);
       }
     }
-  });
+  }));
+  if (!removed.empty()) {
+    return fail(
+        "another run of qob removed {} at {} while this one installed it; install it again if it is still wanted",
+        removed.front()->actual_version, removed.front()->orvik_path);
+  }
+  return {};
 }
 
 }  // namespace qob

@@ -16,7 +16,8 @@ Result<void> ensure_installations_file(const Settings& settings);
 Result<void> create_pending_installation_entries(Settings& settings);
 
 /// After the run: completes the pending entries, adds those that are missing, and drops the pending ones of versions
-/// that are no longer listed. The entries of `unfinished_versions`, which are among `orvik_versions`, stay as they are.
+/// that are no longer listed. Fails for a pending entry that a removal has dropped or marked `broken` meanwhile, which
+/// stays so. The entries of `unfinished_versions`, which are among `orvik_versions`, stay as they are.
 /// When nothing is selected, the first finished entry is.
 Result<void> save_installations_file(const Settings& settings, const Strings& unfinished_versions = {});
 

@@ -74,35 +74,37 @@ Result<void> mark(const OrvikInstallation& installation, InstallationStatus stat
   return change_entry(file, [&](OrvikConfig& config) { return config.mark_installation(installation, status); });
 }
 
-/// Under a hidden name in its own folder, so that the checkout is whole or gone at its place, and a later removal there
-/// sweeps up what a killed one left. What a failure leaves goes back.
-Result<void> set_aside_and_delete(const Path& directory) {
-  const Path aside = hidden_sibling(directory);
-  QOB_CHECK(rename_path(directory, aside));
-  auto removed = remove_tree(aside);
-  if (!removed) {
-    if (const auto back = rename_path(aside, directory); !back) {
-      log::error("Failed to put {} back from {}: {}", directory, aside, back.error());
-    }
+/// Once the deletion has begun, the checkout is no longer whole, but what is left goes back to its place, where the
+/// user looks for it and the same removal finds it again.
+void put_back(const Path& aside, const Path& directory) {
+  if (const auto back = rename_path(aside, directory); !back) {
+    log::error("Failed to put {} back from {}: {}", directory, aside, back.error());
   }
-  return removed;
+}
+
+void restore_status(const OrvikInstallation& installation, const Path& file) {
+  if (const auto restored = mark(installation, installation.status, file); !restored) {
+    log::warn("Failed to mark {} as {} again: {}", installation.name, status_name(installation.status),
+              restored.error());
+  }
 }
 
 /// The entry counts as broken while the checkout goes: a removal that is killed meanwhile leaves nothing that passes
-/// for whole, and the same removal finishes it. When the deletion fails, the entry stays and is as it was, if the
-/// checkout is back.
+/// for whole, and the same removal finishes it. The checkout goes under a hidden name in its own folder first, so that
+/// it is whole or gone at its place, and a later removal there sweeps up what a killed one left. Only a checkout that
+/// could not even be moved aside is whole after a failure, and only then is the entry as it was.
 Result<void> delete_checkout(const OrvikInstallation& installation, const Path& directory, const Path& file) {
   if (const auto status = link_status(directory); !status && status.error().kind == ErrorKind::NotFound) {
     log::warn("Directory {} does not exist, didn't remove", directory);
   } else {
     QOB_CHECK(mark(installation, InstallationStatus::Broken, file));
-    if (auto deleted = set_aside_and_delete(directory); !deleted) {
-      if (exists(directory)) {
-        if (const auto restored = mark(installation, installation.status, file); !restored) {
-          log::warn("Failed to mark {} as {} again: {}", installation.name, status_name(installation.status),
-                    restored.error());
-        }
-      }
+    const Path aside = hidden_sibling(directory);
+    if (const auto moved = rename_path(directory, aside); !moved) {
+      restore_status(installation, file);
+      return fail(context("Failed to remove installation folder")(moved.error()));
+    }
+    if (const auto deleted = remove_tree(aside); !deleted) {
+      put_back(aside, directory);
       return fail(context("Failed to remove installation folder")(deleted.error()));
     }
   }

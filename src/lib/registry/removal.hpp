@@ -15,7 +15,7 @@ enum class Checkout { Remove, Keep };
 /// that another entry still uses. Tools and Python environments stay. Returns a message for the user.
 ///
 /// The entry goes last and is `broken` while the checkout goes. A checkout that cannot be deleted is put back as far as
-/// it is left, with the entry as it was.
+/// it is left, and the entry stays `broken` unless nothing of the checkout was deleted.
 Result<std::string> remove_single_orvik_version(std::string_view identifier, Checkout checkout,
                                                 const std::optional<Path>& file);
 

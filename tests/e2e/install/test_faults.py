@@ -8,6 +8,7 @@ import subprocess
 import pytest
 
 from harness import Key, recorded
+from harness.holds import Hold
 from harness.snapshot import take_snapshot
 from sandbox import CutShort, File, Stall, archive_of
 
@@ -215,3 +216,18 @@ def test_ctrl_c_ends_the_run_with_a_word_and_a_usable_terminal(user, sandbox, ar
     assert "ERROR - Canceling the installation" in terminal.screen() and "full reinstall" not in terminal.transcript()
     assert_unfinished(user)
     assert_nothing_staged(user)
+
+
+def test_ctrl_c_while_the_frameworks_scripts_have_the_keyboard_interrupts_the_run(user):
+    hold = Hold(user)
+    environment = hold.in_python("kepplet.log", "registry sync")
+    terminal = user.terminal(user.executable, *INSTALL, environment=environment)
+    terminal.wait_until(hold.reached, "the framework's scripts never ran")
+
+    terminal.send(Key.CTRL_C)
+
+    assert terminal.finish() == -signal.SIGINT
+    assert terminal.is_restored()
+    assert "ERROR - Canceling the installation" in terminal.screen()
+    assert "successfully installed" not in terminal.transcript()
+    assert_unfinished(user)

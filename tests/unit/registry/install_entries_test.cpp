@@ -101,5 +101,20 @@ TEST_F(PendingEntries, StayWhenUnfinishedAndGoWhenNoLongerWanted) {
   EXPECT_EQ(listing(), "5.1:in_progress 5.2:finished* 5.3:finished");
 }
 
+TEST_F(PendingEntries, ThatARemovalTookMeanwhileStayTakenAndFailTheSave) {
+  settings.orvik_versions = {"5.0", "5.1", "5.2"};
+  ASSERT_OK(create_pending_installation_entries(settings));
+  OrvikConfig config = recorded();
+  config.orvik_installed.erase(config.orvik_installed.begin());
+  config.orvik_installed.front().status = InstallationStatus::Broken;
+  record(config.orvik_installed);
+
+  EXPECT_EQ(error_of(save_installations_file(settings)),
+            fmt::format("another run of qob removed 5.0 at {} while this one installed it; install it again if it is "
+                        "still wanted",
+                        scratch / "base/5.0/qev-orvik"));
+  EXPECT_EQ(listing(), "5.1:broken 5.2:finished*");
+}
+
 }  // namespace
 }  // namespace qob::test

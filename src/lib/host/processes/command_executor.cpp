@@ -40,6 +40,19 @@ Result<std::uint32_t> run_script_uncaptured(std::string_view script, const Path&
   return ended.status;
 }
 
+struct VisibleEnd {
+  Result<std::uint32_t> status;
+  /// Whether Ctrl-C came while the script had the keyboard.
+  bool interrupted;
+};
+
+VisibleEnd run_script_at_the_keyboard(std::string_view script, const Path& directory) {
+  const KeyboardLeftToChild keyboard;
+  auto status = run_script_uncaptured(script, directory, ConsoleWindow::Shared);
+  const bool interrupted = keyboard.interrupted(status.value_or(0));
+  return {.status = std::move(status), .interrupted = interrupted};
+}
+
 }  // namespace
 
 Result<CommandOutput> execute_command(const std::string& program, const Strings& arguments) {
@@ -61,8 +74,15 @@ Result<CommandOutput> CommandExecutor::run_script(std::string_view script, const
 }
 
 Result<std::uint32_t> CommandExecutor::run_script_visible(std::string_view script, const Path& directory) {
-  const KeyboardLeftToChild keyboard;
-  return run_script_uncaptured(script, directory, ConsoleWindow::Shared);
+  return run_script_at_the_keyboard(script, directory).status;
+}
+
+Result<std::uint32_t> CommandExecutor::run_step_visible(std::string_view script, const Path& directory) {
+  auto ended = run_script_at_the_keyboard(script, directory);
+  if (ended.interrupted) {
+    take_keyboard_interrupt();
+  }
+  return std::move(ended.status);
 }
 
 Result<std::uint32_t> CommandExecutor::run_script_hidden(std::string_view script, const Path& directory) {

@@ -25,6 +25,9 @@ class CommandExecutor {
   static Result<CommandOutput> run_script(std::string_view script, const Path& directory = {});
   /// Shares the console with the script and returns its exit code. Meanwhile Ctrl-C is the script's business.
   static Result<std::uint32_t> run_script_visible(std::string_view script, const Path& directory = {});
+  /// The same for a script that does a step of this process's work: a Ctrl-C that it has meanwhile interrupts this
+  /// process too, once the script has ended.
+  static Result<std::uint32_t> run_step_visible(std::string_view script, const Path& directory = {});
   /// The same without a console window.
   static Result<std::uint32_t> run_script_hidden(std::string_view script, const Path& directory = {});
 };

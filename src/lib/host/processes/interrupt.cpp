@@ -18,6 +18,8 @@ enum class Ending { NotYet, Exit, Interrupt };
 
 std::atomic<Ending> ending = Ending::NotYet;
 std::atomic<int> children_at_the_keyboard = 0;
+/// The Ctrl-Cs that were left to a child, counted in a signal handler.
+std::atomic<std::uint64_t> keyboard_interrupts = 0;
 
 struct Cleanups {
   std::recursive_mutex mutex;
@@ -61,7 +63,18 @@ void exit_at_once(int code) {
 }
 
 bool native::accept_interrupt(bool from_keyboard) {
-  return !(from_keyboard && children_at_the_keyboard > 0) && claim_ending(Ending::Interrupt);
+  if (from_keyboard && children_at_the_keyboard > 0) {
+    ++keyboard_interrupts;
+    return false;
+  }
+  return claim_ending(Ending::Interrupt);
+}
+
+void take_keyboard_interrupt() {
+  if (claim_ending(Ending::Interrupt)) {
+    native::end_by_keyboard_interrupt();
+  }
+  give_way_to_an_interrupt();
 }
 
 void native::run_interrupt_cleanups() {
@@ -103,12 +116,16 @@ UninterruptedStep::~UninterruptedStep() {
   cleanups().mutex.unlock();
 }
 
-KeyboardLeftToChild::KeyboardLeftToChild() {
+KeyboardLeftToChild::KeyboardLeftToChild() : interrupts_before_(keyboard_interrupts) {
   ++children_at_the_keyboard;
 }
 
 KeyboardLeftToChild::~KeyboardLeftToChild() {
   --children_at_the_keyboard;
+}
+
+bool KeyboardLeftToChild::interrupted(std::uint32_t status) const {
+  return keyboard_interrupts != interrupts_before_ || native::ended_by_keyboard(status);
 }
 
 }  // namespace qob

@@ -39,13 +39,25 @@ class UninterruptedStep {
   ~UninterruptedStep();
 };
 
-/// While it lives, Ctrl-C does not end this process: it is meant for a child that shares the console.
+/// While it lives, Ctrl-C does not end this process: it is meant for a child that shares the console. The Ctrl-C is
+/// noted all the same, for a child whose work is a step of this process's own.
 class KeyboardLeftToChild {
  public:
   KeyboardLeftToChild();
   KeyboardLeftToChild(const KeyboardLeftToChild&) = delete;
   KeyboardLeftToChild& operator=(const KeyboardLeftToChild&) = delete;
   ~KeyboardLeftToChild();
+
+  /// Whether Ctrl-C came meanwhile, or the child's exit `status` says that it ended by it: the child may end before
+  /// this process has seen the same Ctrl-C.
+  [[nodiscard]] bool interrupted(std::uint32_t status) const;
+
+ private:
+  std::uint64_t interrupts_before_;
 };
+
+/// Takes a Ctrl-C that a child had as this process's own: the process ends as that Ctrl-C would have ended it, and this
+/// returns only when it is ending by `exit` already.
+void take_keyboard_interrupt();
 
 }  // namespace qob

@@ -39,6 +39,15 @@ void end_on_signal() {
 
 }  // namespace
 
+void native::end_by_keyboard_interrupt() {
+  arrived_signal = SIGINT;
+  ::sem_post(&signal_arrived);
+}
+
+bool native::ended_by_keyboard(std::uint32_t status) {
+  return status == posix::kSignalExitBase + SIGINT;
+}
+
 void native::release_child_watch() {
   posix::release_child_keeper();
 }

@@ -39,6 +39,10 @@ void end_processes(const std::vector<std::intptr_t>& processes);
 void install_interrupt_handlers();
 /// Whether the process is to end. If so, it no longer ends by `exit`. Safe in a signal handler.
 bool accept_interrupt(bool from_keyboard);
+/// Ends the process as Ctrl-C does, from another thread than the caller's, once `accept_interrupt` has been had.
+void end_by_keyboard_interrupt();
+/// Whether a child's exit code is that of one that Ctrl-C ended.
+bool ended_by_keyboard(std::uint32_t status);
 /// Runs the clean-ups. The caller must then end the process: threads that touch a clean-up stay blocked.
 void run_interrupt_cleanups();
 /// Ends the children that a `ChildHandle` still holds, and theirs, before the process ends. No child starts after it.

@@ -72,5 +72,26 @@ TEST(PosixInterrupt, TheCleanupsFinishAndTheSignalEndsTheProcess) {
   }
 }
 
+TEST(PosixInterrupt, ACtrlCThatAStepHadAtTheKeyboardEndsTheProcessOnceTheStepHasEnded) {
+  struct Case {
+    const char* kind;
+    /// A Ctrl-C reaches the whole group in the foreground: here qob, the script, or both.
+    const char* script;
+    const char* output;
+    int status;
+  };
+  for (const auto& [kind, script, output, status] : std::vector<Case>{
+           {"step", "kill -INT $PPID $$", "interrupted", 128 + SIGINT},
+           {"step", "kill -INT $$", "interrupted", 128 + SIGINT},
+           {"step", "exit 3", "went on after 3", 0},
+           {"command", "kill -INT $PPID $$", "went on after 130", 0},
+       }) {
+    SCOPED_TRACE(fmt::format("{}: {}", kind, script));
+    auto process = ChildHandle::spawn({.program = test::child(), .arguments = {kind, script}}).value();
+    EXPECT_EQ(process.output->read_to_end().value(), output);
+    EXPECT_EQ(process.wait().value(), status);
+  }
+}
+
 }  // namespace
 }  // namespace qob
