@@ -54,6 +54,12 @@ Result<std::uint32_t> run_command_with_activation_script(const Path& script, std
       .map_error(context("Failed to execute command"));
 }
 
+Result<std::uint32_t> run_users_command_with_activation_script(const Path& script, std::string_view command) {
+  log::debug("Running the user's command using activation script {}", script);
+  return CommandExecutor::run_users_script(command_script(script, command, current_host()))
+      .map_error(context("Failed to execute command"));
+}
+
 Result<std::uint32_t> run_headless_command_with_activation_script(const Path& script, std::string_view command,
                                                                   const Path& directory) {
   log::debug("Running headless command using activation script {}", script);
@@ -66,7 +72,7 @@ Result<std::uint32_t> run_headless_command_with_activation_script(const Path& sc
 
 Result<std::uint32_t> open_interactive_shell(const Path& script) {
   log::debug("Starting interactive shell using activation script {}", script);
-  return CommandExecutor::run_script_visible(interactive_shell_script(script, current_host()))
+  return CommandExecutor::run_users_script(interactive_shell_script(script, current_host()))
       .map_error(context("Failed to start interactive shell"));
 }
 

@@ -12,10 +12,12 @@
 // Commands and shells in the environment of an activation script. A command is a text in the host's script language.
 namespace qob {
 
-/// These three wait for the end and return the exit code, which is not 0 when the command failed. An empty `directory`
+/// These four wait for the end and return the exit code, which is not 0 when the command failed. An empty `directory`
 /// means the process's own.
 Result<std::uint32_t> run_command_with_activation_script(const Path& script, std::string_view command,
                                                          const Path& directory = {});
+/// The user's own command, and the shell below: a qob that is killed leaves them running, as a dying shell would.
+Result<std::uint32_t> run_users_command_with_activation_script(const Path& script, std::string_view command);
 Result<std::uint32_t> run_headless_command_with_activation_script(const Path& script, std::string_view command,
                                                                   const Path& directory = {});
 Result<std::uint32_t> open_interactive_shell(const Path& script);

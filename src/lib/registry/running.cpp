@@ -33,7 +33,7 @@ Result<Path> find_activation_script(std::string_view identifier, const std::opti
 Result<std::uint32_t> run_command_in_installation(std::string_view identifier, std::string_view command,
                                                   const std::optional<Path>& file) {
   QOB_TRY(const auto script, existing_activation_script(identifier, file));
-  return run_command_with_activation_script(script, command);
+  return run_users_command_with_activation_script(script, command);
 }
 
 Result<std::uint32_t> open_shell_in_installation(std::string_view identifier, const std::optional<Path>& file) {

@@ -25,7 +25,9 @@ class CommandExecutor {
   static Result<CommandOutput> run_script(std::string_view script, const Path& directory = {});
   /// Shares the console with the script and returns its exit code. Meanwhile Ctrl-C is the script's business.
   static Result<std::uint32_t> run_script_visible(std::string_view script, const Path& directory = {});
-  /// The same without a console window.
+  /// The same for the user's own command or shell, which a killed qob leaves running, as a shell that dies would.
+  static Result<std::uint32_t> run_users_script(std::string_view script, const Path& directory = {});
+  /// The same as `run_script_visible` without a console window.
   static Result<std::uint32_t> run_script_hidden(std::string_view script, const Path& directory = {});
 };
 
