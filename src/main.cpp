@@ -6,6 +6,7 @@
 #include "cli/terminal/output.hpp"
 #include "cli/terminal/style.hpp"
 #include "gui/run_gui.hpp"
+#include "host/console.hpp"
 #include "host/console_window.hpp"
 #include "host/folders.hpp"
 #include "host/processes/interrupt.hpp"
@@ -92,6 +93,7 @@ int main_body(const Strings& words) {
 }  // namespace qob
 
 int main(int argc, char** argv) {
+  qob::fill_closed_standard_streams();
   // A telemetry send may outlast its flush, and must not meet the destructors of static objects.
   qob::exit_at_once(qob::main_body(qob::program_arguments(argc, argv)));
 }

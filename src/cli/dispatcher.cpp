@@ -9,6 +9,7 @@
 #include "cli/terminal/output.hpp"
 #include "host/environment.hpp"
 #include "host/host.hpp"
+#include "host/processes/dead_runs.hpp"
 #include "host/system_facts.hpp"
 #include "telemetry/client.hpp"
 #include "telemetry/reports.hpp"
@@ -19,23 +20,25 @@ namespace {
 struct Handler {
   std::string_view subcommand;
   Result<void> (*handle)(const Invocation&);
+  /// Whether it works on installations, where the programs of a run that died may still be at work.
+  bool works = false;
 };
 
 constexpr Handler kHandlers[] = {
-    {"install", handle_install},
-    {"wizard", handle_wizard},
-    {"fix", handle_fix},
+    {"install", handle_install, true},
+    {"wizard", handle_wizard, true},
+    {"fix", handle_fix, true},
     {"list", handle_list},
     {"list-tools", handle_list_tools},
     {"list-features", handle_list_features},
     {"select", handle_select},
     {"discover", handle_discover},
-    {"remove", handle_remove},
+    {"remove", handle_remove, true},
     {"rename", handle_rename},
     {"run", handle_run},
     {"shell", handle_shell},
-    {"purge", handle_purge},
-    {"import", handle_import},
+    {"purge", handle_purge, true},
+    {"import", handle_import, true},
     {"install-drivers", handle_install_drivers},
 };
 
@@ -86,6 +89,9 @@ Result<void> dispatch(const Cli& cli, const Invocation& invocation, const Deskto
   report_cli_invoked(command);
   for (const auto& handler : kHandlers) {
     if (handler.subcommand == command) {
+      if (handler.works) {
+        end_what_dead_runs_left();
+      }
       return handler.handle(invocation);
     }
   }

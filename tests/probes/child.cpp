@@ -46,7 +46,7 @@ bool wait_until(Condition condition, std::chrono::minutes patience = std::chrono
 int run_at_the_keyboard(std::string_view script, bool as_step) {
   handle_interrupts();
   const InterruptCleanup last_words([] { print("interrupted"); });
-  const auto status = as_step ? CommandExecutor::run_step_visible(script) : CommandExecutor::run_script_visible(script);
+  const auto status = as_step ? CommandExecutor::run_step_visible(script) : CommandExecutor::run_users_script(script);
   print(fmt::format("went on after {}", status.value()));
   return 0;
 }

@@ -58,7 +58,7 @@ Strings interactive_shell_arguments(const Path& script) {
 
 Result<std::uint32_t> run_command_with_activation_script(const Path& script, std::string_view command,
                                                          const Path& directory) {
-  return run_with_activation_script(CommandExecutor::run_script_visible, "command", script, command, directory);
+  return run_with_activation_script(CommandExecutor::run_users_script, "command", script, command, directory);
 }
 
 Result<std::uint32_t> run_step_with_activation_script(const Path& script, std::string_view command,
@@ -73,7 +73,7 @@ Result<std::uint32_t> run_headless_command_with_activation_script(const Path& sc
 
 Result<std::uint32_t> open_interactive_shell(const Path& script) {
   log::debug("Starting interactive shell using activation script {}", script);
-  return CommandExecutor::run_script_visible(interactive_shell_script(script, current_host()))
+  return CommandExecutor::run_users_script(interactive_shell_script(script, current_host()))
       .map_error(context("Failed to start interactive shell"));
 }
 

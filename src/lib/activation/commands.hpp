@@ -14,6 +14,9 @@ namespace qob {
 
 /// These four wait for the end and return the exit code, which is not 0 when the command failed. An empty `directory`
 /// means the process's own.
+///
+/// The user's own command, and below the user's own shell: a qob that is killed leaves them running, as a dying shell
+/// would.
 Result<std::uint32_t> run_command_with_activation_script(const Path& script, std::string_view command,
                                                          const Path& directory = {});
 /// For a command that does a step of this run in the console: Ctrl-C there interrupts the run too.

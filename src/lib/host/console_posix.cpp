@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -35,6 +36,15 @@ void write_console(StandardStream stream, std::string_view text) {
 
 bool is_terminal(StandardStream stream) {
   return ::isatty(descriptor_of(stream)) == 1;
+}
+
+void fill_closed_standard_streams() {
+  for (const int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+    // The lowest free number is the closed stream itself.
+    if (::fcntl(stream, F_GETFD) == -1 && errno == EBADF) {
+      ::open("/dev/null", O_RDWR);
+    }
+  }
 }
 
 }  // namespace qob

@@ -50,4 +50,7 @@ bool is_terminal(StandardStream stream) {
   return GetConsoleMode(standard_handle(stream), &mode);
 }
 
+// A missing standard handle is no number that another file could take, and each child is given its streams one by one.
+void fill_closed_standard_streams() {}
+
 }  // namespace qob

@@ -48,9 +48,10 @@ class Pipe(threading.Thread):
 
 
 class Process:
-    def __init__(self, command, directory, environment, input):
+    def __init__(self, command, directory, environment, input, session=True):
         self._command = shlex.join(command)
-        # A session of its own has no terminal to prompt on, and can be ended with all its children.
+        # A session of its own has no terminal to prompt on, and can be ended with all its children. Without one, the
+        # program shares the test's process group, and ends as it is killed.
         self._child = subprocess.Popen(
             command,
             cwd=directory,
@@ -58,7 +59,7 @@ class Process:
             stdin=subprocess.DEVNULL if input is None else subprocess.PIPE,
             stdout=subprocess.PIPE,
             stderr=subprocess.PIPE,
-            start_new_session=True,
+            start_new_session=session,
         )
         self.pid = self._child.pid
         self._pipes = [Pipe(self._child.stdout), Pipe(self._child.stderr)]
@@ -104,6 +105,10 @@ class Process:
             with contextlib.suppress(ProcessLookupError):
                 os.killpg(self.pid, signal.SIGKILL)
         self._child.wait()
+
+    def end_code(self):
+        """Waits for the program alone, not for whatever else holds its output."""
+        return self._child.wait(PATIENCE)
 
     def finish(self):
         try:

@@ -23,20 +23,28 @@ Result<Command> prepare_script(std::string_view script, const Path& folder) {
                  .arguments = {file.text()}};
 }
 
-Result<CommandOutput> run_script_with(std::string_view script, const Path& directory, Stream outputs,
-                                      ConsoleWindow console) {
+/// How a script runs: `Command` with its program and arguments left out.
+struct ScriptRun {
+  Stream outputs = Stream::Pipe;
+  ConsoleWindow console = ConsoleWindow::None;
+  bool users_own = false;
+};
+
+Result<CommandOutput> run_script_with(std::string_view script, const Path& directory, const ScriptRun& how) {
   QOB_TRY(const auto folder, TemporaryDirectory::create());
   QOB_TRY(auto command, prepare_script(script, folder.path()));
   command.directory = directory;
   command.input = Stream::Inherit;
-  command.output = outputs;
-  command.errors = outputs;
-  command.console = console;
+  command.output = how.outputs;
+  command.errors = how.outputs;
+  command.console = how.console;
+  command.users_own = how.users_own;
   return run_command(command);
 }
 
-Result<std::uint32_t> run_script_uncaptured(std::string_view script, const Path& directory, ConsoleWindow console) {
-  QOB_TRY(const auto ended, run_script_with(script, directory, Stream::Inherit, console));
+Result<std::uint32_t> run_script_uncaptured(std::string_view script, const Path& directory, ScriptRun how) {
+  how.outputs = Stream::Inherit;
+  QOB_TRY(const auto ended, run_script_with(script, directory, how));
   return ended.status;
 }
 
@@ -46,9 +54,10 @@ struct VisibleEnd {
   bool interrupted;
 };
 
-VisibleEnd run_script_at_the_keyboard(std::string_view script, const Path& directory) {
+VisibleEnd run_script_at_the_keyboard(std::string_view script, const Path& directory, ScriptRun how) {
   const KeyboardLeftToChild keyboard;
-  auto status = run_script_uncaptured(script, directory, ConsoleWindow::Shared);
+  how.console = ConsoleWindow::Shared;
+  auto status = run_script_uncaptured(script, directory, how);
   const bool interrupted = keyboard.interrupted(status.value_or(0));
   return {.status = std::move(status), .interrupted = interrupted};
 }
@@ -70,23 +79,23 @@ Result<CommandOutput> execute_command_with_dir(const std::string& program, const
 }
 
 Result<CommandOutput> CommandExecutor::run_script(std::string_view script, const Path& directory) {
-  return run_script_with(script, directory, Stream::Pipe, ConsoleWindow::None);
-}
-
-Result<std::uint32_t> CommandExecutor::run_script_visible(std::string_view script, const Path& directory) {
-  return run_script_at_the_keyboard(script, directory).status;
+  return run_script_with(script, directory, {});
 }
 
 Result<std::uint32_t> CommandExecutor::run_step_visible(std::string_view script, const Path& directory) {
-  auto ended = run_script_at_the_keyboard(script, directory);
+  auto ended = run_script_at_the_keyboard(script, directory, {});
   if (ended.interrupted) {
     take_keyboard_interrupt();
   }
   return std::move(ended.status);
 }
 
+Result<std::uint32_t> CommandExecutor::run_users_script(std::string_view script, const Path& directory) {
+  return run_script_at_the_keyboard(script, directory, {.users_own = true}).status;
+}
+
 Result<std::uint32_t> CommandExecutor::run_script_hidden(std::string_view script, const Path& directory) {
-  return run_script_uncaptured(script, directory, ConsoleWindow::None);
+  return run_script_uncaptured(script, directory, {});
 }
 
 }  // namespace qob

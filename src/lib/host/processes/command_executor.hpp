@@ -23,12 +23,13 @@ class CommandExecutor {
  public:
   /// Captures both outputs.
   static Result<CommandOutput> run_script(std::string_view script, const Path& directory = {});
-  /// Shares the console with the script and returns its exit code. Meanwhile Ctrl-C is the script's business.
-  static Result<std::uint32_t> run_script_visible(std::string_view script, const Path& directory = {});
-  /// The same for a script that does a step of this process's work: a Ctrl-C that it has meanwhile interrupts this
-  /// process too, once the script has ended.
+  /// Shares the console with a script that does a step of this process's work, and returns its exit code. Meanwhile
+  /// Ctrl-C is the script's, and once the script has ended it interrupts this process too.
   static Result<std::uint32_t> run_step_visible(std::string_view script, const Path& directory = {});
-  /// The same without a console window.
+  /// Shares the console with the user's own command or shell, and returns its exit code. Its Ctrl-C stays its own,
+  /// and a qob that is killed leaves it running with what it started, as a shell that dies would.
+  static Result<std::uint32_t> run_users_script(std::string_view script, const Path& directory = {});
+  /// Runs the script without a console window, and returns its exit code. Ctrl-C meanwhile is this process's own.
   static Result<std::uint32_t> run_script_hidden(std::string_view script, const Path& directory = {});
 };
 

@@ -35,6 +35,9 @@ struct Command {
   /// For what the user opened, such as a terminal or a file manager. Every other child ends with this process, however
   /// that ends, and so does all that the child started.
   bool outlives_program = false;
+  /// For the user's own command or shell: like any shell that dies, a program that is killed leaves it and what it
+  /// started running. An interrupt still ends them with this process.
+  bool users_own = false;
 };
 
 /// How a child ended. An exit code other than 0 is a result, not an error.

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <condition_variable>
 #include <functional>
@@ -14,6 +15,7 @@
 #include "host/calls_posix.hpp"
 #include "host/processes/child_keeper_posix.hpp"
 #include "host/processes/native_processes.hpp"
+#include "host/processes/run_mark_posix.hpp"
 
 namespace qob {
 namespace {
@@ -107,7 +109,13 @@ Preparation prepare(const Command& command, const native::Launch& launch) {
   ready.arguments = command.arguments;
   ready.arguments.insert(ready.arguments.begin(), launch.program.text());
   for (const auto& [name, value] : launch.environment) {
-    ready.variables.push_back(name + "=" + value);
+    if (name != kRunMark) {
+      ready.variables.push_back(name + "=" + value);
+    }
+  }
+  // The user's programs are the user's: a later run must not take them for what this one left.
+  if (!command.outlives_program && !command.users_own) {
+    ready.variables.push_back(std::string(kRunMark) + "=" + this_run_mark());
   }
   ready.argument_pointers = null_terminated(ready.arguments);
   ready.variable_pointers = null_terminated(ready.variables);
@@ -123,7 +131,7 @@ Preparation prepare(const Command& command, const native::Launch& launch) {
   }
   // Where a keeper watches, the child only stops, so that the keeper finds what it started below it, and ends them
   // all.
-  ready.on_our_death = command.outlives_program ? 0 : child_keeper_runs() ? SIGSTOP : SIGKILL;
+  ready.on_our_death = command.outlives_program || command.users_own ? 0 : child_keeper_runs() ? SIGSTOP : SIGKILL;
   ready.parent = ::getpid();
   return ready;
 }
@@ -134,20 +142,9 @@ Preparation prepare(const Command& command, const native::Launch& launch) {
   ::_exit(127);
 }
 
-/// Between the fork and the program, in the child.
-[[noreturn]] void become(const Preparation& ready, int report) {
-  if (ready.on_our_death != 0) {
-    // Told by the child itself, before it can stop for good: a parent killed before it could tell the keeper would
-    // leave it stopped, where nothing ends it.
-    note_child_started(::getpid());
-    if (::prctl(PR_SET_PDEATHSIG, ready.on_our_death) == -1) {
-      give_up(report);
-    }
-    // A parent that died before the request goes unseen by it.
-    if (::getppid() != ready.parent) {
-      ::raise(ready.on_our_death == SIGSTOP ? SIGKILL : ready.on_our_death);
-    }
-  }
+/// Puts the streams in place and lets go of every other descriptor but `report`, so that nothing that this process
+/// holds, such as its claims, its log or the keeper's notes, stays with a child that has not yet become its program.
+void take_streams(const Preparation& ready, int report) {
   for (int target = 0; target < 3; ++target) {
     int source = ready.streams[target];
     if (source == kNullDevice && (source = ::open("/dev/null", O_RDWR)) == -1) {
@@ -158,6 +155,31 @@ Preparation prepare(const Command& command, const native::Launch& launch) {
       give_up(report);
     }
   }
+  ::close_range(3, report - 1, 0);
+  ::close_range(std::max(3, report + 1), ~0U, 0);
+}
+
+/// A parent that died before the child asked for its death signal goes unseen by the kernel.
+void end_with_parent(const Preparation& ready, int on_our_death, int report) {
+  if (on_our_death != 0) {
+    if (::prctl(PR_SET_PDEATHSIG, on_our_death) == -1) {
+      give_up(report);
+    }
+    if (::getppid() != ready.parent) {
+      ::raise(SIGKILL);
+    }
+  }
+}
+
+/// Between the fork and the program, in the child.
+[[noreturn]] void become(const Preparation& ready, int report) {
+  // Told by the child itself: a parent killed before it could tell the keeper would leave it where nothing ends it.
+  // Without a keeper, the child must not stop, since nothing would end it then.
+  const int on_our_death = ready.on_our_death != 0 && !hand_child_to_keeper() ? SIGKILL : ready.on_our_death;
+  // Until its program starts, the child has started nothing for the keeper to find below it, and stopped, it would
+  // only keep what it holds.
+  end_with_parent(ready, on_our_death == 0 ? 0 : SIGKILL, report);
+  take_streams(ready, report);
   if (ready.directory && ::chdir(ready.directory) == -1) {
     give_up(report);
   }
@@ -171,6 +193,7 @@ Preparation prepare(const Command& command, const native::Launch& launch) {
   sigset_t none;
   ::sigemptyset(&none);
   ::pthread_sigmask(SIG_SETMASK, &none, nullptr);
+  end_with_parent(ready, on_our_death, report);
   ::execve(ready.program, ready.argument_pointers.data(), ready.variable_pointers.data());
   give_up(report);
 }

@@ -90,9 +90,10 @@ std::vector<pid_t> still_running(const ProcessesToEnd& ending, const std::map<pi
   return running;
 }
 
-/// Stops the processes and all that they started, until none of them can start another, and adds those to `ending`.
+}  // namespace
+
 /// Otherwise a parent that ends first would leave a child that it has just started to the system, out of reach.
-void freeze(ProcessesToEnd& ending) {
+void stop_process_trees(ProcessesToEnd& ending) {
   std::set<pid_t> asked;
   const auto start = std::chrono::steady_clock::now();
   for (;;) {
@@ -113,11 +114,35 @@ void freeze(ProcessesToEnd& ending) {
   }
 }
 
-}  // namespace
-
 std::optional<std::uint64_t> start_of(pid_t process) {
   const auto entry = read_proc_stat(std::to_string(process));
   return entry && !entry->ended ? std::optional(entry->started) : std::nullopt;
+}
+
+std::optional<pid_t> parent_of(pid_t process) {
+  const auto entry = read_proc_stat(std::to_string(process));
+  return entry && !entry->ended ? std::optional(entry->parent) : std::nullopt;
+}
+
+ProcessesToEnd living_processes() {
+  ProcessesToEnd processes;
+  for (const auto& [id, entry] : process_table()) {
+    if (!entry.ended) {
+      processes.emplace(id, entry.started);
+    }
+  }
+  return processes;
+}
+
+void kill_processes(const ProcessesToEnd& ending) {
+  for (const auto& [id, started] : ending) {
+    ::kill(id, SIGKILL);
+  }
+  const auto start = std::chrono::steady_clock::now();
+  // One that sleeps in the kernel ends only as it wakes, and cannot write anything before that.
+  while (!still_running(ending, process_table()).empty() && std::chrono::steady_clock::now() - start < kTimeToEnd) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
 }
 
 void end_process_trees(ProcessesToEnd ending) {
@@ -126,7 +151,7 @@ void end_process_trees(ProcessesToEnd ending) {
   }
   // Each is known by its parent only until that ends, so the table is read again and again.
   auto table = process_table();
-  freeze(ending);
+  stop_process_trees(ending);
   std::set<std::pair<pid_t, int>> sent;
   const auto start = std::chrono::steady_clock::now();
   for (;; table = process_table()) {

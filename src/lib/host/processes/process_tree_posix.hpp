@@ -15,6 +15,18 @@ using ProcessesToEnd = std::map<pid_t, std::uint64_t>;
 /// Ticks after boot; absent for a process that is gone.
 std::optional<std::uint64_t> start_of(pid_t process);
 
+/// Absent for a process that is gone.
+std::optional<pid_t> parent_of(pid_t process);
+
+/// Every process that has not ended, with the moment that it started.
+ProcessesToEnd living_processes();
+
+/// Stops the processes and all that they started, until none of them can start another, and adds those.
+void stop_process_trees(ProcessesToEnd& ending);
+
+/// Kills the processes, stopped or not, and waits a while for them to be gone.
+void kill_processes(const ProcessesToEnd& ending);
+
 /// Ends the processes with all that they started, and waits a while for them to be gone: first it stops them all, so
 /// that none can start another unseen, then it asks them to end, and in the end it kills what is left.
 void end_process_trees(ProcessesToEnd ending);

@@ -31,7 +31,7 @@ TEST(PosixProcess, AChildInheritsNoIgnoredOrBlockedSignal) {
     pthread_sigmask(SIG_UNBLOCK, &blocked, nullptr);
   });
   EXPECT_EQ(CommandExecutor::run_script_hidden("kill -PIPE $$").value(), 128 + SIGPIPE);
-  EXPECT_EQ(CommandExecutor::run_script_visible("kill -USR1 $$").value(), 128 + SIGUSR1);
+  EXPECT_EQ(CommandExecutor::run_users_script("kill -USR1 $$").value(), 128 + SIGUSR1);
 }
 
 TEST(PosixProcess, AnAbandonedChildRunsOnAndLeavesNoZombie) {

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+
+// Each program of this run's own work carries the run in its environment, and passes it on to all that it starts: a
+// later run ends what this one leaves if it dies together with its keeper.
+namespace qob::posix {
+
+inline constexpr char kRunMark[] = "QOB_WORK_OF_RUN";
+
+/// The value that tells this run apart from every other, before and after it.
+const std::string& this_run_mark();
+
+}  // namespace qob::posix
