@@ -61,6 +61,19 @@ bool is_this_run(pid_t process) {
   return process == ::getpid() || parent_of(process) == ::getpid();
 }
 
+bool runs_this_program(pid_t process) {
+  static const auto self = read_link("/proc/self/exe");
+  const auto program = read_link(Path("/proc") / std::to_string(process) / "exe");
+  return self && program && *program == *self;
+}
+
+/// A child of a run's own work that the run's death stopped before its program started, when it carried no mark yet:
+/// its parent is no longer a run of this program.
+bool is_stranded_start(pid_t process) {
+  const auto parent = parent_of(process);
+  return name_of(process) == kStartingName && parent && !runs_this_program(*parent);
+}
+
 /// Adds the processes that belong to a run that has died; returns whether there were new ones.
 bool add_left_by_dead_runs(ProcessesToEnd& left) {
   bool found = false;
@@ -68,7 +81,8 @@ bool add_left_by_dead_runs(ProcessesToEnd& left) {
     if (left.contains(id)) {
       continue;
     }
-    if (const auto run = run_of(id); run && has_died(*run) && !is_this_run(id) && start_of(id) == started) {
+    const auto run = run_of(id);
+    if (((run && has_died(*run)) || is_stranded_start(id)) && !is_this_run(id) && start_of(id) == started) {
       left.emplace(id, started);
       found = true;
     }

@@ -193,6 +193,10 @@ void end_with_parent(const Preparation& ready, int on_our_death, int report) {
   sigset_t none;
   ::sigemptyset(&none);
   ::pthread_sigmask(SIG_SETMASK, &none, nullptr);
+  if (on_our_death == SIGSTOP) {
+    // Should this process and the keeper die before the program starts, a later run finds the child by its name.
+    ::prctl(PR_SET_NAME, kStartingName);
+  }
   end_with_parent(ready, on_our_death, report);
   ::execve(ready.program, ready.argument_pointers.data(), ready.variable_pointers.data());
   give_up(report);

@@ -19,6 +19,7 @@ constexpr auto kPoll = std::chrono::milliseconds(20);
 
 /// A process as /proc shows it.
 struct ProcStat {
+  std::string name;
   pid_t parent = 0;
   /// Ticks after boot: with the id, it tells the process apart from a later one with the same id.
   std::uint64_t started = 0;
@@ -32,13 +33,15 @@ std::optional<ProcStat> read_proc_stat(const std::string& id) {
     return std::nullopt;
   }
   // The name in parentheses may hold anything, so the fields are counted from its end.
+  const auto name_start = text->find('(');
   const auto name_end = text->rfind(')');
-  if (name_end == std::string::npos) {
+  if (name_start == std::string::npos || name_end == std::string::npos || name_end < name_start) {
     return std::nullopt;
   }
   std::istringstream fields(text->substr(name_end + 1));
   char state = 0;
   ProcStat entry;
+  entry.name = text->substr(name_start + 1, name_end - name_start - 1);
   fields >> state >> entry.parent;
   std::string skipped;
   for (int field = 5; field < 22 && fields >> skipped; ++field) {
@@ -122,6 +125,11 @@ std::optional<std::uint64_t> start_of(pid_t process) {
 std::optional<pid_t> parent_of(pid_t process) {
   const auto entry = read_proc_stat(std::to_string(process));
   return entry && !entry->ended ? std::optional(entry->parent) : std::nullopt;
+}
+
+std::optional<std::string> name_of(pid_t process) {
+  auto entry = read_proc_stat(std::to_string(process));
+  return entry && !entry->ended ? std::optional(std::move(entry->name)) : std::nullopt;
 }
 
 ProcessesToEnd living_processes() {

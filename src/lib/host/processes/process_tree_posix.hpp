@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <string>
 
 // The processes of this user as /proc shows them, for the files of this folder that end them.
 namespace qob::posix {
@@ -17,6 +18,9 @@ std::optional<std::uint64_t> start_of(pid_t process);
 
 /// Absent for a process that is gone.
 std::optional<pid_t> parent_of(pid_t process);
+
+/// The name that the process gave itself or that its program gave it; absent for a process that is gone.
+std::optional<std::string> name_of(pid_t process);
 
 /// Every process that has not ended, with the moment that it started.
 ProcessesToEnd living_processes();
