@@ -324,5 +324,8 @@ def test_the_shell_is_activated_and_survives_ctrl_c(user):
 
 def test_a_new_name_that_a_shell_could_read_is_refused(user):
     install(user, "old")
-    assert "Error executing CLI: Invalid version name: a$(b)\n" in user.qob("rename", "old", "a$(b)").check(1).stderr
+    assert (
+        'Error executing CLI: Invalid version name: a$(b): "$" (U+0024) is not allowed\n'
+        in user.qob("rename", "old", "a$(b)").check(1).stderr
+    )
     assert names(user) == ["old"]

@@ -185,24 +185,32 @@ HOSTILE_TAG = "v5.4-$(touch${IFS}PWNED)" + "a" * 40
 
 
 @pytest.mark.parametrize(
-    "options, settings, name",
+    "options, settings, name, reason",
     [
-        (["-i", HOSTILE_TAG], "", HOSTILE_TAG),
-        (["-i", "v5.4.1", "--version-name", "x`touch PWNED`"], "", "x`touch PWNED`"),
-        (["-i", "v5.4.1", "--version-name", "it's"], "", "it's"),
-        (["-i", "v5.4.1", "--version-name", "a\nb"], "", "a\\nb"),
-        (["-c", "given.toml"], 'orvik_versions = ["v5.4.1"]\nversion_name = "say \\"$(id)\\""', 'say "$(id)"'),
+        (["-i", HOSTILE_TAG], "", HOSTILE_TAG, '"$" (U+0024) is not allowed'),
+        (["-i", "v5.4.1", "--version-name", "x`touch PWNED`"], "", "x`touch PWNED`", '"`" (U+0060) is not allowed'),
+        (["-i", "v5.4.1", "--version-name", "it's"], "", "it's", '"\'" (U+0027) is not allowed'),
+        (["-i", "v5.4.1", "--version-name", "a\nb"], "", "a\\nb", '"\\n" (U+000A) is not allowed'),
+        (["-i", "v5.4.1", "--version-name=-x"], "", "-x", 'a command would take a name that begins with "-" for'),
+        (["-i", "v5.4.1", "--version-name", "a" * 300], "", "a" * 300, "300 bytes are too long for the names of"),
+        (
+            ["-c", "given.toml"],
+            'orvik_versions = ["v5.4.1"]\nversion_name = "say \\"$(id)\\""',
+            'say "$(id)"',
+            '"\\"" (U+0022) is not allowed',
+        ),
     ],
 )
-def test_a_version_name_that_a_shell_could_read_ends_the_run_before_anything_is_fetched(
-    any_user, sandbox, options, settings, name
+def test_a_version_name_that_a_script_or_the_host_could_not_hold_ends_the_run_before_anything_is_fetched(
+    any_user, sandbox, options, settings, name, reason
 ):
     framework = sandbox.repository(FRAMEWORK)
     framework.tag(HOSTILE_TAG, framework.resolve("v5.4.1"))
     (any_user.work / "given.toml").write_text(settings)
     any_user.remember_files()
 
-    assert last_words(any_user, any_user.qob("install", "-t", "qev10", *options)) == f"Invalid version name: {name}\n"
+    words = last_words(any_user, any_user.qob("install", "-t", "qev10", *options))
+    assert words.startswith(f"Invalid version name: {name}: {reason}")
     assert sandbox.requests() == sandbox.requests(TELEMETRY_PATH)
     assert any_user.changes_outside([any_user.logs]) == []
 
