@@ -151,6 +151,15 @@ Result<void> check_version_name(std::string_view name, Host host) {
   return check_whole(name, host).map_error(context("Invalid version name: {}", shortened(printable(name))));
 }
 
+bool differ_only_in_case(std::string_view left, std::string_view right) {
+  if (left == right) {
+    return false;
+  }
+  // Caseless matching folds the letters of every script, as the host does; the text between \Q and \E is literal.
+  const auto literal = Pattern::compile(fmt::format(R"((?i)^\Q{}\E\z)", replace_all(left, R"(\E)", R"(\E\\E\Q)")));
+  return literal && literal->search(right).has_value();
+}
+
 bool is_possible_file_name(std::string_view name, Host host) {
   if (host != Host::Windows) {
     return name.size() <= kLongestFileName;

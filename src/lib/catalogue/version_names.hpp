@@ -24,6 +24,9 @@ bool is_valid_version_name(std::string_view name, Host host = current_host());
 /// Fails with "Invalid version name: …" when it is not, and says why: which character is refused, for one.
 Result<void> check_version_name(std::string_view name, Host host = current_host());
 
+/// Whether the two differ, but not to a host that ignores the case of letters, as Windows does in any script.
+bool differ_only_in_case(std::string_view left, std::string_view right);
+
 /// Whether the host could hold a file of that name: not over 255 bytes, or on Windows UTF-16 units, and on Windows no
 /// device, nor a name that ends in "." or " ". What an older release recorded need not be so.
 bool is_possible_file_name(std::string_view name, Host host = current_host());

@@ -97,6 +97,15 @@ TEST(VersionNames, SayInTheirErrorWhichCharacterIsRefused) {
                         std::string(300, 'a')));
 }
 
+TEST(VersionNames, DifferOnlyInCaseInEveryScriptButAsLiterals) {
+  const std::vector<std::tuple<std::string, std::string, bool>> cases = {
+      {"v5.4.1", "V5.4.1", true},  {"Café", "CAFÉ", true},      {"Ωμέγα", "ΩΜΈΓΑ", true}, {"a\\Eb(", "A\\EB(", true},
+      {"v5.4.1", "v5.4.1", false}, {"v5.4.1", "v5x4.1", false}, {"v5", "v5 ", false},     {"a.*", "abc", false}};
+  for (const auto& [left, right, expected] : cases) {
+    EXPECT_EQ(differ_only_in_case(left, right), expected) << left << " " << right;
+  }
+}
+
 TEST(VersionNames, TellFileNamesThatTheHostCannotHold) {
   const std::string longest(255, 'a');
   const std::string chinese = [] {
