@@ -362,3 +362,22 @@ def test_a_rename_takes_every_script_and_refuses_what_a_script_or_the_host_would
         for name, _ in WINDOWS_NAMES:
             any_user.qob("rename", "id0", name).check()
     assert names(any_user)[1] == "v5.4.1"
+
+
+@pytest.mark.parametrize("purge", [False, True], ids=["remove", "purge"])
+def test_an_entry_that_the_host_could_never_hold_goes_without_an_error(any_user, purge):
+    impossible = ["a" * 300, "b" * 1_000_000] + (["CON"] if any_user.is_windows else [])
+    install(any_user, "kept", *impossible)
+    content = json.loads(any_user.installations_file.read_text())
+    for entry, name in zip(content["orvikInstalled"][1:], impossible):
+        entry["path"] = any_user.host_path(any_user.base / name / "qev-orvik")
+        entry["activationScript"] = any_user.host_path(any_user.tools / f"activate_orvik_{name}.sh")
+    any_user.installations_file.write_text(json.dumps(content))
+
+    numbers = range(1, len(impossible) + 1)
+    runs = [any_user.qob("purge")] if purge else [any_user.qob("remove", f"id{number}") for number in numbers]
+
+    for run in runs:
+        assert "which cannot exist on this system" in run.check().stderr
+    assert names(any_user) == ([] if purge else ["kept"])
+    assert checkout(any_user, 0).exists() != purge
