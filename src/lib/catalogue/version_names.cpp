@@ -99,15 +99,16 @@ bool drops_its_end_on(std::string_view name, Host host) {
   return host == Host::Windows && (name.ends_with('.') || name.ends_with(' '));
 }
 
-/// Four bytes of UTF-8 are two units of UTF-16; fewer are one.
 std::size_t utf16_length(std::string_view text) {
-  return static_cast<std::size_t>(std::ranges::count_if(text,
-                                                        [](char c) {
-                                                          const auto byte = static_cast<unsigned char>(c);
-                                                          return (byte & 0xC0) != 0x80;
-                                                        })) +
-         static_cast<std::size_t>(
-             std::ranges::count_if(text, [](char c) { return static_cast<unsigned char>(c) >= 0xF0; }));
+  std::size_t units = 0;
+  for (const char c : text) {
+    // Each character counts at its first byte: four bytes of UTF-8 are two units of UTF-16, fewer are one.
+    const auto byte = static_cast<unsigned char>(c);
+    if ((byte & 0xC0) != 0x80) {
+      units += byte >= 0xF0 ? 2 : 1;
+    }
+  }
+  return units;
 }
 
 Result<void> check_part(std::string_view part, Host host) {
@@ -155,7 +156,8 @@ bool differ_only_in_case(std::string_view left, std::string_view right) {
   if (left == right) {
     return false;
   }
-  // Caseless matching folds the letters of every script, as the host does; the text between \Q and \E is literal.
+  // Caseless matching folds the letters of every script much as Windows does in file names. What stands between \Q
+  // and \E is literal.
   const auto literal = Pattern::compile(fmt::format(R"((?i)^\Q{}\E\z)", replace_all(left, R"(\E)", R"(\E\\E\Q)")));
   return literal && literal->search(right).has_value();
 }

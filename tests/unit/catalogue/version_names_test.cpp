@@ -107,19 +107,21 @@ TEST(VersionNames, DifferOnlyInCaseInEveryScriptButAsLiterals) {
 }
 
 TEST(VersionNames, TellFileNamesThatTheHostCannotHold) {
-  const std::string longest(255, 'a');
-  const std::string chinese = [] {
-    std::string text;
-    for (int count = 0; count < 255; ++count) {
-      text += "版";
+  const auto times = [](std::string_view text, int count) {
+    std::string repeated;
+    for (int made = 0; made < count; ++made) {
+      repeated += text;
     }
-    return text;
-  }();
-  EXPECT_TRUE(is_possible_file_name(longest, Host::Linux));
-  EXPECT_FALSE(is_possible_file_name(longest + "a", Host::Linux));
-  EXPECT_FALSE(is_possible_file_name(chinese, Host::Linux));
-  EXPECT_TRUE(is_possible_file_name(chinese, Host::Windows));
-  EXPECT_FALSE(is_possible_file_name(chinese + "版", Host::Windows));
+    return repeated;
+  };
+  EXPECT_TRUE(is_possible_file_name(times("a", 255), Host::Linux));
+  EXPECT_FALSE(is_possible_file_name(times("a", 256), Host::Linux));
+  EXPECT_FALSE(is_possible_file_name(times("版", 255), Host::Linux));
+  // Windows counts units of UTF-16, two for a character beyond U+FFFF.
+  EXPECT_TRUE(is_possible_file_name(times("版", 255), Host::Windows));
+  EXPECT_FALSE(is_possible_file_name(times("版", 256), Host::Windows));
+  EXPECT_TRUE(is_possible_file_name(times("𠀀", 127), Host::Windows));
+  EXPECT_FALSE(is_possible_file_name(times("𠀀", 128), Host::Windows));
   for (const std::string name : {"CON", "aux.txt", "v5.", "v5 "}) {
     EXPECT_TRUE(is_possible_file_name(name, Host::Linux)) << name;
     EXPECT_FALSE(is_possible_file_name(name, Host::Windows)) << name;
