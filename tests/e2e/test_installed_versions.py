@@ -324,5 +324,60 @@ def test_the_shell_is_activated_and_survives_ctrl_c(user):
 
 def test_a_new_name_that_a_shell_could_read_is_refused(user):
     install(user, "old")
-    assert "Error executing CLI: Invalid version name: a$(b)\n" in user.qob("rename", "old", "a$(b)").check(1).stderr
+    assert (
+        'Error executing CLI: Invalid version name: a$(b): "$" (U+0024) is not allowed\n'
+        in user.qob("rename", "old", "a$(b)").check(1).stderr
+    )
     assert names(user) == ["old"]
+
+
+# Names that users of many languages give, with the punctuation that no script of either host reads as syntax.
+ACCEPTED_NAMES = ["v5.4.1 (old)", "stable,2", "feature/issue#12", "user@fix", "Tiếng Việt", "佐々木", "版本（一）", "《稳定》"]
+REFUSED_NAMES = [
+    ("a;b", '";" (U+003B) is not allowed'),
+    ("「稳定」", '"「" (U+300C) is not allowed'),
+    ("a\uff04b", '"＄" (U+FF04) is not allowed'),
+    ("a\u200db", '"\u200d" (U+200D) is not allowed'),
+    ("a\u3000b", '"\u3000" (U+3000) is not allowed'),
+    ("a" * 201, "201 bytes are too long for the names of its folders and scripts, which take at most 200"),
+]
+WINDOWS_NAMES = [
+    ("CON", '"CON" is the name of a device on Windows'),
+    ("release/com1.txt", '"com1.txt" is the name of a device on Windows'),
+    ("v5.", 'Windows drops the "." or " " at the end of "v5."'),
+    ("V5.4.1", "Windows would not tell it from that of the installed v5.4.1, which differs only in case"),
+]
+
+
+def test_a_rename_takes_every_script_and_refuses_what_a_script_or_the_host_would_read_otherwise(any_user):
+    install(any_user, "old", "v5.4.1")
+    for name in ACCEPTED_NAMES:
+        any_user.qob("rename", "id0", name).check()
+        assert names(any_user)[0] == name
+    refused = REFUSED_NAMES + (WINDOWS_NAMES if any_user.is_windows else [])
+    for name, reason in refused:
+        stderr = any_user.qob("rename", "id0", name).check(1).stderr
+        assert f"Error executing CLI: Invalid version name: {name}: {reason}\n" in stderr
+    if not any_user.is_windows:
+        for name, _ in WINDOWS_NAMES:
+            any_user.qob("rename", "id0", name).check()
+    assert names(any_user)[1] == "v5.4.1"
+
+
+@pytest.mark.parametrize("purge", [False, True], ids=["remove", "purge"])
+def test_an_entry_that_the_host_could_never_hold_goes_without_an_error(any_user, purge):
+    impossible = ["a" * 300, "b" * 1_000_000] + (["CON"] if any_user.is_windows else [])
+    install(any_user, "kept", *impossible)
+    content = json.loads(any_user.installations_file.read_text())
+    for entry, name in zip(content["orvikInstalled"][1:], impossible):
+        entry["path"] = any_user.host_path(any_user.base / name / "qev-orvik")
+        entry["activationScript"] = any_user.host_path(any_user.tools / f"activate_orvik_{name}.sh")
+    any_user.installations_file.write_text(json.dumps(content))
+
+    numbers = range(1, len(impossible) + 1)
+    runs = [any_user.qob("purge")] if purge else [any_user.qob("remove", f"id{number}") for number in numbers]
+
+    for run in runs:
+        assert "which cannot exist on this system" in run.check().stderr
+    assert names(any_user) == ([] if purge else ["kept"])
+    assert checkout(any_user, 0).exists() != purge

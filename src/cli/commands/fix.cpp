@@ -50,7 +50,7 @@ Result<std::optional<Path>> ask_directory_to_fix(const std::optional<Path>& file
 
 Result<void> fix_installation(const Path& directory, const Invocation& invocation) {
   log::info(translate("fix.fixing", {{"path", directory}}));
-  Settings settings = prepare_installation_fix(directory, invocation.installations_file_override());
+  QOB_TRY(Settings settings, prepare_installation_fix(directory, invocation.installations_file_override()));
   auto overrides = install_args_overrides(invocation.arguments);
   // The path has done its work, and the entry's own spelling of it is to be kept.
   std::erase_if(overrides, [](const SettingsOverride& option) { return option.key == "path"; });

@@ -8,6 +8,7 @@
 #include "cli/wizard/wizard.hpp"
 #include "host/path_forms.hpp"
 #include "install/counts.hpp"
+#include "install/versions_apart.hpp"
 #include "registry/install_entries.hpp"
 #include "registry/installations_file.hpp"
 #include "registry/installed_versions.hpp"
@@ -120,6 +121,8 @@ Result<void> handle_install(const Invocation& invocation) {
   if (!should_ask(settings, "path", settings.path)) {
     QOB_CHECK(settings.check_version_paths());
   }
+  // Before the pending entries are written; the questions may bring more versions, which the run checks again.
+  QOB_CHECK(check_versions_lie_apart(settings));
   log::debug("Settings before adjustments: {}", debug_form(settings));
   settings.install_all_prerequisites = invocation.arguments.boolean("install_all_prerequisites").value_or(true);
   prepare_installations_file(settings);

@@ -25,7 +25,7 @@ Action ask_action() {
 
 void repair(const OrvikInstallation& installation, const Path& file) {
   log::info("User chose to fix incomplete installation: {}", installation.name);
-  if (const auto repaired = run_wizard(prepare_installation_fix(installation.path, file))) {
+  if (const auto repaired = prepare_installation_fix(installation.path, file).and_then(run_wizard)) {
     log::info("Successfully fixed installation: {}", installation.name);
   } else {
     log::error("Failed to fix installation {}: {}", installation.name, repaired.error());

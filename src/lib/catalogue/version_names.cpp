@@ -2,74 +2,171 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
-#include <utility>
 
+#include "base/pattern.hpp"
 #include "base/text.hpp"
 
 namespace qob {
 namespace {
 
-/// Blocks of letters, without their punctuation; PowerShell and the ANSI code pages of Windows take some of that for
-/// quotes.
-constexpr std::array<std::pair<char32_t, char32_t>, 10> kLettersBeyondAscii = {{
-    {0x00C0, 0x00D6},  // Latin-1, without the multiplication sign
-    {0x00D8, 0x00F6},  // and without the division sign
-    {0x00F8, 0x024F},  // Latin Extended-A and -B
-    {0x0370, 0x03FF},  // Greek
-    {0x0400, 0x052F},  // Cyrillic
-    {0x3040, 0x30FF},  // Hiragana and Katakana
-    {0x3400, 0x4DBF},  // CJK Extension A
-    {0x4E00, 0x9FFF},  // CJK Unified Ideographs
-    {0xAC00, 0xD7A3},  // Hangul syllables
-    {0xF900, 0xFAFF},  // CJK Compatibility Ideographs
-}};
+/// ASCII beyond letters and digits that neither bash, zsh, PowerShell nor CMD takes for syntax inside quotes.
+constexpr std::string_view kAsciiPunctuation = " ._+(),#@~-";
+
+/// Characters beyond ASCII that a script reads as a quote, or that Windows turns into a quote, a backslash or a slash
+/// on their way through an ANSI code page ("best fit"): quotes that Unicode counts as opening ones and the corner
+/// brackets that serve as quotes, primes and modifier apostrophes, the yen and won signs that Japanese and Korean code
+/// pages hold in the place of the backslash, the mathematical slashes and the small forms.
+constexpr std::string_view kLookalikes =
+    R"(\x{201A}\x{201E}\x{300C}-\x{300F}\x{301D}-\x{301F}\x{FE41}-\x{FE44}\x{FF62}\x{FF63}\x{FE50}-\x{FE6F})"
+    R"(\x{2032}-\x{2037}\x{02B9}\x{02BA}\x{02BC}\x{02C8}\x{00B4}\x{00A5}\x{20A9}\x{2044}\x{2215}\x{2216})";
+
+constexpr std::size_t kLongestFileName = 255;
+
+constexpr std::array<std::string_view, 4> kDevices = {"CON", "PRN", "AUX", "NUL"};
+constexpr std::array<std::string_view, 2> kNumberedDevices = {"COM", "LPT"};
+/// Windows reserves the superscript digits after COM and LPT too, and some versions 0.
+constexpr std::array<std::string_view, 13> kDeviceNumbers = {"0", "1", "2", "3", "4", "5", "6",
+                                                             "7", "8", "9", "¹", "²", "³"};
 
 bool is_allowed_ascii(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || is_digit(c) ||
-         std::string_view(" .-_+").find(c) != std::string_view::npos;
+         kAsciiPunctuation.find(c) != std::string_view::npos;
 }
 
-bool is_letter_beyond_ascii(char32_t code) {
-  return std::ranges::any_of(kLettersBeyondAscii,
-                             [code](const auto& block) { return code >= block.first && code <= block.second; });
+/// Best fit maps U+FF01 to U+FF5E onto "!" to "~", so the twin of a refused character is refused with it.
+std::string fullwidth_twins_of_refused_ascii() {
+  std::string twins;
+  for (char c = '!'; c <= '~'; ++c) {
+    if (!is_allowed_ascii(c)) {
+      twins += fmt::format(R"(\x{{{:X}}})", static_cast<unsigned>(c) + 0xFEE0);
+    }
+  }
+  return twins;
 }
 
-bool has_allowed_characters(std::string_view part) {
-  if (!is_valid_utf8(part)) {
-    return false;
+/// Group 2 is the first character refused, absent when there is none.
+const Result<Pattern>& first_refused_character() {
+  static const Result<Pattern> pattern = Pattern::compile(fmt::format(
+      R"((?s)^((?:[A-Za-z0-9{}]|(?=[\p{{L}}\p{{M}}\p{{N}}\p{{P}}\p{{S}}])(?![\p{{Pi}}\p{{Pf}}{}{}])[^\x00-\x7F])*+)(.)?)",
+      kAsciiPunctuation, kLookalikes, fullwidth_twins_of_refused_ascii()));
+  return pattern;
+}
+
+/// "．" passes, and best fit would turn "．．" into "..".
+bool is_dots(std::string_view part) {
+  const std::string plain = replace_all(part, "．", ".");
+  return plain == "." || plain == "..";
+}
+
+bool is_device(std::string_view part) {
+  std::string_view stem = part.substr(0, part.find('.'));
+  while (stem.ends_with(' ')) {
+    stem.remove_suffix(1);
   }
-  while (!part.empty()) {
-    if (static_cast<unsigned char>(part.front()) < 0x80) {
-      if (!is_allowed_ascii(part.front())) {
-        return false;
-      }
-      part.remove_prefix(1);
-      continue;
-    }
-    const auto length = static_cast<std::size_t>(std::countl_one(static_cast<unsigned char>(part.front())));
-    if (!is_letter_beyond_ascii(code_point(part.substr(0, length)))) {
-      return false;
-    }
-    part.remove_prefix(length);
+  const auto is = [&stem](std::string_view device) { return equals_ignoring_case(stem, device); };
+  if (std::ranges::any_of(kDevices, is)) {
+    return true;
   }
-  return true;
+  return stem.size() > 3 && std::ranges::any_of(kNumberedDevices, [&](std::string_view device) {
+           return equals_ignoring_case(stem.substr(0, 3), device) &&
+                  std::ranges::find(kDeviceNumbers, stem.substr(3)) != kDeviceNumbers.end();
+         });
+}
+
+/// In double quotes as a message shows it, which escapes controls, and a quote or backslash too.
+std::string shown_character(std::string_view character) {
+  const bool is_escaped = character == "\"" || character == "\\";
+  return fmt::format(R"("{}")", is_escaped ? "\\" + std::string(character) : printable(character));
+}
+
+std::string unicode_number(std::string_view character) {
+  return fmt::format("U+{:04X}", static_cast<std::uint32_t>(code_point(character)));
+}
+
+Result<void> check_characters(std::string_view part) {
+  QOB_TRY(const Pattern& pattern, first_refused_character());
+  const auto found = pattern.search(part);
+  if (!found) {
+    return fail("the check of its characters failed");
+  }
+  if (const auto& refused = (*found)[2]) {
+    return fail("{} ({}) is not allowed", shown_character(*refused), unicode_number(*refused));
+  }
+  return {};
+}
+
+bool drops_its_end_on(std::string_view name, Host host) {
+  return host == Host::Windows && (name.ends_with('.') || name.ends_with(' '));
+}
+
+std::size_t utf16_length(std::string_view text) {
+  std::size_t units = 0;
+  for (const char c : text) {
+    // Each character counts at its first byte: four bytes of UTF-8 are two units of UTF-16, fewer are one.
+    const auto byte = static_cast<unsigned char>(c);
+    if ((byte & 0xC0) != 0x80) {
+      units += byte >= 0xF0 ? 2 : 1;
+    }
+  }
+  return units;
+}
+
+Result<void> check_part(std::string_view part, Host host) {
+  if (part.empty() || is_dots(part)) {
+    return fail(R"(no part between "/" may be empty, "." or "..")");
+  }
+  QOB_CHECK(check_characters(part));
+  if (host == Host::Windows && is_device(part)) {
+    return fail(R"("{}" is the name of a device on Windows)", part);
+  }
+  if (drops_its_end_on(part, host)) {
+    return fail(R"(Windows drops the "." or " " at the end of "{}")", part);
+  }
+  return {};
+}
+
+Result<void> check_whole(std::string_view name, Host host) {
+  if (const auto fault = find_utf8_fault(name)) {
+    return fail("it is not UTF-8: {}", *fault);
+  }
+  if (name.size() > kLongestVersionName) {
+    return fail("{} bytes are too long for the names of its folders and scripts, which take at most {}", name.size(),
+                kLongestVersionName);
+  }
+  if (name.starts_with('-')) {
+    return fail(R"(a command would take a name that begins with "-" for an option)");
+  }
+  for (const auto& part : split(name, "/")) {
+    QOB_CHECK(check_part(part, host));
+  }
+  return {};
 }
 
 }  // namespace
 
-bool is_valid_version_name(std::string_view name) {
-  const Strings parts = split(name, "/");
-  return std::ranges::all_of(parts, [](const std::string& part) {
-    return !part.empty() && part != "." && part != ".." && has_allowed_characters(part);
-  });
+bool is_valid_version_name(std::string_view name, Host host) {
+  return check_version_name(name, host).has_value();
 }
 
-Result<void> check_version_name(std::string_view name) {
-  if (!is_valid_version_name(name)) {
-    return fail("Invalid version name: {}", printable(name));
+Result<void> check_version_name(std::string_view name, Host host) {
+  return check_whole(name, host).map_error(context("Invalid version name: {}", shortened(printable(name))));
+}
+
+bool differ_only_in_case(std::string_view left, std::string_view right) {
+  if (left == right) {
+    return false;
   }
-  return {};
+  // Caseless matching folds the letters of every script much as Windows does in file names. What stands between \Q
+  // and \E is literal.
+  const auto literal = Pattern::compile(fmt::format(R"((?i)^\Q{}\E\z)", replace_all(left, R"(\E)", R"(\E\\E\Q)")));
+  return literal && literal->search(right).has_value();
+}
+
+bool is_possible_file_name(std::string_view name, Host host) {
+  if (host != Host::Windows) {
+    return name.size() <= kLongestFileName;
+  }
+  return utf16_length(name) <= kLongestFileName && !is_device(name) && !drops_its_end_on(name, host);
 }
 
 }  // namespace qob

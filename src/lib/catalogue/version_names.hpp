@@ -1,18 +1,34 @@
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 #include "base/result.hpp"
+#include "host/host.hpp"
 
 // A version's name becomes folders, file names and part of what other programs write into their own scripts, such as
-// the launchers of a Python environment. So it holds only what no shell or script language takes for syntax.
+// the launchers of a Python environment. So it holds only what no shell or script language takes for syntax, and what
+// the host can hold as the name of a file.
 namespace qob {
 
-/// Letters, digits, spaces and ".-_+", in parts that single "/" separate as in a branch such as release/v5.4. No part
-/// is "." or "..". Letters beyond ASCII are those of the common alphabets and of Chinese, Japanese and Korean.
-bool is_valid_version_name(std::string_view name);
+/// The longest name in bytes. The scripts add their own words to it, and a file name takes at most 255.
+inline constexpr std::size_t kLongestVersionName = 200;
 
-/// Fails with "Invalid version name: …" when it is not.
-Result<void> check_version_name(std::string_view name);
+/// Parts that single "/" separate as in a branch such as release/v5.4, none of them "." or "..". They hold the letters,
+/// marks and digits of any script, spaces, ".-_+(),#@~", and other punctuation and symbols beyond ASCII except quotes
+/// and what Windows could turn into refused ASCII when it passes through an ANSI code page. The name does not begin
+/// with "-", which a command would take for an option, and is at most `kLongestVersionName` bytes long. On Windows no
+/// part is a device such as "CON" or "com1.txt", nor ends in "." or " ", which Windows drops.
+bool is_valid_version_name(std::string_view name, Host host = current_host());
+
+/// Fails with "Invalid version name: …" when it is not, and says why: which character is refused, for one.
+Result<void> check_version_name(std::string_view name, Host host = current_host());
+
+/// Whether the two differ, but not to a host that ignores the case of letters, as Windows does in any script.
+bool differ_only_in_case(std::string_view left, std::string_view right);
+
+/// Whether the host could hold a file of that name: not over 255 bytes, or on Windows UTF-16 units, and on Windows no
+/// device, nor a name that ends in "." or " ". What an older release recorded need not be so.
+bool is_possible_file_name(std::string_view name, Host host = current_host());
 
 }  // namespace qob

@@ -2,12 +2,30 @@
 
 #include <map>
 
+#include "registry/installations_file.hpp"
+#include "registry/installed_versions.hpp"
+
 namespace qob {
+namespace {
+
+/// The entries that this run does not make or repair under their own names.
+Installations others_installed(const Settings& settings) {
+  Installations others = load_installations(installations_file_of(settings)).value_or(Installations());
+  const auto pending = settings.pending_installation_ids.value_or(std::map<std::string, std::string>());
+  std::erase_if(others, [&](const OrvikInstallation& entry) {
+    return std::ranges::any_of(pending, [&](const auto& named) { return named.second == entry.id; });
+  });
+  return others;
+}
+
+}  // namespace
 
 Result<void> check_versions_lie_apart(const Settings& settings) {
+  const Installations others = others_installed(settings);
   std::map<std::string, std::string> version_in;
   for (const auto& version : settings.orvik_versions.value_or(Strings())) {
     if (const auto paths = settings.get_version_paths(version)) {
+      QOB_CHECK(check_name_apart_from(paths->actual_version, others));
       const auto& [directory, first] = *version_in.emplace(paths->orvik_path.text(), version).first;
       if (first != version) {
         return fail("Versions {} and {} cannot both be installed in {}", first, version, directory);

@@ -7,6 +7,7 @@
 #include "activation/scripts.hpp"
 #include "activation/shortcut_search.hpp"
 #include "base/log.hpp"
+#include "catalogue/version_names.hpp"
 #include "host/files.hpp"
 #include "host/folders.hpp"
 #include "host/path_forms.hpp"
@@ -44,11 +45,23 @@ void remove_parent_if_empty(const Path& parent) {
   }
 }
 
-/// Where the checkout is to go from, unless it stays: when it is kept, or another entry uses it.
+/// An older release recorded names that the host cannot hold, such as one too long for a file name. Nothing was made
+/// under them, and a call with one fails, or reaches a device on Windows.
+bool can_exist(const Path& path) {
+  // A root such as "C:\" passes as well.
+  return std::ranges::all_of(path.components(),
+                             [](const std::string& name) { return name == ".." || is_possible_file_name(name); });
+}
+
+/// Where the checkout is to go from, unless it stays: when it is kept, or another entry uses it, or it cannot exist.
 Result<std::optional<Path>> checkout_to_take(const OrvikInstallation& installation, const Installations& others,
                                              Checkout checkout) {
   Path directory = expand_tilde(installation.path);
   if (checkout == Checkout::Keep) {
+    return std::nullopt;
+  }
+  if (!can_exist(directory)) {
+    log::warn("There is nothing to remove at {}, which cannot exist on this system", directory);
     return std::nullopt;
   }
   if (!may_be_removed(directory)) {

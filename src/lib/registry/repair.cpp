@@ -1,6 +1,7 @@
 #include "registry/repair.hpp"
 
 #include "base/log.hpp"
+#include "catalogue/version_names.hpp"
 #include "git/staged_checkout.hpp"
 #include "host/path_forms.hpp"
 #include "registry/installations_file.hpp"
@@ -76,6 +77,18 @@ void mark_being_repaired(const OrvikInstallation& entry, const Path& file) {
   }
 }
 
+/// Before anything is marked: the name becomes the folders and scripts again, and one that could not would leave the
+/// entry stranded as being repaired.
+Result<void> check_names_can_be_repaired(const Installations& entries) {
+  for (const auto& entry : entries) {
+    QOB_CHECK(check_version_name(entry.name).map_error([&](const Error& cause) {
+      return cause.reworded(
+          fmt::format("{}. Rename it with `qob rename {} <new name>` first", cause.message, entry.id));
+    }));
+  }
+  return {};
+}
+
 /// Of several entries for one directory, the last that has them gives the settings and the very last the name.
 Settings take_up_entries(const Installations& entries, const Path& file) {
   std::optional<Settings> recovered;
@@ -113,10 +126,11 @@ Result<void> update_installation_status(const Path& file, std::string_view ident
   });
 }
 
-Settings prepare_installation_fix(const Path& directory, const std::optional<Path>& file) {
+Result<Settings> prepare_installation_fix(const Path& directory, const std::optional<Path>& file) {
   log::info("Fixing ORVIK installation at path: {}", directory);
   const Path installations_file = file.value_or(get_default_config_path());
   const Installations entries = entries_of(directory, installations_file);
+  QOB_CHECK(check_names_can_be_repaired(entries));
   Settings settings = entries.empty() ? defaults_at(directory) : take_up_entries(entries, installations_file);
   settings.qev_orvik_json_path = installations_file.parent().text();
   settings.non_interactive = true;

@@ -181,3 +181,13 @@ def test_only_an_id_names_what_to_repair(desktop):
     assert desktop.error_of("fix_installation", id="v5.3.2") == "Installation with ID v5.3.2 not found"
     assert desktop.stages == ["checking", "error"]
     assert desktop.user.installations_file.read_bytes() == before
+
+
+def test_a_name_that_the_repair_could_not_use_leaves_the_entry_as_it_was(desktop):
+    record(desktop.user, {"id": "a", "name": "v5$x"})
+    before = desktop.user.installations_file.read_bytes()
+    assert desktop.error_of("fix_installation", id="a") == (
+        'Failed to repair installation: Invalid version name: v5$x: "$" (U+0024) is not allowed. '
+        "Rename it with `qob rename a <new name>` first"
+    )
+    assert desktop.user.installations_file.read_bytes() == before

@@ -1,5 +1,6 @@
 """`qob fix` brings an installation back under its own entry."""
 
+import json
 import shutil
 
 import pytest
@@ -55,3 +56,25 @@ def test_a_first_run_that_was_killed_in_its_fetch_is_completed(user, sandbox):
 def test_there_must_be_something_to_fix(user, arguments, complaint):
     assert f"Error executing CLI: {complaint}" in user.qob("fix", *arguments).check(1).stderr
     assert not user.base.exists()
+
+
+def test_a_name_that_the_repair_could_not_use_leaves_the_entry_as_it_was_until_it_is_renamed(user):
+    user.qob("install", "-i", "v5.3.2", "--version-name", "mine").check()
+    content = json.loads(user.installations_file.read_text())
+    [entry] = content["orvikInstalled"]
+    entry["name"] = "mine$(x)"
+    user.installations_file.write_text(json.dumps(content))
+
+    for _ in range(2):
+        refused = user.qob("fix", "-p", entry["path"]).check(1).stderr
+        assert refused.endswith(
+            'Error executing CLI: Invalid version name: mine$(x): "$" (U+0024) is not allowed. '
+            f"Rename it with `qob rename {entry['id']} <new name>` first\n"
+        )
+        assert "Marked installation" not in refused
+        assert user.installations() == content["orvikInstalled"]
+
+    user.qob("rename", entry["id"], "v5.3.2 (old)").check()
+    user.qob("fix", "-p", entry["path"]).check()
+    assert_works_again(user, entry)
+    assert (user.tools / "activate_orvik_v5.3.2 (old).sh").is_file()

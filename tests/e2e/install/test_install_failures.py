@@ -13,6 +13,8 @@ from sandbox import Endless, File, LongerLength, Status, Throttle, WrongBytes, t
 from sandbox.distribution import TELEMETRY_PATH
 from sandbox.framework import FRAMEWORK
 
+from harness.recorded import install
+
 
 def last_words(user, run):
     run.check(1)
@@ -185,35 +187,65 @@ HOSTILE_TAG = "v5.4-$(touch${IFS}PWNED)" + "a" * 40
 
 
 @pytest.mark.parametrize(
-    "options, settings, name",
+    "options, settings, name, reason",
     [
-        (["-i", HOSTILE_TAG], "", HOSTILE_TAG),
-        (["-i", "v5.4.1", "--version-name", "x`touch PWNED`"], "", "x`touch PWNED`"),
-        (["-i", "v5.4.1", "--version-name", "it's"], "", "it's"),
-        (["-i", "v5.4.1", "--version-name", "a\nb"], "", "a\\nb"),
-        (["-c", "given.toml"], 'orvik_versions = ["v5.4.1"]\nversion_name = "say \\"$(id)\\""', 'say "$(id)"'),
+        (["-i", HOSTILE_TAG], "", HOSTILE_TAG, '"$" (U+0024) is not allowed'),
+        (["-i", "v5.4.1", "--version-name", "x`touch PWNED`"], "", "x`touch PWNED`", '"`" (U+0060) is not allowed'),
+        (["-i", "v5.4.1", "--version-name", "it's"], "", "it's", '"\'" (U+0027) is not allowed'),
+        (["-i", "v5.4.1", "--version-name", "a\nb"], "", "a\\nb", '"\\n" (U+000A) is not allowed'),
+        (["-i", "v5.4.1", "--version-name=-x"], "", "-x", 'a command would take a name that begins with "-" for'),
+        (["-i", "v5.4.1", "--version-name", "a" * 300], "", "a" * 300, "300 bytes are too long for the names of"),
+        (
+            ["-c", "given.toml"],
+            'orvik_versions = ["v5.4.1"]\nversion_name = "say \\"$(id)\\""',
+            'say "$(id)"',
+            '"\\"" (U+0022) is not allowed',
+        ),
     ],
 )
-def test_a_version_name_that_a_shell_could_read_ends_the_run_before_anything_is_fetched(
-    any_user, sandbox, options, settings, name
+def test_a_version_name_that_a_script_or_the_host_could_not_hold_ends_the_run_before_anything_is_fetched(
+    any_user, sandbox, options, settings, name, reason
 ):
     framework = sandbox.repository(FRAMEWORK)
     framework.tag(HOSTILE_TAG, framework.resolve("v5.4.1"))
     (any_user.work / "given.toml").write_text(settings)
     any_user.remember_files()
 
-    assert last_words(any_user, any_user.qob("install", "-t", "qev10", *options)) == f"Invalid version name: {name}\n"
+    words = last_words(any_user, any_user.qob("install", "-t", "qev10", *options))
+    assert words.startswith(f"Invalid version name: {name}: {reason}")
     assert sandbox.requests() == sandbox.requests(TELEMETRY_PATH)
     assert any_user.changes_outside([any_user.logs]) == []
 
 
-def test_a_bad_name_in_the_versions_list_is_passed_over_with_a_warning(user, sandbox):
+@pytest.mark.parametrize("name", ["v9$(touch PWNED)", "a" * 300, "b" * 1_000_000], ids=["syntax", "long", "huge"])
+def test_a_bad_name_in_the_versions_list_is_passed_over_with_a_warning(user, sandbox, name):
     listing = sandbox.content("/dl/qev-orvik/orvik_versions.json")
     served = json.loads(listing)
-    served["VERSIONS"].insert(1, {"name": "v9$(touch PWNED)", "supported_targets": ["qev10"]})
+    # First, where a run without questions would take it.
+    served["VERSIONS"].insert(0, {"name": name, "supported_targets": ["qev10"]})
     sandbox.publish("/dl/qev-orvik/orvik_versions.json", served)
 
-    run = user.qob("install", "-t", "qev10").check()
+    run = user.qob("install", "-t", "qev10", "-n", "true").check()
 
-    assert "which is left out: v9$(touch PWNED)" in run.stderr
+    assert f"which is left out: {name[:1000]}" in run.stderr
     assert [entry["name"] for entry in user.installations()] == ["v5.4.1"]
+
+
+@pytest.mark.parametrize(
+    "options, reason",
+    [
+        (["-i", "v5.4.1", "--version-name", "CON"], 'CON: "CON" is the name of a device on Windows'),
+        (["-i", "V5.4.1"], "V5.4.1: Windows would not tell it from that of the installed v5.4.1, which differs only"),
+    ],
+)
+def test_windows_refuses_a_device_and_a_name_that_differs_from_an_installed_one_only_in_case(
+    windows_user, sandbox, options, reason
+):
+    install(windows_user, "v5.4.1")
+    windows_user.remember_files()
+
+    run = windows_user.qob("install", "-t", "qev10", *options).check(1)
+
+    assert run.stderr.rpartition("Error executing CLI: ")[2].startswith(f"Invalid version name: {reason}")
+    assert sandbox.requests() == sandbox.requests(TELEMETRY_PATH)
+    assert windows_user.changes_outside([windows_user.logs]) == []

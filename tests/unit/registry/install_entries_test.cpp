@@ -71,7 +71,8 @@ TEST_F(InstallEntries, WhatIsRecordedHoldsInAnyWorkingDirectory) {
 
 TEST_F(InstallEntries, OneFaultyVersionWritesNothing) {
   settings.orvik_versions = {"5.1", ".."};
-  EXPECT_EQ(error_of(save_installations_file(settings)), "Invalid version name: ..");
+  EXPECT_EQ(error_of(save_installations_file(settings)),
+            R"(Invalid version name: ..: no part between "/" may be empty, "." or "..")");
   EXPECT_FALSE(exists(file));
 }
 

@@ -116,6 +116,18 @@ TEST_F(Removal, RefusesWhatCannotBeAnInstallation) {
   EXPECT_THAT(error_of(remove("a", Checkout::Keep)), testing::EndsWith("has no parent directory"));
 }
 
+TEST_F(Removal, DropsAnEntryThatTheHostCouldNeverHoldAndDeletesNothing) {
+  const auto neighbour = scratch.write("base/v5/qev-orvik/file");
+  const std::string name = on_windows() ? "CON" : std::string(300, 'a');
+  auto installation = entry("a", name);
+  installation.path = (scratch / "base" / name / "qev-orvik").text();
+  installation.activation_script = (scratch / "scripts" / activation_script_name(name)).text();
+  record({installation});
+  EXPECT_OK(remove("a"));
+  EXPECT_EQ(listing(), "");
+  EXPECT_TRUE(exists(neighbour));
+}
+
 TEST_F(Removal, NeverEmptiesADirectoryThatIsNamedAsTheScript) {
   auto installation = install("a", "5.1");
   installation.activation_script = scratch.write("documents/letter").parent().text();

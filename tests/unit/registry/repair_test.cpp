@@ -33,7 +33,7 @@ TEST_F(Repair, RunsTheOneVersionThatMadeTheEntryInItsOwnFolders) {
   expected.install_all_prerequisites = true;
   expected.version_name = "mine";
   expected.pending_installation_ids = {{"mine", recorded().orvik_installed.at(1).id}};
-  const Settings repair = prepare_installation_fix(checkout / ".." / "qev-orvik", file);
+  const Settings repair = prepare_installation_fix(checkout / ".." / "qev-orvik", file).value();
   EXPECT_EQ(debug_form(repair), debug_form(expected));
   EXPECT_EQ(listing(), "5.1:finished* mine:being_repaired");
 
@@ -48,7 +48,7 @@ TEST_F(Repair, WithoutUsableSettingsGoesByTheEntry) {
     auto interrupted = entry("base/5.2", "5.2");
     interrupted.installation_config = stored;
     record({interrupted});
-    const Settings repair = prepare_installation_fix(checkout, file);
+    const Settings repair = prepare_installation_fix(checkout, file).value();
     EXPECT_EQ(repair.orvik_versions, Strings{"5.2"});
     EXPECT_EQ(repair.tool_install_folder_name, interrupted.orvik_tools_path);
     EXPECT_EQ(installations_file_of(repair), file);
@@ -58,7 +58,7 @@ TEST_F(Repair, WithoutUsableSettingsGoesByTheEntry) {
 
 TEST_F(Repair, FetchesIntoTheEntrysDirectoryUnlessSomethingElseIsThere) {
   record({entry("base/5.2", "5.2")});
-  const auto destination = [&] { return prepare_installation_fix(checkout, file).get_version_paths("5.2").value(); };
+  const auto destination = [&] { return prepare_installation_fix(checkout, file)->get_version_paths("5.2").value(); };
   EXPECT_EQ(destination().orvik_path, checkout);
   ASSERT_OK(create_directories(checkout));
   EXPECT_EQ(destination().orvik_path, checkout);
@@ -69,18 +69,28 @@ TEST_F(Repair, FetchesIntoTheEntrysDirectoryUnlessSomethingElseIsThere) {
 
 TEST_F(Repair, OfAnUnrecordedDirectoryTouchesNoEntry) {
   record({entry("other", "5.2")});
-  const Settings repair = prepare_installation_fix(checkout, file);
+  const Settings repair = prepare_installation_fix(checkout, file).value();
   EXPECT_EQ(repair.path, checkout);
   EXPECT_EQ(repair.version_name, std::nullopt);
   EXPECT_FALSE(repair.pending_installation_ids);
   EXPECT_EQ(listing(), "5.2:finished");
 }
 
+TEST_F(Repair, OfANameThatCouldNotBeRepairedMarksNothing) {
+  auto second = entry("base/5.2", "v5$x");
+  second.id = "b";
+  record({entry("base/5.2", "first"), second}, "base/5.2");
+  EXPECT_EQ(
+      error_of(prepare_installation_fix(checkout, file)),
+      R"(Invalid version name: v5$x: "$" (U+0024) is not allowed. Rename it with `qob rename b <new name>` first)");
+  EXPECT_EQ(listing(), "first:finished* v5$x:finished");
+}
+
 TEST_F(Repair, LeavesOneEntryWhereThereWereTwo) {
   auto second = entry("base/5.2", "second");
   second.id = "b";
   record({entry("base/5.2", "first"), second}, "base/5.2");
-  const Settings repair = prepare_installation_fix(checkout, file);
+  const Settings repair = prepare_installation_fix(checkout, file).value();
   EXPECT_EQ(listing(), "first:being_repaired* second:being_repaired");
   ASSERT_OK(save_installations_file(repair));
   EXPECT_EQ(listing(), "second:finished*");

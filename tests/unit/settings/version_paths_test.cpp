@@ -59,11 +59,11 @@ TEST_F(VersionPathsTest, AreAbsoluteWhateverTheBase) {
 
 TEST_F(VersionPathsTest, NoNameLeadsOutOfTheBase) {
   for (const std::string name : {"..", "a/../../b", "a\\..", "/etc", "\\x", "C:x", R"(\\host\share)"}) {
-    EXPECT_EQ(error_of(settings.get_version_paths(name)), "Invalid version name: " + name);
+    EXPECT_TRUE(error_of(settings.get_version_paths(name)).starts_with("Invalid version name: " + name + ": ")) << name;
   }
   EXPECT_OK(settings.get_version_paths("release/v5..1"));
   settings.version_name = "../x";
-  EXPECT_EQ(error_of(settings.get_version_paths("5.1")), "Invalid version name: ../x");
+  EXPECT_TRUE(error_of(settings.get_version_paths("5.1")).starts_with("Invalid version name: ../x: "));
 }
 
 TEST_F(VersionPathsTest, NeedTheirFolders) {

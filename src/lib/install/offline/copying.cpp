@@ -49,9 +49,8 @@ Result<void> copy_whole_or_nothing(const std::string& version, const Path& sourc
 /// `filled` holds the directories that earlier versions went to.
 Result<void> copy_version(const std::string& version, const Path& workspace, const Settings& settings,
                           std::vector<Path>& filled) {
-  if (!is_valid_version_name(version)) {
-    return fail("Invalid version name in the offline archive: {}", debug_text(version));
-  }
+  QOB_CHECK(
+      check_version_name(version).map_error(context("The offline archive holds a version that cannot be installed")));
   QOB_TRY(const auto paths, settings.get_version_paths(version));
   if (paths.using_existing_orvik) {
     return {};

@@ -94,7 +94,10 @@ Result<void> repair(App& app, const Path& file, const OrvikInstallation& install
   const RepairReporter report(app, installation);
   report.preparing();
   const std::string version = stored_version_of(installation).value_or(installation.name);
-  Settings settings = prepare_installation_fix(installation.path, file);
+  // A name that it refuses leaves the entry as it was.
+  QOB_TRY(Settings settings, prepare_installation_fix(installation.path, file).map_error([&](const Error& error) {
+    return report.reinstall_failed(error);
+  }));
   // Another entry of the same checkout may have lent the settings its own.
   settings.orvik_versions = Strings{version};
   settings.version_name = installation.name;
