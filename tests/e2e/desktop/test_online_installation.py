@@ -5,6 +5,7 @@ import shutil
 import pytest
 
 from harness import Desktop, places
+from harness.waiting import wait_until
 from sandbox import Password, Stall, Status, Tool
 from sandbox.distribution import TOOLS_MIRROR_PREFIX
 
@@ -72,9 +73,13 @@ def test_the_one_click_set_up_installs_the_newest_release_even_when_the_window_i
         desktop.invoke("start_simple_setup")
         assert [each["percentage"] for each in desktop.progress][:8] == [0, 10, 20, 25, 30, 35, 35, 0]
         assert desktop.progress[4]["version"] == "v5.4.1"
+        assert settings_files(user)
 
     assert outcomes() == ["simple"]
     assert statuses(user) == [("v5.4.1", "finished")]
+    # The child outlives the window, and takes its settings file along. Before another run, which would clear away
+    # the folder that a closed window left.
+    wait_until(lambda: not list(user.temporary.iterdir()), lambda: list(user.temporary.rglob("*")))
     user.qob("run", "python -c 'import orvik_ide'").check()
 
 
