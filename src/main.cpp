@@ -13,6 +13,7 @@
 #include "host/processes/process.hpp"
 #include "host/user_path.hpp"
 #include "net/login.hpp"
+#include "settings/handed_over_file.hpp"
 #include "telemetry/client.hpp"
 #include "telemetry/reports.hpp"
 
@@ -59,9 +60,10 @@ int answer_parse_error(const cli::ParseError& error, const std::optional<Install
 }
 
 int main_body(const Strings& words) {
-  // Before any program is started, so that none inherits the session or the logins.
+  // Before any program is started, so that none inherits the session, the logins or the settings file.
   const auto parent_session = take_install_session_from_env();
   take_handed_over_logins();
+  const auto handed_over_settings = take_handed_over_settings_file();
   add_program_dir_to_path();
   if (needs_interactive_console(words)) {
     open_interactive_console();

@@ -3,6 +3,7 @@ import { useMirrorsStore } from '@/stores/mirrors';
 import { useWizardStore } from '@/stores/wizard';
 import StepList from '@/wizard/StepList.vue';
 import { initialSelection } from '@/wizard/contents/selection';
+import MirrorSelect from '@/wizard/mirrors/MirrorSelect.vue';
 import { useMirrorChoice } from '@/wizard/mirrors/choice';
 import { elapse, openPage } from './page';
 
@@ -30,7 +31,7 @@ test.each([
 function openMirrors(latencies: (number | null)[]) {
   const urls = ['a', 'b', 'c'];
   const page = openPage({
-    get_tools_mirror_urls: () => ({ mirrors: urls, selected: 'b' }),
+    get_tools_mirror_urls: () => ({ mirrors: urls, selected: 'b', shown: {} }),
     get_tools_mirror_latency_entries: () => ({
       entries: urls.map((url, index) => ({ url, latency: latencies[index] })),
     }),
@@ -62,6 +63,30 @@ test('latencies are measured again only after 15 minutes', async () => {
     measurements.push(page.sent('get_tools_mirror_latency_entries').length);
   }
   expect(measurements).toEqual([1, 1, 2]);
+});
+
+test('the mirror step hides a login that only the installation is given', async () => {
+  const withLogin = 'http://me:s3cret@mirror.test';
+  const offer = (mirror: string, shown: string) => () => ({
+    mirrors: [mirror],
+    selected: mirror,
+    shown: { [mirror]: shown },
+  });
+  const page = openPage({
+    get_orvik_mirror_urls: offer('http://orvik.test', 'http://orvik.test'),
+    get_tools_mirror_urls: offer(withLogin, 'http://***@mirror.test'),
+    get_pypi_mirror_urls: offer('http://pypi.test', 'http://pypi.test'),
+    get_tools_mirror_latency_entries: () => ({ entries: [{ url: withLogin, latency: 40 }] }),
+  });
+  page.show(MirrorSelect, { nextstep: () => {} });
+  await elapse();
+  const tools = document.querySelector('[data-id=tools-mirrors]')?.textContent;
+  expect(tools).toContain('http://***@mirror.test');
+  expect(document.body.textContent).not.toContain('s3cret');
+
+  page.click('continue');
+  await elapse();
+  expect(page.sent('set_tools_mirror')).toEqual([{ mirror: withLogin }]);
 });
 
 test('a saved selection gains the required names and loses the versions no longer chosen', () => {

@@ -36,10 +36,19 @@ MirrorOffer mirror_offer(const App& app, MirrorKind kind) {
   return {.candidates = candidates, .selected = selected};
 }
 
+/// Each mirror as the page shows it: with its login hidden, as in the log.
+Json shown_mirrors(const Strings& mirrors) {
+  auto shown = Json::object();
+  for (const auto& mirror : mirrors) {
+    shown[mirror] = hide_credentials(mirror);
+  }
+  return shown;
+}
+
 template <const Mirror& kMirror>
 Json get_urls(App& app) {
   const auto offer = mirror_offer(app, kMirror.kind);
-  return {{"mirrors", offer.candidates}, {"selected", offer.selected}};
+  return {{"mirrors", offer.candidates}, {"selected", offer.selected}, {"shown", shown_mirrors(offer.candidates)}};
 }
 
 template <const Mirror& kMirror>

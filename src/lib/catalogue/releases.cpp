@@ -68,7 +68,11 @@ Result<Releases> parse_releases(std::string_view text) {
 
 Result<Releases> fetch_releases() {
   const auto url = addresses::versions_list();
-  auto served = fetch_text({.url = url, .headers = {"User-Agent: qev-orvik-installer"}}).and_then(parse_releases);
+  // A server that trickles the list would otherwise hold every caller for as long as it likes, so the list gets the
+  // catalogue's deadline, past which the built-in list serves.
+  auto served =
+      fetch_text({.url = url, .headers = {"User-Agent: qev-orvik-installer"}, .time_limit = std::chrono::seconds(30)})
+          .and_then(parse_releases);
   if (served) {
     return served;
   }

@@ -5,6 +5,7 @@ import shutil
 import pytest
 
 from harness import Desktop, places
+from harness.waiting import wait_until
 from sandbox import Password, Stall, Status, Tool
 from sandbox.distribution import TOOLS_MIRROR_PREFIX
 
@@ -72,9 +73,13 @@ def test_the_one_click_set_up_installs_the_newest_release_even_when_the_window_i
         desktop.invoke("start_simple_setup")
         assert [each["percentage"] for each in desktop.progress][:8] == [0, 10, 20, 25, 30, 35, 35, 0]
         assert desktop.progress[4]["version"] == "v5.4.1"
+        assert settings_files(user)
 
     assert outcomes() == ["simple"]
     assert statuses(user) == [("v5.4.1", "finished")]
+    # The child outlives the window, and takes its settings file along. Before another run, which would clear away
+    # the folder that a closed window left.
+    wait_until(lambda: not list(user.temporary.iterdir()), lambda: list(user.temporary.rglob("*")))
     user.qob("run", "python -c 'import orvik_ide'").check()
 
 
@@ -228,6 +233,27 @@ def test_on_windows_the_one_click_set_up_brings_git_and_python_for_its_child(win
         assert desktop.stages[-4:] == ["download", "tools", "python", "complete"]
     assert statuses(windows_user) == [("v5.4.1", "finished")]
     assert settings_files(windows_user) == []
+
+
+def test_on_windows_the_child_takes_its_settings_file_along_when_the_window_closes_first(
+    windows_user, stand_ins, sandbox
+):
+    stand_ins.put_on_path("git", "python")
+    windows_user.add_windows_terminal()
+    fetch = Stall()
+    sandbox.inject("git-upload-pack", fetch, method="POST", times=1)
+    with Desktop(windows_user) as desktop:
+        desktop.invoke("set_versions", versions=["v5.4.1"])
+        desktop.invoke("start_installation")
+        sandbox.wait_for_request("git-upload-pack", method="POST")
+        assert settings_files(windows_user)
+    fetch.release()
+
+    wait_until(
+        lambda: statuses(windows_user) == [("v5.4.1", "finished")] and not settings_files(windows_user),
+        lambda: (statuses(windows_user), settings_files(windows_user)),
+    )
+    assert [path for path in windows_user.temporary.iterdir() if path.name.startswith(".qob")] == []
 
 
 def test_on_windows_a_shell_that_stops_running_after_the_git_download_fails_the_one_click_set_up(

@@ -97,12 +97,21 @@ def test_a_reset_keeps_the_installations_file_of_the_start(user):
 
 
 @pytest.mark.parametrize("kind", ["orvik", "tools", "pypi"])
-def test_a_custom_mirror_is_offered_before_the_known_ones(sandbox, desktop, kind):
+def test_a_custom_mirror_is_offered_before_the_known_ones_and_shown_without_its_login(sandbox, desktop, kind):
     known = sandbox.environment()[f"QOB_{kind.upper()}_MIRRORS"].split(",")
-    assert desktop.invoke(f"get_{kind}_mirror_urls") == {"mirrors": known, "selected": known[0]}
-    for selected, mirrors in [(known[1], known), ("", known), (known[0] + "/", [known[0] + "/", *known])]:
+    with_login = known[0].replace("://", "://me:s3cret@")
+    shown = {url: url for url in known}
+    assert desktop.invoke(f"get_{kind}_mirror_urls") == {"mirrors": known, "selected": known[0], "shown": shown}
+    for selected, mirrors in [
+        (known[1], known),
+        ("", known),
+        (known[0] + "/", [known[0] + "/", *known]),
+        (with_login, [with_login, *known]),
+    ]:
         desktop.invoke(f"set_{kind}_mirror", mirror=selected)
-        assert desktop.invoke(f"get_{kind}_mirror_urls") == {"mirrors": mirrors, "selected": selected}
+        offer = desktop.invoke(f"get_{kind}_mirror_urls")
+        assert (offer["mirrors"], offer["selected"]) == (mirrors, selected)
+    assert offer["shown"] == {with_login: known[0].replace("://", "://***@"), **shown}
     assert sandbox.requests() == []
 
 

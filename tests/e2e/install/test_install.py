@@ -1,10 +1,12 @@
 """Installations that succeed. Each takes seconds, so each proves several things."""
 
+import re
+import time
 import tomllib
 
 import pytest
 
-from sandbox import Status
+from sandbox import Status, Throttle
 
 
 def installed_tools(folder):
@@ -105,6 +107,19 @@ def test_neither_unreachable_catalogues_nor_unsaved_settings_lose_what_was_asked
     assert [each["status"] for each in user.installations()] == ["finished"]
     user.qob("run", "python -c 'import orvik_ide' && qev-prof").check()
     assert not {"qemu-qev", "legacy-flasher"} & installed_tools(user.tools)
+
+
+def test_a_versions_list_that_trickles_in_is_given_up_at_its_deadline_for_the_built_in_one(user, sandbox):
+    sandbox.inject("orvik_versions.json", Throttle(1))
+
+    started = time.monotonic()
+    run = user.qob("install", "-t", "qev10").check()
+
+    # The deadline is 30 seconds; the rest of the run takes some seconds more.
+    assert time.monotonic() - started < 75
+    url = f"{sandbox.download_server}/dl/qev-orvik/orvik_versions.json"
+    assert re.search(f"Error downloading ORVIK versions from {re.escape(url)}: .*timed out.*Using cached", run.stderr)
+    assert [(entry["name"], entry["status"]) for entry in user.installations()] == [("v5.4.1", "finished")]
 
 
 def test_a_version_named_like_a_branch_keeps_its_scripts_beside_the_others_and_takes_them_along(user):

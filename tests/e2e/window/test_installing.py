@@ -70,6 +70,22 @@ def test_the_wizard_installs_what_was_chosen_in_each_of_its_steps(page, user, sa
     assert page.window.invoke("get_installation_path") == str(user.base)
 
 
+def test_the_mirror_step_shows_a_login_hidden_and_keeps_the_whole_address(page, sandbox):
+    with_login = sandbox.mirror.replace("://", "://me:s3cret@")
+    page.window.invoke("set_tools_mirror", mirror=with_login)
+    page.press("card-new")
+    page.press("card-custom")
+    choose(page, 3, "target-qev10")
+    choose(page, 4, "version-v5.4.1")
+
+    page.window.find('[data-id="pypi-mirrors"] .n-tag')
+    assert sandbox.mirror.replace("://", "://***@") in page.text("wizard-step-5", "tools-mirrors")
+    assert "s3cret" not in page.window.text()
+    choose(page, 5, f"mirror-{with_login}")
+    page.wait_for("wizard-step-6")
+    assert page.window.invoke("get_settings")["mirror"] == with_login
+
+
 def test_the_easy_installation_downloads_a_package_that_can_be_deleted_afterwards(page, user):
     packages = user.logs.parent / "offline_archives"
     page.press("card-new")

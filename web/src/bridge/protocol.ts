@@ -6,7 +6,7 @@ type Id = { id: string };
 export type MirrorKind = 'orvik' | 'tools' | 'pypi';
 export type RepairExtras = { extraTools?: string[]; extraFeatures?: string[] };
 
-type MirrorCommands = Record<`get_${MirrorKind}_mirror_urls`, () => { mirrors: string[]; selected: string }> &
+type MirrorCommands = Record<`get_${MirrorKind}_mirror_urls`, () => records.MirrorOffer> &
   Record<`get_${MirrorKind}_mirror_latency_entries`, () => { entries: records.MirrorLatencyEntry[] }> &
   Record<`set_${MirrorKind}_mirror`, (args: { mirror: string }) => null>;
 

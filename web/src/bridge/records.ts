@@ -37,6 +37,13 @@ export interface CheckResult {
   hint: string | null;
 }
 
+export interface MirrorOffer {
+  mirrors: string[];
+  selected: string;
+  /** Each mirror as the page shows it, with its login hidden. */
+  shown: Record<string, string>;
+}
+
 export interface MirrorLatencyEntry {
   url: string;
   /** Milliseconds; null when the mirror gave no answer. */

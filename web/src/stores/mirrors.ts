@@ -12,6 +12,8 @@ function noMirrors() {
     entries: [] as MirrorLatencyEntry[],
     /** The mirror that the settings named when the list was fetched. */
     selected: '',
+    /** Each mirror as it is shown, with its login hidden. */
+    shown: {} as Record<string, string>,
     loadingUrls: false,
     loadingLatency: false,
     lastUpdated: 0,
@@ -39,8 +41,8 @@ export const useMirrorsStore = defineStore('mirrors', () => {
     const record = kinds[kind];
     record.loadingUrls = true;
     try {
-      const { mirrors, selected } = await invoke(`get_${kind}_mirror_urls`);
-      Object.assign(record, { urls: mirrors, selected });
+      const { mirrors, selected, shown } = await invoke(`get_${kind}_mirror_urls`);
+      Object.assign(record, { urls: mirrors, selected, shown });
     } catch (error) {
       console.error(`Failed to update ${kind} mirrors:`, error);
       return;

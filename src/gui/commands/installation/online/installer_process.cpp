@@ -8,6 +8,7 @@
 #include "gui/commands/installation/reporter.hpp"
 #include "gui/install_session.hpp"
 #include "net/login.hpp"
+#include "settings/handed_over_file.hpp"
 
 namespace qob::gui {
 namespace {
@@ -27,8 +28,10 @@ Result<TemporaryDirectory> save_installer_settings(Settings settings) {
   return directory;
 }
 
-/// The settings file keeps the mirrors without their logins, which the child takes over from here.
-Variables installer_environment(const std::optional<InstallSession>& session, const Settings& settings) {
+/// The settings file keeps the mirrors without their logins, which the child takes over from here. The child removes
+/// the file at its end, since the window may have closed by then.
+Variables installer_environment(const std::optional<InstallSession>& session, const Settings& settings,
+                                const Path& settings_file) {
   Variables variables = session ? session_variables(*session) : Variables{{"QOB_DO_NOT_TRACK", "true"}};
   Strings mirrors;
   for (const auto& address : {settings.mirror, settings.orvik_mirror, settings.pypi_mirror}) {
@@ -36,8 +39,9 @@ Variables installer_environment(const std::optional<InstallSession>& session, co
       mirrors.push_back(*address);
     }
   }
-  const Variables logins = login_handover(mirrors);
-  variables.insert(variables.end(), logins.begin(), logins.end());
+  for (const auto& handed_over : {login_handover(mirrors), settings_file_handover(settings_file)}) {
+    variables.insert(variables.end(), handed_over.begin(), handed_over.end());
+  }
   return variables;
 }
 
@@ -62,12 +66,13 @@ Result<ChildHandle> spawn_installer(App& app, const Reporter& report, const Sett
   report.progress(Stage::Checking, 0, translate("gui.installation.starting_process"),
                   translate("gui.installation.launching_subprocess"));
   report.info(translate("gui.installation.starting_separate_process"));
-  return ChildHandle::spawn({.program = executable.text(),
-                             .arguments = {"install", "-n", "true", "-a", "true", "-c", settings_file.text()},
-                             .environment = installer_environment(current_install_session(app), settings),
-                             .input = Stream::Inherit,
-                             // An installation that has begun goes on to its end when the window closes.
-                             .outlives_program = true})
+  return ChildHandle::spawn(
+             {.program = executable.text(),
+              .arguments = {"install", "-n", "true", "-a", "true", "-c", settings_file.text()},
+              .environment = installer_environment(current_install_session(app), settings, settings_file),
+              .input = Stream::Inherit,
+              // An installation that has begun goes on to its end when the window closes.
+              .outlives_program = true})
       .map_error(std::bind_front(child_not_started, report));
 }
 
