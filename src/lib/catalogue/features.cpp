@@ -2,6 +2,7 @@
 
 #include "base/json.hpp"
 #include "base/json_reader.hpp"
+#include "catalogue/list_deadline.hpp"
 #include "git/repository_urls.hpp"
 #include "host/files.hpp"
 #include "net/http.hpp"
@@ -54,7 +55,7 @@ Result<RequirementsMetadata> load_requirements_metadata(const Path& file) {
 }
 
 Result<RequirementsMetadata> fetch_requirements_metadata(const std::string& url) {
-  return fetch_text({.url = url, .time_limit = std::chrono::seconds(30)})
+  return fetch_text({.url = url, .time_limit = kListDeadline})
       .map_error(context("HTTP error"))
       .and_then(parse_requirements_metadata);
 }

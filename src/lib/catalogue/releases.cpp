@@ -4,6 +4,7 @@
 #include "base/json.hpp"
 #include "base/json_reader.hpp"
 #include "base/log.hpp"
+#include "catalogue/list_deadline.hpp"
 #include "catalogue/version_names.hpp"
 #include "net/addresses.hpp"
 #include "net/http.hpp"
@@ -68,11 +69,9 @@ Result<Releases> parse_releases(std::string_view text) {
 
 Result<Releases> fetch_releases() {
   const auto url = addresses::versions_list();
-  // A server that trickles the list would otherwise hold every caller for as long as it likes, so the list gets the
-  // catalogue's deadline, past which the built-in list serves.
-  auto served =
-      fetch_text({.url = url, .headers = {"User-Agent: qev-orvik-installer"}, .time_limit = std::chrono::seconds(30)})
-          .and_then(parse_releases);
+  // Past the deadline, the built-in list serves.
+  auto served = fetch_text({.url = url, .headers = {"User-Agent: qev-orvik-installer"}, .time_limit = kListDeadline})
+                    .and_then(parse_releases);
   if (served) {
     return served;
   }

@@ -1,6 +1,7 @@
 #include "catalogue/tools_loading.hpp"
 
 #include "base/log.hpp"
+#include "catalogue/list_deadline.hpp"
 #include "catalogue/platform.hpp"
 #include "git/repository_urls.hpp"
 #include "host/files.hpp"
@@ -45,8 +46,7 @@ Result<ToolsFile> read_tools_file(const Path& file) {
 }
 
 Result<ToolsFile> fetch_tools_file(const std::string& url) {
-  QOB_TRY(const auto text,
-          fetch_text({.url = url, .time_limit = std::chrono::seconds(30)}).map_error(context("HTTP error")));
+  QOB_TRY(const auto text, fetch_text({.url = url, .time_limit = kListDeadline}).map_error(context("HTTP error")));
   QOB_TRY(auto catalogue, parse_tools_file(text).map_error(context("JSON parsing error")));
   return for_this_host(std::move(catalogue)).map_error(context("Platform error"));
 }
