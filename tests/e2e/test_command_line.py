@@ -111,6 +111,6 @@ def test_a_huge_value_of_the_settings_stays_short_in_the_log_and_the_output(user
 
     run = user.qob("install", "-c", "huge.toml", "-t", "qev10").check(1)
 
-    assert re.search(r"a… \(209715\d\d bytes\)\n", run.stderr), "the path, or a path in it, was not cut with its length"
+    assert re.search(r"a… \(209715\d\d bytes\): File name too long", run.stderr), "the path was not cut with its length"
     assert len(run.stdout) + len(run.stderr) < 100_000
     assert sum(file.stat().st_size for file in user.logs.iterdir()) < 200_000

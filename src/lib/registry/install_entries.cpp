@@ -95,14 +95,16 @@ void drop_abandoned_entries(OrvikConfig& config, PendingIds pending, const std::
 }
 
 /// A removal marks the entry `broken` before the checkout goes, and drops it after, so a checkout that this run made
-/// may be gone by now. Such an entry must not become `finished`.
+/// may be gone by now. Such an entry must not become `finished`. An entry that is gone while its checkout is there was
+/// taken over by another run at the same place, and is written anew.
 bool removed_meanwhile(const OrvikConfig& config, const PendingIds& pending, const VersionPaths& paths) {
   const auto known = pending.find(paths.actual_version);
   if (known == pending.end()) {
     return false;
   }
   const auto entry = std::ranges::find(config.orvik_installed, known->second, &OrvikInstallation::id);
-  return entry == config.orvik_installed.end() || entry->status == InstallationStatus::Broken;
+  return entry == config.orvik_installed.end() ? !exists(paths.orvik_path)
+                                               : entry->status == InstallationStatus::Broken;
 }
 
 void finish_entry(OrvikConfig& config, const PendingIds& pending, const VersionPaths& paths, const std::string& copy) {

@@ -19,9 +19,7 @@ CLOSED = {"input": "<&-", "output": ">&-", "errors": "2>&-"}
 def test_a_closed_standard_stream_is_as_the_null_device(user, stream):
     closing = f'exec "$@" {CLOSED[stream]}'
 
-    user.run(
-        "bash", "-c", closing, "bash", user.executable, "install", "-n", "true"
-    ).check()
+    user.run("bash", "-c", closing, "bash", user.executable, "install", "-n", "true").check()
     user.run(
         "bash",
         "-c",
@@ -46,10 +44,7 @@ def keepers_of(run):
     found = []
     for process in Path("/proc").iterdir():
         try:
-            if (
-                parent_of(process.name) == run.pid
-                and (process / "exe").resolve() == Path(run.executable).resolve()
-            ):
+            if parent_of(process.name) == run.pid and (process / "exe").resolve() == Path(run.executable).resolve():
                 found.append(int(process.name))
         except (OSError, ValueError):
             pass  # Ended meanwhile, or no process.
@@ -61,9 +56,7 @@ def started(user, sandbox, moment, **options):
     mark = uuid.uuid4().hex
     reaching = moment(sandbox, mark)
     next(reaching)
-    run = user.start(
-        user.executable, *INSTALL, environment={"QOB_RUN_MARK": mark}, **options
-    )
+    run = user.start(user.executable, *INSTALL, environment={"QOB_RUN_MARK": mark}, **options)
     run.executable = user.executable
     next(reaching, None)
     return run, mark
@@ -99,15 +92,10 @@ def test_a_run_whose_keeper_is_killed_finishes(user, sandbox, moment):
 
     run.finish().check()
     assert [entry["status"] for entry in user.installations()] == ["finished"]
-    assert (
-        "QEV-ORVIK v5.4.1"
-        in user.qob("run", "orvik.py --version", "v5.4.1").check().stdout
-    )
+    assert "QEV-ORVIK v5.4.1" in user.qob("run", "orvik.py --version", "v5.4.1").check().stdout
 
 
-def test_a_run_killed_after_its_keeper_leaves_nothing_once_the_same_command_has_run(
-    user, sandbox
-):
+def test_a_run_killed_after_its_keeper_leaves_nothing_once_the_same_command_has_run(user, sandbox):
     run, mark = started(user, sandbox, KEEPER_MOMENTS["fetch"])
     kill_keeper(run)
     sandbox.clear_faults()
@@ -129,13 +117,9 @@ TOGETHER_MOMENTS = {
 }
 
 
-@pytest.mark.parametrize(
-    "session", [True, False], ids=["own session", "test's process group"]
-)
+@pytest.mark.parametrize("session", [True, False], ids=["own session", "test's process group"])
 @pytest.mark.parametrize("moment", TOGETHER_MOMENTS)
-def test_qob_killed_with_its_keeper_leaves_nothing_once_the_same_command_has_run(
-    user, sandbox, moment, session
-):
+def test_qob_killed_with_its_keeper_leaves_nothing_once_the_same_command_has_run(user, sandbox, moment, session):
     run, mark = started(user, sandbox, TOGETHER_MOMENTS[moment], session=session)
 
     # As `pkill -9 qob` does, the keeper first, so that it cannot end the children itself.
@@ -145,19 +129,14 @@ def test_qob_killed_with_its_keeper_leaves_nothing_once_the_same_command_has_run
 
     assert run.end_code() == -signal.SIGKILL
     the_same_command_leaves_nothing_of(user, sandbox, mark)
-    assert (
-        "QEV-ORVIK v5.4.1"
-        in user.qob("run", "orvik.py --version", "v5.4.1").check().stdout
-    )
+    assert "QEV-ORVIK v5.4.1" in user.qob("run", "orvik.py --version", "v5.4.1").check().stdout
 
 
 @pytest.mark.parametrize("keeper", ["alive", "killed with qob"])
 def test_a_child_held_before_its_program_ends_with_a_killed_qob(user, sandbox, keeper):
     held = user.work / f"held-{uuid.uuid4().hex}"
     mark = uuid.uuid4().hex
-    holding = {
-        "LD_PRELOAD": str(places.built(user.build / "tests" / "libheld_start_probe.so"))
-    }
+    holding = {"LD_PRELOAD": str(places.built(user.build / "tests" / "libheld_start_probe.so"))}
     holding |= {
         "HELD_START_PROGRAM": "python3",
         "HELD_START_MARK": str(held),
@@ -198,13 +177,9 @@ def job_ids(mark):
 JOBS = "export JOB_MARK={}; sleep 600 & nohup sleep 600 > /dev/null 2>&1 & echo started"
 
 
-@pytest.mark.parametrize(
-    "ending", [signal.SIGKILL, signal.SIGTERM], ids=["SIGKILL", "SIGTERM"]
-)
+@pytest.mark.parametrize("ending", [signal.SIGKILL, signal.SIGTERM], ids=["SIGKILL", "SIGTERM"])
 @pytest.mark.parametrize("command", ["run", "shell"])
-def test_what_the_user_starts_outlives_a_killed_qob_but_not_an_interrupted_one(
-    user, command, ending
-):
+def test_what_the_user_starts_outlives_a_killed_qob_but_not_an_interrupted_one(user, command, ending):
     user.qob("install", "-n", "true").check()
     mark = uuid.uuid4().hex
     if command == "run":
