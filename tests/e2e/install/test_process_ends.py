@@ -203,3 +203,4 @@ def test_what_the_user_starts_outlives_a_killed_qob_but_not_an_interrupted_one(u
     finally:
         for job in job_ids(mark):
             os.kill(job, signal.SIGKILL)
+

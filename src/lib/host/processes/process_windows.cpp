@@ -170,10 +170,10 @@ void end_with_job(HANDLE job, bool ends) {
   SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof(limits));
 }
 
-HANDLE new_job(bool outlives_program) {
+HANDLE new_job(bool outlives_this_process) {
   HANDLE job = CreateJobObjectW(nullptr, nullptr);
   if (job) {
-    end_with_job(job, !outlives_program);
+    end_with_job(job, !outlives_this_process);
   }
   return job;
 }
@@ -244,7 +244,8 @@ Result<std::intptr_t> native::start_process(const Command& command, const Launch
   };
 
   PROCESS_INFORMATION child{};
-  HANDLE job = new_job(command.outlives_program);
+  // The user's own command stays in a job all the same, so that an interrupt still ends it with all that it started.
+  HANDLE job = new_job(command.outlives_program || command.users_own);
   if (job && !create(job, child)) {
     // An outer job that forbids one of its own refuses the child with it; alone it may start.
     CloseHandle(job);
