@@ -1,7 +1,10 @@
 """Programs that stop as they start, for as long as a test needs: a moment that a test aims at is held, not raced."""
 
+import importlib.util
+import os
 import shlex
 import shutil
+import sys
 from pathlib import Path
 
 from .waiting import PATIENCE
@@ -47,3 +50,34 @@ class Hold:
     def release(self):
         """Lets the starts that come from now on go by. Those that are held stay so."""
         self._holder.unlink()
+
+
+class ImportHold:
+    """Holds each Python of a Linux user that imports the standard module `module`, until the hold is released.
+
+    The compiled code of the module is where the user's Pythons look for it: in a folder of the user's, which takes
+    the place of the `__pycache__` folders and reaches even the Pythons that a new environment starts with a clean
+    environment. Made a pipe that is kept open and never written, it has them wait in their reading.
+    """
+
+    def __init__(self, user, module):
+        folder = user.root / "compiled"
+        source = Path(importlib.util.find_spec(module).origin)
+        self._pipe = folder.joinpath(*source.parent.parts[1:], f"{source.stem}.{sys.implementation.cache_tag}.pyc")
+        self._pipe.parent.mkdir(parents=True, exist_ok=True)
+        os.mkfifo(self._pipe)
+        # Read and write: no Python waits for a writer to come, and none ever reads the end of the file.
+        self._held_open = os.open(self._pipe, os.O_RDWR)
+        user.environment["PYTHONPYCACHEPREFIX"] = folder
+
+    def holds(self, process):
+        """Whether the process (an id) has been held."""
+        try:
+            return any(os.readlink(entry) == str(self._pipe) for entry in Path(f"/proc/{process}/fd").iterdir())
+        except OSError:
+            return False  # Ended meanwhile.
+
+    def release(self):
+        """Lets the imports that come from now on go by. Those that are held stay so."""
+        self._pipe.unlink()
+        os.close(self._held_open)

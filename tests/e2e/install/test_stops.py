@@ -9,7 +9,7 @@ from pathlib import Path
 import pytest
 
 from harness import wait_until
-from harness.holds import Hold
+from harness.holds import Hold, ImportHold
 from harness.wine_prefix import is_stillborn
 from sandbox import Stall
 
@@ -34,23 +34,11 @@ def programs_of_the_run(mark):
     return living("environ", f"QOB_RUN_MARK={mark}")
 
 
-@pytest.mark.parametrize("ending", [signal.SIGTERM, signal.SIGINT], ids=["SIGTERM", "SIGINT"])
-@pytest.mark.parametrize("step", ["ensurepip", "pip"])
-def test_the_python_step_ends_with_the_run(user, sandbox, ending, step):
-    sandbox.keep_tools("compiler")
-    sandbox.inject("/pypi/orvik-core/", Stall(in_body=True))
-    mark = uuid.uuid4().hex
-    run = user.start(user.executable, "install", "-i", "v5.4.1", environment={"QOB_RUN_MARK": mark})
-    if step == "pip":
-        sandbox.wait_for_request("/pypi/orvik-core/")
-    else:
-        # The pip that ensurepip starts inside the new environment, three generations below qob.
-        wait_until(lambda: any("runpy" in line for line in programs_of_the_run(mark).values()))
-
-    run.signal(ending)
-
-    assert run.finish().code == -ending
-    assert programs_of_the_run(mark) == {}
+def wait_until_held(holding, mark, part):
+    """Until the import hold holds a program of the run whose command line holds `part`."""
+    wait_until(
+        lambda: any(holding.holds(process) for process, line in programs_of_the_run(mark).items() if part in line)
+    )
 
 
 # What the keeper of a killed program takes at most to end what is left: it stops them all within 5 s, then asks them
@@ -150,6 +138,19 @@ def held(name, text):
     return held_at
 
 
+def imported(module, by):
+    """When the program whose command line holds `by` imports the standard module."""
+
+    def imported_at(user, sandbox, mark):
+        holding = ImportHold(user, module)
+        yield
+        wait_until_held(holding, mark, by)
+        yield
+        holding.release()
+
+    return imported_at
+
+
 def scripts_held(reach):
     def reach_before_the_scripts(user, sandbox, mark):
         holding = Hold(user, "bash", "orvik_script_")
@@ -159,25 +160,19 @@ def scripts_held(reach):
     return reach_before_the_scripts
 
 
-def running(part):
+def installed(command):
+    """Once pip has put the command of a package into the installation's environment and ended."""
+
     @scripts_held
-    def running_at(user, sandbox, mark):
+    def installed_at(user, sandbox, mark):
         yield
-        wait_until(lambda: any(part in line for line in programs_of_the_run(mark).values()))
-        yield
-
-    return running_at
-
-
-def ended(part):
-    @scripts_held
-    def ended_at(user, sandbox, mark):
-        yield
-        wait_until(lambda: any(part in line for line in programs_of_the_run(mark).values()))
-        wait_until(lambda: not any(part in line for line in programs_of_the_run(mark).values()))
+        wait_until(
+            lambda: any(user.tools.glob(f"**/venv/bin/{command}"))
+            and not any("-m pip install" in line for line in programs_of_the_run(mark).values())
+        )
         yield
 
-    return ended_at
+    return installed_at
 
 
 def after(seconds):
@@ -198,15 +193,33 @@ MOMENTS = {
     "submodule": stall("radio.git/git-upload-pack"),
     "tools": stall("/compiler-"),
     "trial venv": held("python3", "-m venv probe"),
-    "trial ensurepip": running("probe/bin/python3 -m ensurepip"),
+    "trial ensurepip": imported("ensurepip", "probe/bin/python3 -m ensurepip"),
     "venv": held("python3", "-m venv /"),
-    "ensurepip": running("venv/bin/python3 -m ensurepip"),
-    "pip of ensurepip": running("venv/bin/python3 -W"),
+    "ensurepip": imported("ensurepip", "venv/bin/python3 -m ensurepip"),
+    "pip of ensurepip": imported("compileall", "venv/bin/python3 -W"),
     "pip": stall("/pypi/orvik-core/"),
     "scripts": held("bash", "orvik_script_"),
     "select": held("qob", "select"),
-    "after pip": ended("-m pip install"),
+    "after pip": installed("kepplet"),
 }
+
+
+@pytest.mark.parametrize("ending", [signal.SIGTERM, signal.SIGINT], ids=["SIGTERM", "SIGINT"])
+# The first is three generations below qob.
+@pytest.mark.parametrize("step", ["pip of ensurepip", "pip"])
+def test_the_python_step_ends_with_the_run(user, sandbox, ending, step):
+    sandbox.keep_tools("compiler")
+    mark = uuid.uuid4().hex
+    reaching = MOMENTS[step](user, sandbox, mark)
+    next(reaching)
+    run = user.start(user.executable, *INSTALL, environment={"QOB_RUN_MARK": mark})
+    next(reaching)
+
+    run.signal(ending)
+
+    assert run.finish().code == -ending
+    assert programs_of_the_run(mark) == {}
+    next(reaching, None)
 
 
 @pytest.mark.parametrize("moment", MOMENTS)
