@@ -53,8 +53,12 @@ def left_after_the_keeper(programs):
     What Wine gave up is ended here, since it would keep the output of the killed program open for good.
     """
     deadline = time.monotonic() + KEEPERS_TIME
-    while (left := programs()) and not all(map(is_stillborn, left)) and time.monotonic() < deadline:
+    # A process that is started as its parent dies can slip through one reading of /proc, but not through two.
+    left, clean_readings = programs(), 0
+    while clean_readings < 2 and time.monotonic() < deadline:
         time.sleep(0.01)
+        left = programs()
+        clean_readings = clean_readings + 1 if all(map(is_stillborn, left)) else 0
     for process in filter(is_stillborn, left):
         os.kill(process, signal.SIGKILL)
     return [line for process, line in left.items() if not is_stillborn(process)]
@@ -204,16 +208,23 @@ MOMENTS = {
 }
 
 
+def installation_at(user, sandbox, moment):
+    """Starts an installation and returns once it has come to the moment, with the mark of its programs and the moment,
+    which lets go when it is resumed."""
+    sandbox.keep_tools("compiler")
+    mark = uuid.uuid4().hex
+    reaching = MOMENTS[moment](user, sandbox, mark)
+    next(reaching)
+    run = user.start(user.executable, *INSTALL, environment={"QOB_RUN_MARK": mark})
+    next(reaching)
+    return run, mark, reaching
+
+
 @pytest.mark.parametrize("ending", [signal.SIGTERM, signal.SIGINT], ids=["SIGTERM", "SIGINT"])
 # The first is three generations below qob.
 @pytest.mark.parametrize("step", ["pip of ensurepip", "pip"])
 def test_the_python_step_ends_with_the_run(user, sandbox, ending, step):
-    sandbox.keep_tools("compiler")
-    mark = uuid.uuid4().hex
-    reaching = MOMENTS[step](user, sandbox, mark)
-    next(reaching)
-    run = user.start(user.executable, *INSTALL, environment={"QOB_RUN_MARK": mark})
-    next(reaching)
+    run, mark, reaching = installation_at(user, sandbox, step)
 
     run.signal(ending)
 
@@ -224,12 +235,7 @@ def test_the_python_step_ends_with_the_run(user, sandbox, ending, step):
 
 @pytest.mark.parametrize("moment", MOMENTS)
 def test_a_run_killed_alone_leaves_no_program_running_and_the_same_command_then_finishes(user, sandbox, moment):
-    sandbox.keep_tools("compiler")
-    mark = uuid.uuid4().hex
-    reaching = MOMENTS[moment](user, sandbox, mark)
-    next(reaching)
-    run = user.start(user.executable, *INSTALL, environment={"QOB_RUN_MARK": mark})
-    next(reaching)
+    run, mark, reaching = installation_at(user, sandbox, moment)
 
     run.signal(signal.SIGKILL)
 
