@@ -72,6 +72,24 @@ int hold_descendants(const Path& marker, int depth, bool first) {
   return wait_until([&] { return !exists(marker); }, std::chrono::minutes(10)) ? 0 : 1;
 }
 
+/// Starts children that wait for `marker` to go, one after another, until it is killed.
+[[noreturn]] void start_children_for_ever(const Path& marker) {
+  std::vector<ChildHandle> children;
+  for (;;) {
+    children.push_back(
+        ChildHandle::spawn({.program = current_executable()->text(), .arguments = {"outlive", marker.text()}}).value());
+  }
+}
+
+/// From several threads at once, as the checks of Python start theirs.
+[[noreturn]] void keep_starting_children(const Path& marker) {
+  for (int other = 0; other < 3; ++other) {
+    std::thread(start_children_for_ever, marker).detach();
+  }
+  print(">");
+  start_children_for_ever(marker);
+}
+
 int act(const std::string& action, const Strings& values) {
   if (action == "echo") {
     print(join(values, "\n"));
@@ -87,6 +105,8 @@ int act(const std::string& action, const Strings& values) {
     return wait_until([&] { return !exists(values.at(0)); }) ? 0 : 1;
   } else if (action == "hold") {
     return hold_descendants(values.at(0), std::stoi(values.at(1)), !contains(values, "inner"));
+  } else if (action == "keep-starting") {
+    keep_starting_children(values.at(0));
   } else if (action == "interruptible") {
     race_the_cleanups(values.at(0), contains(values, "keyboard-left"));
   } else if (action == "step" || action == "command") {

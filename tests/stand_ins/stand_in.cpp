@@ -3,7 +3,7 @@
 //
 //   STAND_IN_RECORDS   a folder that gets a file for each call: its words and then its script, in UTF-16, NUL between
 //   STAND_IN_FAILS     a text; a call whose command line or script holds it ends with kFailure
-//   STAND_IN_HOLDS     a text; a call whose command line holds it waits a minute first, to be found running
+//   STAND_IN_HOLDS     a text; a call whose command line holds it waits to be ended first, ten minutes at most
 
 #include "stand_in.hpp"
 
@@ -97,7 +97,7 @@ int act(const Words& arguments) {
     return kFailure;
   }
   if (const wchar_t* cue = _wgetenv(L"STAND_IN_HOLDS"); cue && contains(GetCommandLineW(), cue)) {
-    Sleep(60'000);
+    Sleep(10 * 60'000);
   }
   if (arguments == Words{L"--version"}) {
     print(read_text(program + L".version"));

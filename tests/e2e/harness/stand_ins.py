@@ -47,7 +47,7 @@ class StandIns:
         self._user.environment["STAND_IN_FAILS"] = text
 
     def hold(self, text):
-        """Makes each call whose command line holds `text` wait a minute before it acts."""
+        """Makes each call whose command line holds `text` wait before it acts, until it is ended with its caller."""
         self._user.environment["STAND_IN_HOLDS"] = text
 
     def calls(self, name=None):

@@ -44,3 +44,19 @@ def pristine_prefix():
             stop_prefix(prefix, environment)
             finished.touch()
     return prefix
+
+
+def is_stillborn(process):
+    """Whether the process (an id) is one that Wine gave up as it was born, and which never ran.
+
+    Wine makes a process in its server first, and then the Unix process that runs it. When the job of the process ends
+    in between, as it does when its parent is killed then, the server ends the process that it knows, and the Unix one
+    waits for ever for the server before it has loaded a single Windows module: unknown to the server by its Unix id,
+    it is beyond even `wineserver --kill`, and it keeps the output of its parent open. Windows makes a process whole,
+    inside its job, and ends it with the job.
+    """
+    try:
+        memory = Path(f"/proc/{process}/maps").read_text()
+    except OSError:
+        return False  # Ended meanwhile.
+    return "/ntdll.so" in memory and "/ntdll.dll" not in memory

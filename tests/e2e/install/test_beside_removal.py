@@ -3,7 +3,7 @@
 import pytest
 
 from harness import Desktop, wait_until
-from harness.holds import Hold
+from harness.holds import Pause
 
 INSTALL = ("install", "-i", "v5.4.1")
 
@@ -39,7 +39,7 @@ REMOVALS = {
     ],
 )
 def test_an_installation_that_a_removal_overtakes_fails_and_leaves_nothing_finished(user, removal, moment):
-    hold = Hold(user)
+    hold = Pause(user)
     program, environment = MOMENTS[moment](hold, user)
     installation = user.start(program, *INSTALL, environment=environment)
     wait_until(lambda: hold.reached() or not installation.is_running())

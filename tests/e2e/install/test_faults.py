@@ -8,7 +8,7 @@ import subprocess
 import pytest
 
 from harness import Key, recorded
-from harness.holds import Hold
+from harness.holds import Pause
 from harness.snapshot import take_snapshot
 from sandbox import CutShort, File, Stall, archive_of
 
@@ -219,7 +219,7 @@ def test_ctrl_c_ends_the_run_with_a_word_and_a_usable_terminal(user, sandbox, ar
 
 
 def test_ctrl_c_while_the_frameworks_scripts_have_the_keyboard_interrupts_the_run(user):
-    hold = Hold(user)
+    hold = Pause(user)
     environment = hold.in_python("kepplet.log", "registry sync")
     terminal = user.terminal(user.executable, *INSTALL, environment=environment)
     terminal.wait_until(hold.reached, "the framework's scripts never ran")

@@ -10,7 +10,7 @@ import pytest
 from harness import places, wait_until
 from harness.process import CONVERSATION
 from sandbox import Stall
-from test_stops import INSTALL, gone_soon, living, programs_of_the_run, stall
+from test_stops import INSTALL, left_after_the_keeper, living, programs_of_the_run, stall
 
 CLOSED = {"input": "<&-", "output": ">&-", "errors": "2>&-"}
 
@@ -54,7 +54,7 @@ def keepers_of(run):
 def started(user, sandbox, moment, **options):
     sandbox.keep_tools("compiler")
     mark = uuid.uuid4().hex
-    reaching = moment(sandbox, mark)
+    reaching = moment(user, sandbox, mark)
     next(reaching)
     run = user.start(user.executable, *INSTALL, environment={"QOB_RUN_MARK": mark}, **options)
     run.executable = user.executable
@@ -72,7 +72,7 @@ def the_same_command_leaves_nothing_of(user, sandbox, mark):
     """Stopped or running, and whatever its process group and session."""
     sandbox.clear_faults()
     user.qob(*INSTALL).check()
-    assert programs_of_the_run(mark) == []
+    assert programs_of_the_run(mark) == {}
     assert [entry["status"] for entry in user.installations()] == ["finished"]
 
 
@@ -155,23 +155,12 @@ def test_a_child_held_before_its_program_ends_with_a_killed_qob(user, sandbox, k
 
     assert run.end_code() == -signal.SIGKILL
     if keeper == "alive":
-        assert gone_soon(lambda: programs_of_the_run(mark))
+        assert left_after_the_keeper(lambda: programs_of_the_run(mark)) == []
     the_same_command_leaves_nothing_of(user, sandbox, mark)
 
 
 def jobs(mark):
     return living("environ", f"JOB_MARK={mark}")
-
-
-def job_ids(mark):
-    found = []
-    for process in Path("/proc").iterdir():
-        try:
-            if f"JOB_MARK={mark}".encode() in (process / "environ").read_bytes():
-                found.append(int(process.name))
-        except (OSError, ValueError):
-            pass  # Ended meanwhile, or no process.
-    return found
 
 
 JOBS = "export JOB_MARK={}; sleep 600 & nohup sleep 600 > /dev/null 2>&1 & echo started"
@@ -199,8 +188,7 @@ def test_what_the_user_starts_outlives_a_killed_qob_but_not_an_interrupted_one(u
         if ending == signal.SIGKILL:
             assert len(jobs(mark)) == 2
         else:
-            assert gone_soon(lambda: jobs(mark))
+            assert left_after_the_keeper(lambda: jobs(mark)) == []
     finally:
-        for job in job_ids(mark):
+        for job in jobs(mark):
             os.kill(job, signal.SIGKILL)
-

@@ -1,5 +1,6 @@
 """Runs that are told to end: none of the programs that they started runs on after them."""
 
+import os
 import signal
 import time
 import uuid
@@ -8,18 +9,22 @@ from pathlib import Path
 import pytest
 
 from harness import wait_until
+from harness.holds import Hold, ImportHold
+from harness.wine_prefix import is_stillborn
 from sandbox import Stall
 
 INSTALL = ("install", "-i", "v5.4.1")
 
 
 def living(holding, text):
-    """The command lines of the processes whose file `holding` in /proc holds `text`."""
-    found = []
+    """The command lines of the processes whose file `holding` in /proc holds `text`, by their ids."""
+    found = {}
     for process in Path("/proc").iterdir():
         try:
             if text.encode() in (process / holding).read_bytes():
-                found.append((process / "cmdline").read_bytes().replace(b"\0", b" ").decode(errors="replace"))
+                found[int(process.name)] = (
+                    (process / "cmdline").read_bytes().replace(b"\0", b" ").decode(errors="replace")
+                )
         except OSError:
             pass  # Ended meanwhile, or no process.
     return found
@@ -29,31 +34,34 @@ def programs_of_the_run(mark):
     return living("environ", f"QOB_RUN_MARK={mark}")
 
 
-@pytest.mark.parametrize("ending", [signal.SIGTERM, signal.SIGINT], ids=["SIGTERM", "SIGINT"])
-@pytest.mark.parametrize("step", ["ensurepip", "pip"])
-def test_the_python_step_ends_with_the_run(user, sandbox, ending, step):
-    sandbox.keep_tools("compiler")
-    sandbox.inject("/pypi/orvik-core/", Stall(in_body=True))
-    mark = uuid.uuid4().hex
-    run = user.start(user.executable, "install", "-i", "v5.4.1", environment={"QOB_RUN_MARK": mark})
-    if step == "pip":
-        sandbox.wait_for_request("/pypi/orvik-core/")
-    else:
-        # The pip that ensurepip starts inside the new environment, three generations below qob.
-        wait_until(lambda: any("runpy" in line for line in programs_of_the_run(mark)))
-
-    run.signal(ending)
-
-    assert run.finish().code == -ending
-    assert programs_of_the_run(mark) == []
+def wait_until_held(holding, mark, part):
+    """Until the import hold holds a program of the run whose command line holds `part`."""
+    wait_until(
+        lambda: any(holding.holds(process) for process, line in programs_of_the_run(mark).items() if part in line)
+    )
 
 
-def gone_soon(programs):
-    """At once, not in the time that they would take to finish their work."""
-    deadline = time.monotonic() + 2
-    while (left := programs()) and time.monotonic() < deadline:
+# What the keeper of a killed program takes at most to end what is left: it stops them all within 5 s, then asks them
+# to end and kills them after 5 s more, and gives up 5 s later. On Windows the jobs end them at once.
+KEEPERS_TIME = 15
+
+
+def left_after_the_keeper(programs):
+    """What still runs once the keeper has had its time, but for what Wine gave up at birth: at once, not in the time
+    that the programs would take to finish their work.
+
+    What Wine gave up is ended here, since it would keep the output of the killed program open for good.
+    """
+    deadline = time.monotonic() + KEEPERS_TIME
+    # A process that is started as its parent dies can slip through one reading of /proc, but not through two.
+    left, clean_readings = programs(), 0
+    while clean_readings < 2 and time.monotonic() < deadline:
         time.sleep(0.01)
-    return left == []
+        left = programs()
+        clean_readings = clean_readings + 1 if all(map(is_stillborn, left)) else 0
+    for process in filter(is_stillborn, left):
+        os.kill(process, signal.SIGKILL)
+    return [line for process, line in left.items() if not is_stillborn(process)]
 
 
 @pytest.mark.parametrize("ending", ["interrupt", "SIGKILL"])
@@ -63,7 +71,7 @@ def test_an_ending_takes_the_children_of_the_children_along(any_user, ending):
     holder = any_user.start(any_user.probe_executable("child"), "hold", any_user.host_path(marker), "2")
     holder.wait_for(">")
     # Each has started the next from a thread that has ended since.
-    wait_until(lambda: len([line for line in living("cmdline", marker.name) if " inner" in line]) == 2)
+    wait_until(lambda: len([line for line in living("cmdline", marker.name).values() if " inner" in line]) == 2)
 
     if ending == "SIGKILL":
         holder.signal(signal.SIGKILL)
@@ -72,43 +80,111 @@ def test_an_ending_takes_the_children_of_the_children_along(any_user, ending):
         holder.signal(signal.SIGINT if any_user.is_windows else signal.SIGTERM)
 
     try:
-        holder.finish()
         # An interrupt waits for them; a killed program cannot.
         left = lambda: living("cmdline", marker.name)  # noqa: E731
-        assert left() == [] if ending == "interrupt" else gone_soon(left)
+        if ending == "interrupt":
+            holder.finish()
+            assert left() == {}
+        else:
+            assert left_after_the_keeper(left) == []
+            holder.finish()
     finally:
         marker.unlink()
 
 
+def test_a_windows_program_killed_as_it_starts_children_leaves_none_of_them_running(windows_user):
+    windows_user.qob("--version").check()  # Wine's services start with the first program, and would carry the mark.
+    marker = windows_user.work / "holding"
+    marker.write_text("")
+    mark = uuid.uuid4().hex
+    starter = windows_user.start(
+        windows_user.probe_executable("child"),
+        "keep-starting",
+        windows_user.host_path(marker),
+        environment={"QOB_RUN_MARK": mark},
+    )
+    starter.wait_for(">")
+    # Each child has a console host too, and four more are on their way.
+    wait_until(lambda: len(programs_of_the_run(mark)) > 10)
+
+    starter.signal(signal.SIGKILL)
+
+    # Those that it was starting then are ended with their job. Under Wine some of them are left half made, which
+    # Windows never does (see `is_stillborn`): they never run, and so they do not count.
+    assert left_after_the_keeper(lambda: programs_of_the_run(mark)) == []
+    assert starter.finish().code == -signal.SIGKILL
+
+
+# Each moment readies its stall or its hold, yields until the run has begun, then until the moment has come, and
+# then lets go once the run is killed. What it does not hold itself is kept from the end of the run by a hold on the
+# framework's scripts, so that no run can finish before it is killed.
+
+
 def stall(path):
-    def stall_at(sandbox, mark):
+    def stall_at(user, sandbox, mark):
         sandbox.inject(path, Stall(in_body=True))
         yield
         sandbox.wait_for_request(path)
+        yield
+        sandbox.clear_faults()
 
     return stall_at
 
 
-def running(part):
-    def running_at(sandbox, mark):
+def held(name, text):
+    def held_at(user, sandbox, mark):
+        holding = Hold(user, name, text)
         yield
-        wait_until(lambda: any(part in line for line in programs_of_the_run(mark)))
+        wait_until(holding.reached)
+        yield
+        holding.release()
 
-    return running_at
+    return held_at
 
 
-def ended(part):
-    def ended_at(sandbox, mark):
-        yield from running(part)(sandbox, mark)
-        wait_until(lambda: not any(part in line for line in programs_of_the_run(mark)))
+def imported(module, by):
+    """When the program whose command line holds `by` imports the standard module."""
 
-    return ended_at
+    def imported_at(user, sandbox, mark):
+        holding = ImportHold(user, module)
+        yield
+        wait_until_held(holding, mark, by)
+        yield
+        holding.release()
+
+    return imported_at
+
+
+def scripts_held(reach):
+    def reach_before_the_scripts(user, sandbox, mark):
+        holding = Hold(user, "bash", "orvik_script_")
+        yield from reach(user, sandbox, mark)
+        holding.release()
+
+    return reach_before_the_scripts
+
+
+def installed(command):
+    """Once pip has put the command of a package into the installation's environment and ended."""
+
+    @scripts_held
+    def installed_at(user, sandbox, mark):
+        yield
+        wait_until(
+            lambda: any(user.tools.glob(f"**/venv/bin/{command}"))
+            and not any("-m pip install" in line for line in programs_of_the_run(mark).values())
+        )
+        yield
+
+    return installed_at
 
 
 def after(seconds):
-    def after_seconds(sandbox, mark):
+    @scripts_held
+    def after_seconds(user, sandbox, mark):
         yield
         time.sleep(seconds)
+        yield
 
     return after_seconds
 
@@ -120,32 +196,52 @@ MOMENTS = {
     "fetch": stall("qev-orvik.git/git-upload-pack"),
     "submodule": stall("radio.git/git-upload-pack"),
     "tools": stall("/compiler-"),
-    "trial venv": running("-m venv probe"),
-    "trial ensurepip": running("probe/bin/python3 -m ensurepip"),
-    "venv": running("-m venv /"),
-    "ensurepip": running("venv/bin/python3 -m ensurepip"),
-    "pip of ensurepip": running("venv/bin/python3 -W"),
+    "trial venv": held("python3", "-m venv probe"),
+    "trial ensurepip": imported("ensurepip", "probe/bin/python3 -m ensurepip"),
+    "venv": held("python3", "-m venv /"),
+    "ensurepip": imported("ensurepip", "venv/bin/python3 -m ensurepip"),
+    "pip of ensurepip": imported("compileall", "venv/bin/python3 -W"),
     "pip": stall("/pypi/orvik-core/"),
-    "scripts": running("orvik_script_"),
-    "select": running("qob select"),
-    "after pip": ended("-m pip install"),
+    "scripts": held("bash", "orvik_script_"),
+    "select": held("qob", "select"),
+    "after pip": installed("kepplet"),
 }
+
+
+def installation_at(user, sandbox, moment):
+    """Starts an installation and returns once it has come to the moment, with the mark of its programs and the moment,
+    which lets go when it is resumed."""
+    sandbox.keep_tools("compiler")
+    mark = uuid.uuid4().hex
+    reaching = MOMENTS[moment](user, sandbox, mark)
+    next(reaching)
+    run = user.start(user.executable, *INSTALL, environment={"QOB_RUN_MARK": mark})
+    next(reaching)
+    return run, mark, reaching
+
+
+@pytest.mark.parametrize("ending", [signal.SIGTERM, signal.SIGINT], ids=["SIGTERM", "SIGINT"])
+# The first is three generations below qob.
+@pytest.mark.parametrize("step", ["pip of ensurepip", "pip"])
+def test_the_python_step_ends_with_the_run(user, sandbox, ending, step):
+    run, mark, reaching = installation_at(user, sandbox, step)
+
+    run.signal(ending)
+
+    assert run.finish().code == -ending
+    assert programs_of_the_run(mark) == {}
+    next(reaching, None)
 
 
 @pytest.mark.parametrize("moment", MOMENTS)
 def test_a_run_killed_alone_leaves_no_program_running_and_the_same_command_then_finishes(user, sandbox, moment):
-    sandbox.keep_tools("compiler")
-    mark = uuid.uuid4().hex
-    reaching = MOMENTS[moment](sandbox, mark)
-    next(reaching)
-    run = user.start(user.executable, *INSTALL, environment={"QOB_RUN_MARK": mark})
-    next(reaching, None)
+    run, mark, reaching = installation_at(user, sandbox, moment)
 
     run.signal(signal.SIGKILL)
 
+    assert left_after_the_keeper(lambda: programs_of_the_run(mark)) == []
     assert run.finish().code == -signal.SIGKILL
-    assert gone_soon(lambda: programs_of_the_run(mark))
-    sandbox.clear_faults()
+    next(reaching, None)
     user.qob(*INSTALL).check()
     [entry] = user.installations()
     assert entry["status"] == "finished"
@@ -165,12 +261,12 @@ def test_a_windows_run_killed_alone_leaves_no_program_running_and_the_same_comma
     windows_user.qob("--version").check()  # Wine's services start with the first program, and would carry the mark.
     mark = uuid.uuid4().hex
     run = windows_user.start(windows_user.executable, "install", "-a", "true", environment={"QOB_RUN_MARK": mark})
-    wait_until(lambda: any(WINDOWS_MOMENTS[moment] in line for line in programs_of_the_run(mark)))
+    wait_until(lambda: any(WINDOWS_MOMENTS[moment] in line for line in programs_of_the_run(mark).values()))
 
     run.signal(signal.SIGKILL)
 
+    assert left_after_the_keeper(lambda: programs_of_the_run(mark)) == []
     assert run.finish().code == -signal.SIGKILL
-    assert gone_soon(lambda: programs_of_the_run(mark))
     del windows_user.environment["STAND_IN_HOLDS"]
     windows_user.qob("install", "-a", "true").check()
     assert [entry["status"] for entry in windows_user.installations()] == ["finished"]
