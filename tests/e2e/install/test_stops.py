@@ -1,5 +1,6 @@
 """Runs that are told to end: none of the programs that they started runs on after them."""
 
+import contextlib
 import os
 import signal
 import time
@@ -167,11 +168,17 @@ def scripts_held(reach):
 def installed(command):
     """Once pip has put the command of a package into the installation's environment and ended."""
 
+    def in_an_environment(user):
+        # Folders come and go beside the environments while the run stages its tools.
+        with contextlib.suppress(OSError):
+            return any(user.tools.glob(f"python/*/venv/bin/{command}"))
+        return False
+
     @scripts_held
     def installed_at(user, sandbox, mark):
         yield
         wait_until(
-            lambda: any(user.tools.glob(f"**/venv/bin/{command}"))
+            lambda: in_an_environment(user)
             and not any("-m pip install" in line for line in programs_of_the_run(mark).values())
         )
         yield
