@@ -81,7 +81,8 @@ def test_the_mirror_step_shows_a_login_hidden_and_keeps_the_whole_address(page, 
     page.window.find('[data-id="pypi-mirrors"] .n-tag')
     assert sandbox.mirror.replace("://", "://***@") in page.text("wizard-step-5", "tools-mirrors")
     assert "s3cret" not in page.window.text()
-    choose(page, 5, f"mirror-{with_login}")
+    assert "s3cret" not in page.window.script("return document.documentElement.outerHTML")
+    choose(page, 5, f"mirror-{sandbox.mirror.replace('://', '://***@')}")
     page.wait_for("wizard-step-6")
     assert page.window.invoke("get_settings")["mirror"] == with_login
 
