@@ -8,7 +8,7 @@ import subprocess
 
 import pytest
 
-from harness import Key, wait_until
+from harness import Key, places, wait_until
 from harness.recorded import checkout, install, names
 
 
@@ -183,6 +183,39 @@ def hidden_in(folder):
     return [path.name for path in folder.iterdir() if path.name.startswith(".qob-")]
 
 
+# The call that begins each moment: the move of the checkout aside, the deletion of a file of its, that of a file of
+# what an earlier removal left.
+HELD_CALLS = {
+    "marked": ("HELD_RENAMING", "qev-orvik"),
+    "deleting": ("HELD_REMOVAL", "held-in-checkout.o"),
+    "sweeping": ("HELD_REMOVAL", "held-in-leftovers.o"),
+}
+
+
+def removal_at(user, command, moment, parent, files):
+    """A removal that has reached the moment, and stays there on Linux. Under Wine it is caught in passing."""
+    if user.is_windows:
+        reached = {
+            "marked": lambda: "broken" in user.installations_file.read_text(),
+            "deleting": lambda: 0 < left_in(parent, "build") < files,
+            "sweeping": lambda: left_in(parent, "build") == 0 and 0 < left_in(parent, "old") < files,
+        }[moment]
+        removal = user.start(user.executable, *command)
+        wait_until(lambda: not removal.is_running() or reached())
+        assert removal.is_running(), "the removal ended before the moment"
+        return removal
+    (parent / "qev-orvik" / "build" / "held-in-checkout.o").write_bytes(b"")
+    (parent / ".qob-0123456789" / "old" / "held-in-leftovers.o").write_bytes(b"")
+    held = user.work / "held"
+    call, name = HELD_CALLS[moment]
+    library = places.built(user.build / "tests" / "libheld_calls_probe.so")
+    removal = user.start(
+        user.executable, *command, environment={"LD_PRELOAD": str(library), call: name, "HELD_MARK": str(held)}
+    )
+    wait_until(lambda: held.exists())
+    return removal
+
+
 @pytest.mark.parametrize("command", [("remove", "main"), ("purge",)])
 @pytest.mark.parametrize("moment", ["marked", "deleting", "sweeping"])
 def test_a_killed_removal_lists_nothing_as_whole_and_the_same_removal_then_finishes(any_user, command, moment):
@@ -193,19 +226,11 @@ def test_a_killed_removal_lists_nothing_as_whole_and_the_same_removal_then_finis
     checkout(user, 1).rename(spare)
     content["orvikInstalled"][1]["path"] = user.host_path(spare)
     user.installations_file.write_text(json.dumps(content))
-    files = 3000 if user.is_windows else 30000
+    files = 3000 if user.is_windows else 300
     fill(checkout(user, 0) / "build", files)
     # What a removal of another version left when it was killed, and which this one sweeps up after its own.
     fill(parent / ".qob-0123456789" / "old", files)
-    reached = {
-        "marked": lambda: "broken" in user.installations_file.read_text(),
-        "deleting": lambda: 0 < left_in(parent, "build") < files,
-        "sweeping": lambda: left_in(parent, "build") == 0 and 0 < left_in(parent, "old") < files,
-    }[moment]
-
-    removal = user.start(user.executable, *command)
-    wait_until(lambda: not removal.is_running() or reached())
-    assert removal.is_running(), "the removal ended before the moment"
+    removal = removal_at(user, command, moment, parent, files)
     removal.kill()
 
     assert (

@@ -136,10 +136,10 @@ def test_qob_killed_with_its_keeper_leaves_nothing_once_the_same_command_has_run
 def test_a_child_held_before_its_program_ends_with_a_killed_qob(user, sandbox, keeper):
     held = user.work / f"held-{uuid.uuid4().hex}"
     mark = uuid.uuid4().hex
-    holding = {"LD_PRELOAD": str(places.built(user.build / "tests" / "libheld_start_probe.so"))}
+    holding = {"LD_PRELOAD": str(places.built(user.build / "tests" / "libheld_calls_probe.so"))}
     holding |= {
         "HELD_START_PROGRAM": "python3",
-        "HELD_START_MARK": str(held),
+        "HELD_MARK": str(held),
         "QOB_RUN_MARK": mark,
     }
     run = user.start(user.executable, *INSTALL, environment=holding)
