@@ -8,6 +8,7 @@
 #include "base/json.hpp"
 #include "base/log.hpp"
 #include "gui/commands/command_table.hpp"
+#include "host/processes/dead_runs.hpp"
 #include "registry/inspection.hpp"
 #include "registry/installations_file.hpp"
 #include "registry/installed_versions.hpp"
@@ -51,6 +52,7 @@ bool rename_installation(App& app, const std::string& id, const std::string& new
 
 bool remove_installation(App& app, const std::string& id) {
   log::debug("Removing installation with id {}", id);
+  end_what_dead_runs_left();
   if (const auto removed = remove_single_orvik_version(id, Checkout::Remove, installations_file_path(app)); !removed) {
     log::error("Failed to remove installation: {}", removed.error());
     return false;
@@ -71,6 +73,7 @@ bool purge_installation(const OrvikInstallation& installation, const std::option
 
 bool purge_all_installations(App& app) {
   log::debug("Purging all installations");
+  end_what_dead_runs_left();
   const auto file = installations_file_path(app);
   const auto installations = load_installations(file);
   if (!installations) {

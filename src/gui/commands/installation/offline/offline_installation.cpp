@@ -8,6 +8,7 @@
 #include "gui/install_places.hpp"
 #include "host/files.hpp"
 #include "host/path_forms.hpp"
+#include "host/processes/dead_runs.hpp"
 #include "host/search_path.hpp"
 #include "host/temporary.hpp"
 #include "host/trees.hpp"
@@ -135,6 +136,7 @@ Result<void> install_archive(App& app, const Path& archive, Position position, c
 Result<void> start_offline_installation(App& app, const Strings& archives, const std::string& install_path) {
   app.state.is_installing = true;
   const ScopeExit done([&] { app.state.is_installing = false; });
+  end_what_dead_runs_left();
 
   const Reporter report(app);
   if (archives.empty()) {

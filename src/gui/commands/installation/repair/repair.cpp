@@ -11,6 +11,7 @@
 #include "gui/commands/installation/tools/tool_setup.hpp"
 #include "gui/commands/installed_versions.hpp"
 #include "host/files.hpp"
+#include "host/processes/dead_runs.hpp"
 #include "registry/install_entries.hpp"
 #include "registry/installations_file.hpp"
 #include "registry/repair.hpp"
@@ -139,6 +140,7 @@ Result<void> fix_installation(App& app, const std::string& id, const std::option
              debug_form(extra_features));
   app.state.is_installing = true;
   const ScopeExit done([&] { app.state.is_installing = false; });
+  end_what_dead_runs_left();
 
   const Reporter report(app);
   report_repair_requested(report, id);
