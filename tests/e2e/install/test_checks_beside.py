@@ -102,8 +102,11 @@ def test_a_run_killed_while_its_checks_run_beside_the_fetch_leaves_nothing_that_
 
     # While the environment is made, after the checks have passed and the tools are in place.
     python.let(python.checks)
+    python.environment.with_name("environment.began").unlink()
     running = user.start(user.executable, *INSTALL)
     running.wait_for("Reusing the existing Python virtual environment")
+    # The one that a killed run left is made anew, and marked again before venv begins.
+    wait_until(lambda: python.began(python.environment))
     running.kill()
     assert (user.tools / "python/v5.4.1/venv/.qob-unfinished").exists()
     assert "finished" not in [entry["status"] for entry in user.installations()]
