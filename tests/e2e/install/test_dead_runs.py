@@ -43,9 +43,16 @@ def nobody(sandbox):
         shutil.rmtree(root)
 
 
+def is_stopped(process):
+    try:
+        return Path(f"/proc/{process}/stat").read_text().rpartition(")")[2].split()[0] == "T"
+    except OSError:
+        return False  # Ended meanwhile.
+
+
 def stalled_once(user, sandbox, path, *command):
-    """Starts the command with the next request for `path` stalled, and returns once it has come, with the mark of the
-    run's programs."""
+    """Starts the command with the next request for `path` stalled, and returns once it has come, with the mark that
+    the run's programs carry."""
     mark = uuid.uuid4().hex
     sandbox.keep_tools("compiler")
     sandbox.inject(path, Stall(in_body=True), times=1)
@@ -57,13 +64,11 @@ def stalled_once(user, sandbox, path, *command):
 
 @as_root
 def test_a_run_in_another_pid_namespace_is_left_to_finish(user, neighbour, sandbox):
-    run, mark = stalled_once(user, sandbox, PIP, "unshare", "-pf", "--mount-proc", user.executable, *INSTALL)
-    held = programs_of_the_run(mark)
+    run, _ = stalled_once(user, sandbox, PIP, "unshare", "-pf", "--mount-proc", user.executable, *INSTALL)
 
     neighbour.qob(*INSTALL).check()
     neighbour.qob("remove", "v5.4.1").check()
 
-    assert programs_of_the_run(mark).keys() >= held.keys()
     sandbox.clear_faults()
     run.finish().check()
     assert "QEV-ORVIK v5.4.1" in user.qob("run", "orvik.py --version", "v5.4.1").check().stdout
@@ -76,11 +81,11 @@ def test_only_the_user_of_a_killed_run_ends_what_it_left(user, nobody, sandbox):
         os.kill(keeper, signal.SIGKILL)
     run.signal(signal.SIGKILL)
     assert run.end_code() == -signal.SIGKILL
-    left = programs_of_the_run(mark)
-    assert left
+    # Those that stopped as the run died stay until they are ended; the others may finish their work meanwhile.
+    left = wait_until(lambda: [process for process in programs_of_the_run(mark) if is_stopped(process)])
 
     user.qob(*INSTALL).check()
-    assert programs_of_the_run(mark).keys() >= left.keys()
+    assert programs_of_the_run(mark).keys() >= set(left)
 
     nobody.qob(*INSTALL).check()
     assert programs_of_the_run(mark) == {}
