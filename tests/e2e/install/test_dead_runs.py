@@ -64,11 +64,14 @@ def stalled_once(user, sandbox, path, *command):
 
 @as_root
 def test_a_run_in_another_pid_namespace_is_left_to_finish(user, neighbour, sandbox):
-    run, _ = stalled_once(user, sandbox, PIP, "unshare", "-pf", "--mount-proc", user.executable, *INSTALL)
+    run, mark = stalled_once(user, sandbox, PIP, "unshare", "-pf", "--mount-proc", user.executable, *INSTALL)
+    # It waits for the stalled answer, and could not end before it comes.
+    [pip] = [process for process, line in programs_of_the_run(mark).items() if " pip install " in line]
 
     neighbour.qob(*INSTALL).check()
     neighbour.qob("remove", "v5.4.1").check()
 
+    assert pip in programs_of_the_run(mark)
     sandbox.clear_faults()
     run.finish().check()
     assert "QEV-ORVIK v5.4.1" in user.qob("run", "orvik.py --version", "v5.4.1").check().stdout
