@@ -21,6 +21,9 @@ inline constexpr std::size_t kLongestVersionName = 200;
 /// part is a device such as "CON" or "com1.txt", nor ends in "." or " ", which Windows drops.
 bool is_valid_version_name(std::string_view name, Host host = current_host());
 
+/// Whether the ASCII character may stand in a part of a name. "/" only separates the parts.
+bool is_allowed_ascii_in_names(char c);
+
 /// Fails with "Invalid version name: …" when it is not, and says why: which character is refused, for one.
 Result<void> check_version_name(std::string_view name, Host host = current_host());
 
