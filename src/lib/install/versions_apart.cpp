@@ -22,8 +22,11 @@ Installations others_installed(const Settings& settings) {
 
 /// Windows would give both one folder and one set of scripts.
 Result<void> check_case_apart(const std::string& name, const Strings& earlier, Host host) {
+  if (host != Host::Windows) {
+    return {};
+  }
   const auto clash = std::ranges::find_if(earlier, [&](const auto& other) { return differ_only_in_case(name, other); });
-  if (host == Host::Windows && clash != earlier.end()) {
+  if (clash != earlier.end()) {
     return fail(
         "Invalid version name: {}: Windows would not tell it from {} of the same run, which differs only in case", name,
         *clash);
