@@ -89,8 +89,9 @@ struct Settings {
   /// Whether the field of that name holds its default. False for a map and for a name that is no field.
   [[nodiscard]] bool is_default(std::string_view field_name) const;
 
-  /// Fails for a version or a `version_name` that could not become folders and script names.
-  [[nodiscard]] Result<void> check_version_names() const;
+  /// Composes the versions, `version_name` and the versions of the per-version lists (NFC), which is how they are
+  /// stored and shown, and fails for one that could not become folders and script names even so.
+  [[nodiscard]] Result<void> settle_version_names();
   /// Looks at the disk only to see whether `path` is a checkout. Fails for a name that would lead out of its folder,
   /// and for paths longer than the host can name.
   [[nodiscard]] Result<VersionPaths> get_version_paths(const std::string& version) const;
