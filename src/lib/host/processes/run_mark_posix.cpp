@@ -16,8 +16,9 @@ std::atomic<bool> marked_a_child = false;
 
 template <class Number>
 bool parse_number(std::string_view text, Number& number) {
-  const auto* end = text.data() + text.size();
-  return !text.empty() && std::from_chars(text.data(), end, number).ptr == end;
+  const char* first = text.data();
+  const char* last = first + text.size();
+  return !text.empty() && std::from_chars(first, last, number).ptr == last;
 }
 
 /// Whether /proc is that of this process's own PID namespace: in a namespace made without a /proc of its own, it
