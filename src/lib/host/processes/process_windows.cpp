@@ -246,14 +246,21 @@ Result<std::intptr_t> native::start_process(const Command& command, const Launch
   PROCESS_INFORMATION child{};
   // The user's own command stays in a job all the same, so that an interrupt still ends it with all that it started.
   HANDLE job = new_job(command.outlives_program || command.users_own);
-  if (job && !create(job, child)) {
-    // An outer job that forbids one of its own refuses the child with it; alone it may start.
+  auto born = create(job, child);
+  // An outer job that forbids one of its own refuses the child with it, and alone it may start. Any other failure is
+  // the child's own: started again without its job, it would outlive this process.
+  if (!born && job && born.error().os_code == ERROR_ACCESS_DENIED) {
     CloseHandle(job);
     job = nullptr;
+    born = create(nullptr, child);
   }
-  if (!job) {
-    QOB_CHECK(create(nullptr, child));
-  } else {
+  if (!born) {
+    if (job) {
+      CloseHandle(job);
+    }
+    return fail(born.error());
+  }
+  if (job) {
     keep_job(child, job, command.outlives_program);
   }
   ResumeThread(child.hThread);
