@@ -178,6 +178,12 @@ HANDLE new_job(bool outlives_this_process) {
   return job;
 }
 
+/// Whether this process runs inside a job, which may forbid its children one of their own.
+bool in_a_job() {
+  BOOL inside = FALSE;
+  return IsProcessInJob(GetCurrentProcess(), nullptr, &inside) && inside;
+}
+
 /// Before the child runs, so that nothing that it starts escapes the job; a system that did not place it there at its
 /// birth gets one more try. Where an outer job forbids one of its own, only the child itself can be ended, and it does
 /// not end with this process.
@@ -249,7 +255,7 @@ Result<std::intptr_t> native::start_process(const Command& command, const Launch
   auto born = create(job, child);
   // An outer job that forbids one of its own refuses the child with it, and alone it may start. Any other failure is
   // the child's own: started again without its job, it would outlive this process.
-  if (!born && job && born.error().os_code == ERROR_ACCESS_DENIED) {
+  if (!born && job && born.error().os_code == ERROR_ACCESS_DENIED && in_a_job()) {
     CloseHandle(job);
     job = nullptr;
     born = create(nullptr, child);
