@@ -253,12 +253,15 @@ Result<std::intptr_t> native::start_process(const Command& command, const Launch
   // The user's own command stays in a job all the same, so that an interrupt still ends it with all that it started.
   HANDLE job = new_job(command.outlives_program || command.users_own);
   auto born = create(job, child);
-  // An outer job that forbids one of its own refuses the child with it, and alone it may start. Any other failure is
-  // the child's own: started again without its job, it would outlive this process.
   if (!born && job && born.error().os_code == ERROR_ACCESS_DENIED && in_a_job()) {
+    // An outer job that forbids one of its own refuses the child with it, and alone it may start.
     CloseHandle(job);
     job = nullptr;
     born = create(nullptr, child);
+  } else if (!born) {
+    // Born suspended, a child that was lost at its birth never ran, as a busy Wine now and then loses one
+    // (ERROR_INTERNAL_ERROR). It gets one more try, in its job all the same: without it, it would outlive this process.
+    born = create(job, child);
   }
   if (!born) {
     if (job) {
