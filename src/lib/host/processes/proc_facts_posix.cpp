@@ -1,5 +1,6 @@
 #include "host/processes/proc_facts_posix.hpp"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,6 +19,23 @@ Path proc_of(pid_t process) {
   return Path("/proc") / std::to_string(process);
 }
 
+/// Read with the fewest calls, since a sweep reads two of these for each process: what /proc holds is neither a pipe
+/// nor a device, which `read_file` first makes sure of.
+std::optional<std::string> read_proc_file(const Path& file) {
+  const int opened = uninterrupted([&] { return ::open(c_path(file), O_RDONLY | O_CLOEXEC); });
+  if (opened == -1) {
+    return std::nullopt;
+  }
+  std::string text;
+  char buffer[4096];
+  ssize_t count = 0;
+  while ((count = uninterrupted([&] { return ::read(opened, buffer, sizeof buffer); })) > 0) {
+    text.append(buffer, static_cast<std::size_t>(count));
+  }
+  ::close(opened);
+  return count == 0 ? std::optional(std::move(text)) : std::nullopt;
+}
+
 bool is_number(std::string_view text) {
   return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
 }
@@ -25,7 +43,7 @@ bool is_number(std::string_view text) {
 /// The real and the effective user of the process, from its status: "Uid:" and then real, effective, saved and file
 /// system user.
 std::optional<std::pair<uid_t, uid_t>> users_of(pid_t process) {
-  const auto status = read_file(proc_of(process) / "status");
+  const auto status = read_proc_file(proc_of(process) / "status");
   if (!status) {
     return std::nullopt;
   }
@@ -42,7 +60,7 @@ std::optional<std::pair<uid_t, uid_t>> users_of(pid_t process) {
 }  // namespace
 
 std::optional<ProcStat> read_proc_stat(pid_t process) {
-  const auto text = read_file(proc_of(process) / "stat");
+  const auto text = read_proc_file(proc_of(process) / "stat");
   if (!text) {
     return std::nullopt;
   }
@@ -108,7 +126,7 @@ std::optional<std::uint64_t> pid_namespace_of(pid_t process) {
 }
 
 std::optional<std::string> starting_variable_of(pid_t process, const std::string& name) {
-  const auto environment = read_file(proc_of(process) / "environ");
+  const auto environment = read_proc_file(proc_of(process) / "environ");
   if (!environment) {
     return std::nullopt;
   }

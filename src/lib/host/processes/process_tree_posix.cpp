@@ -112,7 +112,8 @@ void kill_processes(const ProcessesToEnd& ending) {
   }
   const auto start = std::chrono::steady_clock::now();
   // One that sleeps in the kernel ends only as it wakes, and cannot write anything before that.
-  while (!still_running(killed, process_table()).empty() && std::chrono::steady_clock::now() - start < kTimeToEnd) {
+  while (!killed.empty() && !still_running(killed, process_table()).empty() &&
+         std::chrono::steady_clock::now() - start < kTimeToEnd) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
 }
