@@ -83,12 +83,15 @@ struct Settings {
 
   /// The folders and mirrors follow the environment at the time of the call.
   static Settings defaults();
-  /// The defaults, then the file, then the overrides. A missing file is only a warning; one that does not load fails.
+  /// The defaults, then the file, then the overrides. A missing file is only a warning; one that does not load fails,
+  /// and so do the addresses that `check_addresses` refuses.
   static Result<Settings> build(const std::optional<Path>& config_path, std::span<const SettingsOverride> overrides);
 
   /// Whether the field of that name holds its default. False for a map and for a name that is no field.
   [[nodiscard]] bool is_default(std::string_view field_name) const;
 
+  /// Fails for a mirror or a server of the environment whose login could not be kept out of the log and the files.
+  [[nodiscard]] Result<void> check_addresses() const;
   /// Fails for a version or a `version_name` that could not become folders and script names.
   [[nodiscard]] Result<void> check_version_names() const;
   /// Looks at the disk only to see whether `path` is a checkout. Fails for a name that would lead out of its folder,
