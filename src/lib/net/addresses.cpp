@@ -37,12 +37,20 @@ Strings list_of(const Address& address, const Strings& usual) {
   return entries.empty() ? usual : entries;
 }
 
+/// Each entry is a candidate to contact. A space may stand in a login, but one anywhere else would be two addresses
+/// that were to be separated by a comma.
+Result<void> check_list_entry(const std::string& entry) {
+  QOB_CHECK(parse_url(entry));
+  if (without_credentials(entry).find_first_of(kWhiteSpace) != std::string::npos) {
+    return fail("'{}' holds a space outside its login", hide_credentials(entry));
+  }
+  return check_address(entry);
+}
+
 Result<void> check_entries_of(const Address& address) {
   for (const auto& entry : list_of(address, {})) {
-    // Each entry is a candidate to contact, and a space between two of them would make them one.
-    QOB_CHECK(parse_url(entry)
-                  .and_then([&](const Url&) { return check_address(entry); })
-                  .map_error(context("{}, whose addresses are separated by commas", address.variable)));
+    QOB_CHECK(
+        check_list_entry(entry).map_error(context("{}, whose addresses are separated by commas", address.variable)));
   }
   return {};
 }

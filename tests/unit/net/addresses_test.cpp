@@ -50,9 +50,10 @@ TEST_F(Addresses, OnlyACommaPartsTwoMirrorsAndAnEntryThatIsNoAddressIsRefused) {
   EXPECT_THAT(addresses::tools_mirrors(), ElementsAre("http://me:two words@a.test/x", "http://b.test"));
   EXPECT_OK(addresses::check_given_addresses());
 
-  set_environment_variable("QOB_TOOLS_MIRRORS", "http://a.test http://me:p/ss@b.test");
+  set_environment_variable("QOB_TOOLS_MIRRORS", "http://a.test/x http://me:ss@b.test");
   EXPECT_THAT(test::error_of(addresses::check_given_addresses()),
-              AllOf(StartsWith("QOB_TOOLS_MIRRORS, whose addresses are separated by commas: invalid URL"),
+              AllOf(StartsWith("QOB_TOOLS_MIRRORS, whose addresses are separated by commas: 'http://a.test/x "
+                               "http://***@b.test' holds a space outside its login"),
                     Not(HasSubstr("ss@"))));
 
   set_environment_variable("QOB_GITHUB", "http:/me:ss@git.test");
