@@ -120,10 +120,17 @@ Result<void> check_address(std::string_view address) {
   if (address.find('@') == std::string_view::npos) {
     return {};  // libcurl reads a login only before an "@", and what is no address here is refused where it is used.
   }
+  if (address.find('\0') != std::string_view::npos) {
+    return fail("invalid URL '{}': it holds a NUL character, where libcurl would see it end",
+                hidden_up_to_last_at(address));
+  }
   QOB_TRY(const auto parsed, parse_with_libcurl(address));
+  // libcurl also takes one slash or three after the scheme, and a "://" further on is no place to look for a login.
   const auto scheme_and_rest = split_once(address, "://");
   const auto rest = scheme_and_rest ? scheme_and_rest->second : std::string_view();
-  if (user_information(parsed.get()).value_or("") != credentials_in(rest)) {
+  const bool after_scheme =
+      scheme_and_rest && to_lower(trim_start(scheme_and_rest->first)) == part_of(parsed.get(), CURLUPART_SCHEME);
+  if (!after_scheme || user_information(parsed.get()).value_or("") != credentials_in(rest)) {
     return fail("cannot tell the login in '{}' from the rest of the address: write it as scheme://user:password@host",
                 hidden_up_to_last_at(address));
   }
