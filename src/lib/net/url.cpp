@@ -56,6 +56,8 @@ std::string_view credentials_in(std::string_view rest) {
   return rest.substr(0, at == std::string_view::npos ? 0 : at);
 }
 
+constexpr std::string_view kSchemeCharacters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789+-.";
+
 /// For an address that libcurl refuses, or that is not what it seems: all that may be a login hidden, up to the last
 /// "@".
 std::string hidden_up_to_last_at(std::string_view address) {
@@ -64,8 +66,9 @@ std::string hidden_up_to_last_at(std::string_view address) {
     return std::string(address);
   }
   const auto scheme_end = address.substr(0, at).find("://");
-  const auto kept = scheme_end == std::string_view::npos ? 0 : scheme_end + 3;
-  return fmt::format("{}***{}", address.substr(0, kept), address.substr(at));
+  const bool is_scheme = scheme_end != std::string_view::npos &&
+                         address.substr(0, scheme_end).find_first_not_of(kSchemeCharacters) == std::string_view::npos;
+  return fmt::format("{}***{}", address.substr(0, is_scheme ? scheme_end + 3 : 0), address.substr(at));
 }
 
 /// `text` with `replacement` for the user information of every URL in it, "@" included.

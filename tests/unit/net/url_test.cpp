@@ -50,9 +50,10 @@ TEST(Url, ALoginIsFoundWhereLibcurlFindsItOrTheAddressIsRefused) {
     EXPECT_EQ(without_credentials(url), "https://a/x") << url;
     EXPECT_EQ(login_in(url), (Login{.user = "me", .password = password})) << url;
   }
-  for (const std::string url : {"https://me:tab\there@a/x", "https://me:p@ss@a/x", "https://me:p/ss@a/x",
-                                "https://me:80/ss@a/x", "https://me:p?ss@a/x", "https://me:p#ss@a/x",
-                                "https://me:ss@a b", "http:/me:ss@a/x", "http:///me:ss@a/x", "me:ss@a/x"}) {
+  for (const std::string url :
+       {"https://me:tab\there@a/x", "https://me:p@ss@a/x", "https://me:p/ss@a/x", "https://me:80/ss@a/x",
+        "https://me:p?ss@a/x", "https://me:p#ss@a/x", "https://me:ss@a b", "http:/me:ss@a/x", "http:///me:ss@a/x",
+        "me:ss@a/x", "http:/me:ss@s/://me:ss@s/"}) {
     const auto checked = check_address(url);
     EXPECT_FALSE(checked) << url;
     EXPECT_THAT(test::error_of(checked), testing::Not(testing::HasSubstr("ss@"))) << url;
