@@ -18,6 +18,7 @@ qob_import(brotli libbrotlidec)
 qob_import(curl libcurl)
 qob_import(git2 libgit2>=1.7)
 qob_import(pcre2 libpcre2-8)
+qob_import(utf8proc libutf8proc)
 qob_import(zlib zlib)
 
 if(NOT WIN32)

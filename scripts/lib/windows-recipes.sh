@@ -67,6 +67,13 @@ build_brotli() {
   install_pkg_config libbrotlidec "-lbrotlidec -lbrotlicommon"
 }
 
+build_utf8proc() {
+  compile_install utf8proc -DUTF8PROC_STATIC utf8proc.c
+  install_headers utf8proc.h
+  install_pkg_config libutf8proc -lutf8proc
+  echo "Cflags.private: -DUTF8PROC_STATIC" >>"$prefix/lib/pkgconfig/libutf8proc.pc"
+}
+
 build_pcre2() {
   cmake_install . -DPCRE2_BUILD_{PCRE2GREP,TESTS}=OFF
   # Its own description leaves out what its header needs to know.

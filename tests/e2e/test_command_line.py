@@ -1,6 +1,7 @@
 """What every command shares: help, exit codes, logging, the language and usage reports."""
 
 import json
+import os
 import re
 import time
 
@@ -114,3 +115,12 @@ def test_a_huge_value_of_the_settings_stays_short_in_the_log_and_the_output(user
     assert re.search(r"a… \(209715\d\d bytes\): File name too long", run.stderr), "the path was not cut with its length"
     assert len(run.stdout) + len(run.stderr) < 100_000
     assert sum(file.stat().st_size for file in user.logs.iterdir()) < 200_000
+
+
+def test_an_argument_that_is_no_text_of_its_host_is_refused_alike_on_both(any_user):
+    if any_user.is_windows:
+        executable = any_user.host_path(any_user.executable)
+        run = any_user.probe("lone_surrogate_windows", executable, "rename", "v5")
+    else:
+        run = any_user.qob("rename", "v5", os.fsdecode(b"v5\xed\xa0\x80"))
+    assert run.check(2).stderr.startswith("error: invalid UTF-8 in the argument 'v5\\xed\\xa0\\x80'\n")

@@ -5,6 +5,7 @@ import json
 import os
 import re
 import subprocess
+import unicodedata
 
 import pytest
 
@@ -357,13 +358,25 @@ def test_a_new_name_that_a_shell_could_read_is_refused(user):
 
 
 # Names that users of many languages give, with the punctuation that no script of either host reads as syntax.
-ACCEPTED_NAMES = ["v5.4.1 (old)", "stable,2", "feature/issue#12", "user@fix", "Tiếng Việt", "佐々木", "版本（一）", "《稳定》"]
+ACCEPTED_NAMES = [
+    "v5.4.1 (old)",
+    "stable,2",
+    "feature/issue#12",
+    "user@fix",
+    "Tiếng Việt",
+    "佐々木",
+    "版本（一）",
+    "《稳定》",
+    # Its marks stand apart, and one of them would become "`" in a code page; with its letter it is one character.
+    "Tie\u0302\u0301ng Vie\u0323\u0302t Cafe\u0300",
+]
 REFUSED_NAMES = [
     ("a;b", '";" (U+003B) is not allowed'),
     ("「稳定」", '"「" (U+300C) is not allowed'),
-    ("a\uff04b", '"＄" (U+FF04) is not allowed'),
+    ("a\uff04b", '"＄" (U+FF04) is not allowed, which a Windows code page turns into "$"'),
     ("a\u200db", '"\u200d" (U+200D) is not allowed'),
     ("a\u3000b", '"\u3000" (U+3000) is not allowed'),
+    ("a\u2758b", '"\u2758" (U+2758) is not allowed, which a Windows code page turns into "|"'),
     ("a" * 201, "201 bytes are too long for the names of its folders and scripts, which take at most 200"),
 ]
 WINDOWS_NAMES = [
@@ -378,7 +391,9 @@ def test_a_rename_takes_every_script_and_refuses_what_a_script_or_the_host_would
     install(any_user, "old", "v5.4.1")
     for name in ACCEPTED_NAMES:
         any_user.qob("rename", "id0", name).check()
-        assert names(any_user)[0] == name
+        assert names(any_user)[0] == unicodedata.normalize("NFC", name)
+    # Found by the form that a keyboard may type too.
+    any_user.qob("select", ACCEPTED_NAMES[-1]).check()
     refused = REFUSED_NAMES + (WINDOWS_NAMES if any_user.is_windows else [])
     for name, reason in refused:
         stderr = any_user.qob("rename", "id0", name).check(1).stderr

@@ -56,7 +56,7 @@ Result<void> fix_installation(const Path& directory, const Invocation& invocatio
   std::erase_if(overrides, [](const SettingsOverride& option) { return option.key == "path"; });
   apply_cli_overrides(settings, overrides);
   QOB_CHECK(settings.check_addresses());
-  QOB_CHECK(settings.check_version_names());
+  QOB_CHECK(settings.settle_version_names());
 
   if (auto fixed = run_wizard(std::move(settings)); !fixed) {
     log::error(translate("fix.failed", {{"error", fixed.error()}}));

@@ -115,7 +115,7 @@ Result<void> handle_install(const Invocation& invocation) {
   log::debug("Returned settings: {}",
              built ? fmt::format("Ok({})", debug_form(*built)) : fmt::format("Err({})", built.error()));
   QOB_TRY(auto settings, std::move(built));
-  QOB_CHECK(settings.check_version_names());
+  QOB_CHECK(settings.settle_version_names());
   // A path that the host cannot name fails before anything is made or recorded for it; one still to be asked is
   // looked at once it is answered.
   if (!should_ask(settings, "path", settings.path)) {
@@ -144,7 +144,7 @@ Result<void> handle_install(const Invocation& invocation) {
 Result<void> handle_wizard(const Invocation& invocation) {
   log::info(translate("wizard.title"));
   QOB_TRY(auto settings, invocation.build_settings());
-  QOB_CHECK(settings.check_version_names());
+  QOB_CHECK(settings.settle_version_names());
   settings.non_interactive = false;
   prepare_installations_file(settings);
   resolve_incomplete_installations(installations_file_of(settings));

@@ -1,3 +1,4 @@
+#include "base/composition.hpp"
 #include "base/json.hpp"
 #include "base/log.hpp"
 #include "base/translate.hpp"
@@ -53,10 +54,12 @@ void set_field(App& app, const ValueOf<kField>& value) {
   emit_log_message(app, MessageLevel::Info, translate(kField.updated_key));
 }
 
-/// The versions become folders and script names.
-Result<void> set_versions(App& app, const Strings& versions) {
-  for (const auto& version : versions) {
-    QOB_CHECK(check_version_name(version));
+/// The versions become folders and script names, in the form in which they are stored.
+Result<void> set_versions(App& app, const Strings& given) {
+  Strings versions;
+  for (const auto& version : given) {
+    versions.push_back(composed(version));
+    QOB_CHECK(check_version_name(versions.back()));
   }
   set_field<kVersions>(app, versions);
   return {};
@@ -100,7 +103,7 @@ Result<void> merge_settings_file(App& app, const Path& file) {
   Result<void> merged;
   app.state.update_settings([&](Settings& settings) {
     Settings loaded = settings;
-    merged = loaded.load_from_toml(text).and_then([&] { return loaded.check_version_names(); });
+    merged = loaded.load_from_toml(text).and_then([&] { return loaded.settle_version_names(); });
     if (merged) {
       settings = std::move(loaded);
     }

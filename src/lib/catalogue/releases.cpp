@@ -1,5 +1,6 @@
 #include "catalogue/releases.hpp"
 
+#include "base/composition.hpp"
 #include "base/embedded.hpp"
 #include "base/json.hpp"
 #include "base/json_reader.hpp"
@@ -56,7 +57,9 @@ void to_json(Json& json, const FrameworkVersion& version) {
 Result<Releases> parse_releases(std::string_view text) {
   QOB_TRY(auto releases, read_json_text<Releases>(text));
   // One bad entry need not end a run that did not ask for it; one that asks for it by name is refused on its own.
-  std::erase_if(releases.versions, [](const FrameworkVersion& version) {
+  std::erase_if(releases.versions, [](FrameworkVersion& version) {
+    // In the form in which names are stored, so that the one that a user types is found.
+    version.name = composed(version.name);
     const bool left_out = !is_valid_version_name(version.name);
     if (left_out) {
       log::warn("The versions list offers a version whose name cannot become a folder, which is left out: {}",

@@ -5,6 +5,7 @@
 
 #include "base/pattern.hpp"
 #include "base/text.hpp"
+#include "catalogue/code_page_lookalikes.hpp"
 
 namespace qob {
 namespace {
@@ -12,13 +13,13 @@ namespace {
 /// ASCII beyond letters and digits that neither bash, zsh, PowerShell nor CMD takes for syntax inside quotes.
 constexpr std::string_view kAsciiPunctuation = " ._+(),#@~-";
 
-/// Characters beyond ASCII that a script reads as a quote, or that Windows turns into a quote, a backslash or a slash
-/// on their way through an ANSI code page ("best fit"): quotes that Unicode counts as opening ones and the corner
-/// brackets that serve as quotes, primes and modifier apostrophes, the yen and won signs that Japanese and Korean code
-/// pages hold in the place of the backslash, the mathematical slashes and the small forms.
-constexpr std::string_view kLookalikes =
-    R"(\x{201A}\x{201E}\x{300C}-\x{300F}\x{301D}-\x{301F}\x{FE41}-\x{FE44}\x{FF62}\x{FF63}\x{FE50}-\x{FE6F})"
-    R"(\x{2032}-\x{2037}\x{02B9}\x{02BA}\x{02BC}\x{02C8}\x{00B4}\x{00A5}\x{20A9}\x{2044}\x{2215}\x{2216})";
+/// Characters beyond ASCII that a script or its reader takes for a quote, beyond those that Unicode counts as opening
+/// or closing ones and those that the code pages turn into ASCII (`kCodePageLookalikes`): the low quotes, the corner
+/// brackets that serve as quotes, the primes, and the small forms of punctuation, which read as the ASCII that they
+/// stand for.
+constexpr std::string_view kQuoteLookalikes =
+    R"(\x{201A}\x{201E}\x{300C}-\x{300F}\x{301F}\x{FE41}-\x{FE44}\x{FF62}\x{FF63}\x{FE50}-\x{FE6F}\x{2033}\x{2034})"
+    R"(\x{2036}\x{2037})";
 
 constexpr std::size_t kLongestFileName = 255;
 
@@ -28,27 +29,31 @@ constexpr std::array<std::string_view, 2> kNumberedDevices = {"COM", "LPT"};
 constexpr std::array<std::string_view, 13> kDeviceNumbers = {"0", "1", "2", "3", "4", "5", "6",
                                                              "7", "8", "9", "¹", "²", "³"};
 
-bool is_allowed_ascii(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || is_digit(c) ||
-         kAsciiPunctuation.find(c) != std::string_view::npos;
-}
-
-/// Best fit maps U+FF01 to U+FF5E onto "!" to "~", so the twin of a refused character is refused with it.
+/// Best fit maps the fullwidth forms U+FF01 to U+FF5E onto "!" to "~", though the code pages that Wine holds show only
+/// some of them, so the twin of every refused character is refused with it.
 std::string fullwidth_twins_of_refused_ascii() {
   std::string twins;
   for (char c = '!'; c <= '~'; ++c) {
-    if (!is_allowed_ascii(c)) {
+    if (!is_allowed_ascii_in_names(c)) {
       twins += fmt::format(R"(\x{{{:X}}})", static_cast<unsigned>(c) + 0xFEE0);
     }
   }
   return twins;
 }
 
+std::string code_page_lookalikes() {
+  std::string characters;
+  for (const auto& lookalike : kCodePageLookalikes) {
+    characters += fmt::format(R"(\x{{{:X}}})", static_cast<std::uint32_t>(lookalike.character));
+  }
+  return characters;
+}
+
 /// Group 2 is the first character refused, absent when there is none.
 const Result<Pattern>& first_refused_character() {
   static const Result<Pattern> pattern = Pattern::compile(fmt::format(
-      R"((?s)^((?:[A-Za-z0-9{}]|(?=[\p{{L}}\p{{M}}\p{{N}}\p{{P}}\p{{S}}])(?![\p{{Pi}}\p{{Pf}}{}{}])[^\x00-\x7F])*+)(.)?)",
-      kAsciiPunctuation, kLookalikes, fullwidth_twins_of_refused_ascii()));
+      R"((?s)^((?:[A-Za-z0-9{}]|(?=[\p{{L}}\p{{M}}\p{{N}}\p{{P}}\p{{S}}])(?![\p{{Pi}}\p{{Pf}}{}{}{}])[^\x00-\x7F])*+)(.)?)",
+      kAsciiPunctuation, kQuoteLookalikes, code_page_lookalikes(), fullwidth_twins_of_refused_ascii()));
   return pattern;
 }
 
@@ -83,6 +88,15 @@ std::string unicode_number(std::string_view character) {
   return fmt::format("U+{:04X}", static_cast<std::uint32_t>(code_point(character)));
 }
 
+/// Where it is a code page's lookalike, what it becomes there, so that the user sees why.
+std::string what_a_code_page_makes_of(std::string_view character) {
+  const auto found = std::ranges::find(kCodePageLookalikes, code_point(character), &CodePageLookalike::character);
+  if (found == kCodePageLookalikes.end()) {
+    return "";
+  }
+  return fmt::format(", which a Windows code page turns into {}", shown_character(std::string(1, found->ascii)));
+}
+
 Result<void> check_characters(std::string_view part) {
   QOB_TRY(const Pattern& pattern, first_refused_character());
   const auto found = pattern.search(part);
@@ -90,7 +104,8 @@ Result<void> check_characters(std::string_view part) {
     return fail("the check of its characters failed");
   }
   if (const auto& refused = (*found)[2]) {
-    return fail("{} ({}) is not allowed", shown_character(*refused), unicode_number(*refused));
+    return fail("{} ({}) is not allowed{}", shown_character(*refused), unicode_number(*refused),
+                what_a_code_page_makes_of(*refused));
   }
   return {};
 }
@@ -143,6 +158,11 @@ Result<void> check_whole(std::string_view name, Host host) {
 }
 
 }  // namespace
+
+bool is_allowed_ascii_in_names(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || is_digit(c) ||
+         kAsciiPunctuation.find(c) != std::string_view::npos;
+}
 
 bool is_valid_version_name(std::string_view name, Host host) {
   return check_version_name(name, host).has_value();

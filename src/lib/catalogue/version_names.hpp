@@ -18,8 +18,12 @@ inline constexpr std::size_t kLongestVersionName = 200;
 /// marks and digits of any script, spaces, ".-_+(),#@~", and other punctuation and symbols beyond ASCII except quotes
 /// and what Windows could turn into refused ASCII when it passes through an ANSI code page. The name does not begin
 /// with "-", which a command would take for an option, and is at most `kLongestVersionName` bytes long. On Windows no
-/// part is a device such as "CON" or "com1.txt", nor ends in "." or " ", which Windows drops.
+/// part is a device such as "CON" or "com1.txt", nor ends in "." or " ", which Windows drops. The name is taken as it
+/// is: one that a user gives is composed first (`composed`), since a mark apart from its letter may become ASCII.
 bool is_valid_version_name(std::string_view name, Host host = current_host());
+
+/// Whether the ASCII character may stand in a part of a name. "/" only separates the parts.
+bool is_allowed_ascii_in_names(char c);
 
 /// Fails with "Invalid version name: …" when it is not, and says why: which character is refused, for one.
 Result<void> check_version_name(std::string_view name, Host host = current_host());

@@ -2,6 +2,7 @@
 
 #include <bit>
 
+#include "base/encodings.hpp"
 #include "host/path_syntax.hpp"
 
 namespace qob::win32 {
@@ -27,6 +28,23 @@ std::string from_wide(std::wstring_view text) {
   std::string narrow(3 * text.size(), '\0');
   narrow.resize(WideCharToMultiByte(CP_UTF8, 0, text.data(), size, narrow.data(), 3 * size, nullptr, nullptr));
   return narrow;
+}
+
+std::string from_wide_keeping_faults(std::wstring_view text) {
+  const auto is_high = [](wchar_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; };
+  const auto is_low = [](wchar_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; };
+  std::string narrow;
+  std::size_t valid_from = 0;
+  for (std::size_t index = 0; index < text.size(); ++index) {
+    if (is_high(text[index]) && index + 1 < text.size() && is_low(text[index + 1])) {
+      ++index;
+    } else if (is_high(text[index]) || is_low(text[index])) {
+      narrow += from_wide(text.substr(valid_from, index - valid_from));
+      append_utf8(narrow, text[index]);
+      valid_from = index + 1;
+    }
+  }
+  return narrow + from_wide(text.substr(valid_from));
 }
 
 std::string full_path(const Path& path) {

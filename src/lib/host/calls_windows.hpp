@@ -21,6 +21,10 @@ inline Result<void> checked(bool succeeded) {
 /// Between UTF-8 and UTF-16. What is not valid becomes U+FFFD.
 std::wstring to_wide(std::string_view text);
 std::string from_wide(std::wstring_view text);
+/// The same, but half a surrogate pair becomes the three bytes that would stand for it, which are no UTF-8: whatever
+/// checks the text refuses it then, as it refuses the invalid bytes that another host hands over, rather than take it
+/// for U+FFFD.
+std::string from_wide_keeping_faults(std::wstring_view text);
 
 /// For a call that fills a buffer and returns the length of its text, at least the buffer's size when that is too
 /// small, or 0 when it fails.

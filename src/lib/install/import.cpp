@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "activation/setup.hpp"
+#include "base/composition.hpp"
 #include "base/log.hpp"
 #include "catalogue/version_names.hpp"
 #include "host/files.hpp"
@@ -42,24 +43,25 @@ Variables extra_variables(const OrvikToolsConfig& record) {
 }
 
 Result<Import> plan_import(const OrvikToolsConfig& record) {
-  QOB_CHECK(check_version_name(record.orvik_version));
+  const std::string name = composed(record.orvik_version);
+  QOB_CHECK(check_version_name(name));
   QOB_TRY(const Path python_environment, required_variable(record, "ORVIK_PYTHON_ENV_PATH"));
   QOB_TRY(const Path tools, tools_directory_of(python_environment));
   QOB_TRY(const auto search_path, required_variable(record, "PATH"));
   Settings settings = Settings::defaults();
-  settings.version_name = record.orvik_version;
-  QOB_TRY(const auto paths, settings.get_version_paths(record.orvik_version));
+  settings.version_name = name;
+  QOB_TRY(const auto paths, settings.get_version_paths(name));
 
   const Path python = venv_python(python_environment);
   return Import{.entry = {.activation_script = paths.activation_script.text(),
                           .id = std::to_string(record.id),
                           .orvik_tools_path = tools.text(),
-                          .name = record.orvik_version,
+                          .name = name,
                           .path = record.orvik_location,
                           .python = python.text()},
                 .scripts = {.directory = paths.activation_script_path,
                             .orvik_path = record.orvik_location,
-                            .version_name = record.orvik_version,
+                            .version_name = name,
                             .tools_path = tools,
                             .export_paths = {search_path},
                             .environment = extra_variables(record),

@@ -1,7 +1,9 @@
 #include "install/versions_apart.hpp"
 
+#include <algorithm>
 #include <map>
 
+#include "catalogue/version_names.hpp"
 #include "registry/installations_file.hpp"
 #include "registry/installed_versions.hpp"
 
@@ -18,14 +20,31 @@ Installations others_installed(const Settings& settings) {
   return others;
 }
 
+/// Windows would give both one folder and one set of scripts.
+Result<void> check_case_apart(const std::string& name, const Strings& earlier, Host host) {
+  if (host != Host::Windows) {
+    return {};
+  }
+  const auto clash = std::ranges::find_if(earlier, [&](const auto& other) { return differ_only_in_case(name, other); });
+  if (clash != earlier.end()) {
+    return fail(
+        "Invalid version name: {}: Windows would not tell it from {} of the same run, which differs only in case", name,
+        *clash);
+  }
+  return {};
+}
+
 }  // namespace
 
-Result<void> check_versions_lie_apart(const Settings& settings) {
+Result<void> check_versions_lie_apart(const Settings& settings, Host host) {
   const Installations others = others_installed(settings);
   std::map<std::string, std::string> version_in;
+  Strings names;
   for (const auto& version : settings.orvik_versions.value_or(Strings())) {
     if (const auto paths = settings.get_version_paths(version)) {
-      QOB_CHECK(check_name_apart_from(paths->actual_version, others));
+      QOB_CHECK(check_name_apart_from(paths->actual_version, others, host));
+      QOB_CHECK(check_case_apart(paths->actual_version, names, host));
+      names.push_back(paths->actual_version);
       const auto& [directory, first] = *version_in.emplace(paths->orvik_path.text(), version).first;
       if (first != version) {
         return fail("Versions {} and {} cannot both be installed in {}", first, version, directory);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/base64.hpp"
+#include "base/composition.hpp"
 #include "base/json.hpp"
 #include "host/path_forms.hpp"
 
@@ -42,7 +43,8 @@ std::string_view status_name(InstallationStatus status) {
 }
 
 bool OrvikInstallation::has_id_or_name(std::string_view identifier) const {
-  return identifier == id || identifier == name;
+  // Names are stored composed, and most keyboards type them so, but not every one.
+  return identifier == id || identifier == name || composed(identifier) == name;
 }
 
 bool OrvikInstallation::lies_at(std::string_view directory) const {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/composition.hpp"
 #include "base/log.hpp"
 #include "catalogue/version_names.hpp"
 #include "host/files.hpp"
@@ -67,8 +68,9 @@ Result<std::string> select_orvik_version(std::string_view identifier, const std:
   return fmt::format("Version {} selected", identifier);
 }
 
-Result<std::string> rename_orvik_version(std::string_view identifier, const std::string& new_name,
+Result<std::string> rename_orvik_version(std::string_view identifier, const std::string& given_name,
                                          const std::optional<Path>& file) {
+  const std::string new_name = composed(given_name);
   // A repair names the scripts and the Python environment after it.
   QOB_CHECK(check_version_name(new_name));
   QOB_CHECK(

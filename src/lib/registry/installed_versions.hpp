@@ -26,7 +26,7 @@ Result<OrvikInstallation> find_by_id_or_name(const Installations& installations,
 /// The first entry that matches in any way.
 std::optional<OrvikInstallation> take_matching_installation(Installations installations, std::string_view identifier);
 
-/// These two return a message for the user. A rename knows no directories.
+/// These two return a message for the user. A rename knows no directories, and stores the new name composed.
 Result<std::string> select_orvik_version(std::string_view identifier, const std::optional<Path>& file);
 Result<std::string> rename_orvik_version(std::string_view identifier, const std::string& new_name,
                                          const std::optional<Path>& file);

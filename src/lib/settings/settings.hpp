@@ -92,8 +92,9 @@ struct Settings {
 
   /// Fails for a mirror or a server of the environment whose login could not be kept out of the log and the files.
   [[nodiscard]] Result<void> check_addresses() const;
-  /// Fails for a version or a `version_name` that could not become folders and script names.
-  [[nodiscard]] Result<void> check_version_names() const;
+  /// Composes the versions, `version_name` and the versions of the per-version lists (NFC), which is how they are
+  /// stored and shown, and fails for one that could not become folders and script names even so.
+  [[nodiscard]] Result<void> settle_version_names();
   /// Looks at the disk only to see whether `path` is a checkout. Fails for a name that would lead out of its folder,
   /// and for paths longer than the host can name.
   [[nodiscard]] Result<VersionPaths> get_version_paths(const std::string& version) const;

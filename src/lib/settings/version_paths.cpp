@@ -1,5 +1,8 @@
 #include "settings/version_paths.hpp"
 
+#include <algorithm>
+
+#include "base/composition.hpp"
 #include "base/log.hpp"
 #include "catalogue/checkout.hpp"
 #include "catalogue/version_names.hpp"
@@ -58,7 +61,24 @@ std::string activation_script_name(std::string_view name, Host host) {
                                : fmt::format("activate_orvik_{}.sh", flat_name(name));
 }
 
-Result<void> Settings::check_version_names() const {
+Result<void> Settings::settle_version_names() {
+  // Marks that stand apart from their letter can become ASCII on their way through a code page, where the letter with
+  // its mark would not.
+  if (orvik_versions) {
+    std::ranges::transform(*orvik_versions, orvik_versions->begin(), composed);
+  }
+  if (version_name) {
+    version_name = composed(*version_name);
+  }
+  for (auto* lists : {&orvik_features_per_version, &orvik_tools_per_version}) {
+    if (*lists) {
+      ListsPerVersion settled;
+      for (auto& [version, list] : **lists) {
+        settled.emplace(composed(version), std::move(list));
+      }
+      **lists = std::move(settled);
+    }
+  }
   for (const auto& version : orvik_versions.value_or(Strings())) {
     QOB_CHECK(check_version_name(version));
   }

@@ -196,6 +196,12 @@ HOSTILE_TAG = "v5.4-$(touch${IFS}PWNED)" + "a" * 40
         (["-i", "v5.4.1", "--version-name=-x"], "", "-x", 'a command would take a name that begins with "-" for'),
         (["-i", "v5.4.1", "--version-name", "a" * 300], "", "a" * 300, "300 bytes are too long for the names of"),
         (
+            ["-i", "v5.4.1", "--version-name", "a\u2223b"],
+            "",
+            "a\u2223b",
+            '"\u2223" (U+2223) is not allowed, which a Windows code page turns into "|"',
+        ),
+        (
             ["-c", "given.toml"],
             'orvik_versions = ["v5.4.1"]\nversion_name = "say \\"$(id)\\""',
             'say "$(id)"',
@@ -229,6 +235,19 @@ def test_a_bad_name_in_the_versions_list_is_passed_over_with_a_warning(user, san
 
     assert f"which is left out: {name[:1000]}" in run.stderr
     assert [entry["name"] for entry in user.installations()] == ["v5.4.1"]
+
+
+def test_windows_refuses_two_versions_of_one_run_that_differ_only_in_case_before_anything_is_written(
+    windows_user, sandbox
+):
+    windows_user.remember_files()
+
+    run = windows_user.qob("install", "-t", "qev10", "-n", "true", "-i", "v5.4.1,V5.4.1").check(1)
+
+    reason = "V5.4.1: Windows would not tell it from v5.4.1 of the same run, which differs only in case"
+    assert run.stderr.rpartition("Error executing CLI: ")[2].startswith(f"Invalid version name: {reason}")
+    assert sandbox.requests() == sandbox.requests(TELEMETRY_PATH)
+    assert windows_user.changes_outside([windows_user.logs]) == []
 
 
 @pytest.mark.parametrize(

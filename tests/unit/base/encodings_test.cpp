@@ -1,4 +1,5 @@
 #include "base/base64.hpp"
+#include "base/composition.hpp"
 #include "base/pattern.hpp"
 #include "base/quoting.hpp"
 #include "base/text.hpp"
@@ -32,6 +33,22 @@ TEST(Utf8, EachInvalidSequenceBecomesOneReplacement) {
                                     {"x\xF0\x9F", "x\uFFFD"}}) {
     EXPECT_EQ(to_valid_utf8(bytes), text);
     EXPECT_EQ(is_valid_utf8(bytes), bytes == text);
+  }
+}
+
+TEST(Composition, JoinsMarksToTheirLettersWhereUnicodeHasOneCharacterForBoth) {
+  for (const auto& [text, joined] : {Case{"Cafe\u0301", "Caf\u00E9"},
+                                     {"Tie\u0302\u0301ng", "Ti\u1EBFng"},
+                                     {"a\u030E", "a\u030E"},
+                                     {"\u1100\u1161", "\uAC00"},
+                                     {"Caf\u00E9 v5.4.1", "Caf\u00E9 v5.4.1"},
+                                     {"\u212B", "\u00C5"},
+                                     {"a\xFF"
+                                      "e\u0301",
+                                      "a\xFF"
+                                      "e\u0301"},
+                                     {"a\0e\u0301"s, "a\0\u00E9"s}}) {
+    EXPECT_EQ(composed(text), joined) << debug_text(text);
   }
 }
 

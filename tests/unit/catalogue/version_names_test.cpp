@@ -61,6 +61,10 @@ TEST(VersionNames, RefuseWhatAScriptOrAPathCouldReadOtherwise) {
       // Quotes of other scripts, and what best fit turns into refused ASCII.
       "a\u2019b", "a\u201Cb", "a\u201Ab", "a\u201Eb", "a\u00ABb", "「稳定」", "『稳定』", "a\uFF02b", "a\uFF07b",
       "a\uFF04b", "a\uFF05b", "a\uFF3Cb", "a\uFF0Fb", "a\u00A5b", "a\u2032b", "a\uFE69b",
+      // What the code pages of Windows turn into refused ASCII: marks that stand apart, bars, angle brackets, a Greek
+      // question mark and an Arabic percent sign, and symbols that become control characters.
+      "a\u030Eb", "a\u0300b", "a\u0302b", "a\u02C6b", "a\u01C0b", "a\u2223b", "a\u2758b", "a\u037Eb", "a\u066Ab",
+      "a\u2329b", "a\u3008b", "a\u263Ab",
       // Spaces but the plain one, invisible format characters, private use and unassigned characters.
       "a\u00A0b", "a\u3000b", "a\u2028b", "a\u202Eb", "a\u200Db", "a\uFEFFb", "a\uE000b", "a\U000E0001b", "a\xFF",
       std::string(kLongestVersionName + 1, 'a')};
@@ -85,6 +89,12 @@ TEST(VersionNames, SayInTheirErrorWhichCharacterIsRefused) {
       {"a\nb$(x)", R"(Invalid version name: a\nb$(x): "\n" (U+000A) is not allowed)"},
       {"版本「一」", R"(Invalid version name: 版本「一」: "「" (U+300C) is not allowed)"},
       {"v\u202E1", R"(Invalid version name: v\u202e1: "\u202e" (U+202E) is not allowed)"},
+      {"a\u2223b",
+       R"(Invalid version name: a∣b: "∣" (U+2223) is not allowed, which a Windows code page turns into "|")"},
+      {"a\u00A5b",
+       R"(Invalid version name: a¥b: "¥" (U+00A5) is not allowed, which a Windows code page turns into "\\")"},
+      {"a\u263Ab",
+       R"(Invalid version name: a☺b: "☺" (U+263A) is not allowed, which a Windows code page turns into "\x01")"},
   };
   for (const auto& [name, message] : cases) {
     EXPECT_EQ(check_version_name(name).error().message, message);

@@ -120,6 +120,14 @@ TEST_F(InstalledVersions, AreSelectedAndRenamedOneAtATime) {
   EXPECT_EQ(listing(), "old:finished 5.1:finished*");
 }
 
+TEST_F(InstalledVersions, AreFoundByTheComposedFormOfTheirNamesAndRenamedToIt) {
+  record({entry("a", "Caf\u00E8"), entry("b", "v5.1")});
+  EXPECT_OK(select_orvik_version("Cafe\u0300", file));
+  EXPECT_EQ(rename_orvik_version("Cafe\u0300", "Tie\u0302\u0301ng", file).value(),
+            "Version Cafe\u0300 renamed to Ti\u1EBFng");
+  EXPECT_EQ(listing(), "Ti\u1EBFng:finished* v5.1:finished");
+}
+
 TEST_F(InstalledVersions, DifferOnWindowsInMoreThanTheCaseOfTheirNames) {
   const Installations others = {entry("a", "v5.1"), entry("b", "Café")};
   EXPECT_EQ(error_of(check_name_apart_from("CAFÉ", others, Host::Windows)),

@@ -66,6 +66,20 @@ TEST_F(VersionPathsTest, NoNameLeadsOutOfTheBase) {
   EXPECT_TRUE(error_of(settings.get_version_paths("5.1")).starts_with("Invalid version name: ../x: "));
 }
 
+TEST_F(VersionPathsTest, NamesAreComposedBeforeTheyAreCheckedAndKeptSo) {
+  settings.orvik_versions = Strings{"Cafe\u0300", "v5.4.1"};
+  settings.version_name = "Tie\u0302\u0301ng";
+  settings.orvik_tools_per_version = ListsPerVersion{{"Cafe\u0300", {"compiler"}}};
+  ASSERT_OK(settings.settle_version_names());
+  EXPECT_EQ(settings.orvik_versions, (Strings{"Caf\u00E8", "v5.4.1"}));
+  EXPECT_EQ(settings.version_name, "Ti\u1EBFng");
+  EXPECT_EQ(settings.tools_for_version("Caf\u00E8"), Strings{"compiler"});
+
+  // A mark that has no letter to join stays, and a code page would turn it into a quote.
+  settings.version_name = "a\u030E";
+  EXPECT_TRUE(error_of(settings.settle_version_names()).starts_with("Invalid version name: a\u030E: "));
+}
+
 TEST_F(VersionPathsTest, NeedTheirFolders) {
   settings.tool_download_folder_name.reset();
   EXPECT_EQ(error_of(settings.get_version_paths("5.1")), "Tool download folder name not set");

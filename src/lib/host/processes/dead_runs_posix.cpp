@@ -1,11 +1,12 @@
 #include <unistd.h>
 
-#include <charconv>
 #include <optional>
-#include <string_view>
+#include <set>
+#include <string>
+#include <utility>
 
-#include "host/files.hpp"
 #include "host/processes/dead_runs.hpp"
+#include "host/processes/ended_runs_posix.hpp"
 #include "host/processes/process_tree_posix.hpp"
 #include "host/processes/run_mark_posix.hpp"
 
@@ -14,96 +15,102 @@ namespace {
 
 using namespace posix;
 
-struct Run {
-  pid_t id = 0;
-  std::uint64_t started = 0;
-};
-
-std::string mark_of(pid_t id, std::uint64_t started) {
-  return std::to_string(id) + ":" + std::to_string(started);
+/// This process and its keeper carry the mark of whatever run started this one, if any, and its children this run's.
+bool is_this_run(pid_t process, const ProcStat& entry) {
+  return process == ::getpid() || entry.parent == ::getpid();
 }
 
-std::optional<Run> parse_mark(std::string_view text) {
-  Run run;
-  const auto colon = text.find(':');
-  const auto* end = text.data() + text.size();
-  if (colon == std::string_view::npos ||
-      std::from_chars(text.data(), text.data() + colon, run.id).ptr != text.data() + colon ||
-      std::from_chars(text.data() + colon + 1, end, run.started).ptr != end) {
-    return std::nullopt;
-  }
-  return run;
-}
-
-/// The run whose work the process is, as its environment says. Only this user's environments can be read.
-std::optional<Run> run_of(pid_t process) {
-  const auto environment = read_file(Path("/proc") / std::to_string(process) / "environ");
-  if (!environment) {
-    return std::nullopt;
-  }
-  const std::string prefix = std::string(kRunMark) + "=";
-  for (std::string_view rest = *environment; !rest.empty();) {
-    const auto variable = rest.substr(0, rest.find('\0'));
-    if (variable.starts_with(prefix)) {
-      return parse_mark(variable.substr(prefix.size()));
-    }
-    rest.remove_prefix(std::min(rest.size(), variable.size() + 1));
-  }
-  return std::nullopt;
-}
-
-bool has_died(const Run& run) {
+bool has_died(const RunMark& run) {
   return start_of(run.id) != run.started;
 }
 
-/// This process and its keeper carry the mark of whatever run started this one, if any.
-bool is_this_run(pid_t process) {
-  return process == ::getpid() || parent_of(process) == ::getpid();
-}
-
-bool runs_this_program(pid_t process) {
-  static const auto self = read_link("/proc/self/exe");
-  const auto program = read_link(Path("/proc") / std::to_string(process) / "exe");
-  return self && program && *program == *self;
-}
-
-/// A child of a run's own work that the run's death stopped before its program started, when it carried no mark yet:
-/// its parent is no longer a run of this program.
-bool is_stranded_start(pid_t process) {
-  const auto parent = parent_of(process);
-  return name_of(process) == kStartingName && parent && !runs_this_program(*parent);
-}
-
-/// Adds the processes that belong to a run that has died; returns whether there were new ones.
-bool add_left_by_dead_runs(ProcessesToEnd& left) {
-  bool found = false;
-  for (const auto& [id, started] : living_processes()) {
-    if (left.contains(id)) {
-      continue;
-    }
-    const auto run = run_of(id);
-    if (((run && has_died(*run)) || is_stranded_start(id)) && !is_this_run(id) && start_of(id) == started) {
-      left.emplace(id, started);
-      found = true;
+/// What one sweep learns of the processes of this user and of the runs that they belong to.
+class Sweep {
+ public:
+  explicit Sweep(const RunMark& self) : self_(self), records_(ended_runs_folder()) {
+    if (records_) {
+      ended_ = ended_runs(*records_);
     }
   }
-  return found;
-}
+
+  /// Adds the processes that are a dead run's own work and not yet found; returns whether there were new ones.
+  bool add_left_by_dead_runs(ProcessesToEnd& left) {
+    bool found = false;
+    for (const auto& [id, entry] : process_table()) {
+      if (entry.ended || found_.contains({id, entry.started})) {
+        continue;
+      }
+      const auto mark = starting_variable_of(id, kRunMark);
+      if (mark) {
+        carried_.insert(*mark);
+      }
+      if (!is_this_run(id, entry) && ((mark && is_left_by_dead_run(*mark)) || is_stranded_start(id, entry)) &&
+          is_of_this_user(id)) {
+        found_.emplace(id, entry.started);
+        left.emplace(id, entry.started);
+        found = true;
+      }
+    }
+    return found;
+  }
+
+  /// Drops the records of runs of this namespace that ended by themselves and left nothing running.
+  void forget_runs_that_left_nothing() const {
+    for (const auto& record : ended_) {
+      const auto run = parse_run_mark(record);
+      if (run && run->pid_namespace == self_.pid_namespace && !carried_.contains(record) && has_died(*run)) {
+        forget_ended_run(*records_, record);
+      }
+    }
+  }
+
+ private:
+  /// A run of another namespace is known only by an id that means another process here, or none. A run that ended by
+  /// itself meant what it left to run on.
+  bool is_left_by_dead_run(const std::string& mark) const {
+    const auto run = parse_run_mark(mark);
+    return run && run->pid_namespace == self_.pid_namespace && has_died(*run) && !ended_.contains(mark);
+  }
+
+  /// A child of a run's own work that stopped as its run died, before its program started, when it carried no mark
+  /// yet. Until then it holds only its standard streams and the pipe that tells its parent whether the program
+  /// started, which that parent reads: whatever took the child in when its run died reads none.
+  bool is_stranded_start(pid_t process, const ProcStat& entry) const {
+    if (entry.name != kStartingName || pid_namespace_of(process) != self_.pid_namespace) {
+      return false;
+    }
+    const auto held = held_beyond_standard_streams(process);
+    if (held.size() != 1 || !held.front().starts_with("pipe:") || holds_open(entry.parent, held.front())) {
+      return false;
+    }
+    // Or its program started meanwhile, and its parent let go of the pipe then.
+    return name_of(process) == kStartingName;
+  }
+
+  const RunMark& self_;
+  std::optional<Path> records_;
+  std::set<std::string> ended_;
+  /// The marks that living processes carry.
+  std::set<std::string> carried_;
+  /// Found once, and not again: one that cannot be stopped is not waited for twice.
+  std::set<std::pair<pid_t, std::uint64_t>> found_;
+};
 
 }  // namespace
 
-const std::string& posix::this_run_mark() {
-  static const std::string mark = mark_of(::getpid(), start_of(::getpid()).value_or(0));
-  return mark;
-}
-
 void end_what_dead_runs_left() {
+  const auto& self = this_run_mark();
+  if (!self) {
+    return;  // Nothing here can tell the runs of this namespace apart.
+  }
+  Sweep sweep(*self);
   ProcessesToEnd left;
   // Stopped first, so that none can start another unseen, and found again until no new one appears.
-  while (add_left_by_dead_runs(left)) {
-    stop_process_trees(left);
+  while (sweep.add_left_by_dead_runs(left)) {
+    stop_processes(left);
   }
   kill_processes(left);
+  sweep.forget_runs_that_left_nothing();
 }
 
 }  // namespace qob

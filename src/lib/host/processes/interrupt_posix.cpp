@@ -8,6 +8,7 @@
 
 #include "host/calls_posix.hpp"
 #include "host/processes/child_keeper_posix.hpp"
+#include "host/processes/ended_runs_posix.hpp"
 #include "host/processes/native_processes.hpp"
 
 namespace qob {
@@ -50,6 +51,7 @@ bool native::ended_by_keyboard(std::uint32_t status) {
 
 void native::release_child_watch() {
   posix::release_child_keeper();
+  posix::record_that_this_run_ends();
 }
 
 void native::install_interrupt_handlers() {

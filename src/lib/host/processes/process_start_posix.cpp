@@ -114,8 +114,9 @@ Preparation prepare(const Command& command, const native::Launch& launch) {
     }
   }
   // The user's programs are the user's: a later run must not take them for what this one left.
-  if (!command.outlives_program && !command.users_own) {
-    ready.variables.push_back(std::string(kRunMark) + "=" + this_run_mark());
+  if (const auto& mark = this_run_mark(); mark && !command.outlives_program && !command.users_own) {
+    ready.variables.push_back(std::string(kRunMark) + "=" + mark->text());
+    note_child_marked();
   }
   ready.argument_pointers = null_terminated(ready.arguments);
   ready.variable_pointers = null_terminated(ready.variables);

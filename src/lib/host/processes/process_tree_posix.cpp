@@ -1,70 +1,22 @@
 #include "host/processes/process_tree_posix.hpp"
 
 #include <signal.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <set>
-#include <sstream>
-#include <string>
 #include <thread>
 #include <vector>
 
-#include "host/files.hpp"
+#include "base/scope_exit.hpp"
 
 namespace qob::posix {
 namespace {
 
 constexpr auto kTimeToEnd = std::chrono::seconds(5);
 constexpr auto kPoll = std::chrono::milliseconds(20);
-
-/// A process as /proc shows it.
-struct ProcStat {
-  std::string name;
-  pid_t parent = 0;
-  /// Ticks after boot: with the id, it tells the process apart from a later one with the same id.
-  std::uint64_t started = 0;
-  bool ended = false;
-  bool stopped = false;
-};
-
-std::optional<ProcStat> read_proc_stat(const std::string& id) {
-  const auto text = read_file(Path("/proc") / id / "stat");
-  if (!text) {
-    return std::nullopt;
-  }
-  // The name in parentheses may hold anything, so the fields are counted from its end.
-  const auto name_start = text->find('(');
-  const auto name_end = text->rfind(')');
-  if (name_start == std::string::npos || name_end == std::string::npos || name_end < name_start) {
-    return std::nullopt;
-  }
-  std::istringstream fields(text->substr(name_end + 1));
-  char state = 0;
-  ProcStat entry;
-  entry.name = text->substr(name_start + 1, name_end - name_start - 1);
-  fields >> state >> entry.parent;
-  std::string skipped;
-  for (int field = 5; field < 22 && fields >> skipped; ++field) {
-  }
-  fields >> entry.started;
-  entry.ended = state == 'Z' || state == 'X';
-  entry.stopped = state == 'T' || state == 't';
-  return fields ? std::optional(entry) : std::nullopt;
-}
-
-std::map<pid_t, ProcStat> process_table() {
-  std::map<pid_t, ProcStat> table;
-  for (const auto& entry : list_directory("/proc").value_or(std::vector<DirectoryEntry>())) {
-    if (entry.name.find_first_not_of("0123456789") == std::string::npos) {
-      if (const auto process = read_proc_stat(entry.name)) {
-        table.emplace(std::stoi(entry.name), *process);
-      }
-    }
-  }
-  return table;
-}
-
-using ProcessesToEnd = std::map<pid_t, std::uint64_t>;
 
 /// Adds those whose parent is among them, again and again.
 void add_descendants(ProcessesToEnd& ending, const std::map<pid_t, ProcStat>& table) {
@@ -93,19 +45,20 @@ std::vector<pid_t> still_running(const ProcessesToEnd& ending, const std::map<pi
   return running;
 }
 
-}  // namespace
-
 /// Otherwise a parent that ends first would leave a child that it has just started to the system, out of reach.
-void stop_process_trees(ProcessesToEnd& ending) {
+void stop(ProcessesToEnd& ending, bool with_descendants) {
   std::set<pid_t> asked;
   const auto start = std::chrono::steady_clock::now();
   for (;;) {
     const auto table = process_table();
-    add_descendants(ending, table);
+    if (with_descendants) {
+      add_descendants(ending, table);
+    }
     bool all_stopped = true;
     for (const pid_t id : still_running(ending, table)) {
-      if (asked.insert(id).second) {
-        ::kill(id, SIGSTOP);
+      if (asked.insert(id).second && !signal_process(id, ending.at(id), SIGSTOP)) {
+        ending.erase(id);  // Nothing to wait for.
+        continue;
       }
       all_stopped = all_stopped && table.at(id).stopped;
     }
@@ -117,20 +70,7 @@ void stop_process_trees(ProcessesToEnd& ending) {
   }
 }
 
-std::optional<std::uint64_t> start_of(pid_t process) {
-  const auto entry = read_proc_stat(std::to_string(process));
-  return entry && !entry->ended ? std::optional(entry->started) : std::nullopt;
-}
-
-std::optional<pid_t> parent_of(pid_t process) {
-  const auto entry = read_proc_stat(std::to_string(process));
-  return entry && !entry->ended ? std::optional(entry->parent) : std::nullopt;
-}
-
-std::optional<std::string> name_of(pid_t process) {
-  auto entry = read_proc_stat(std::to_string(process));
-  return entry && !entry->ended ? std::optional(std::move(entry->name)) : std::nullopt;
-}
+}  // namespace
 
 ProcessesToEnd living_processes() {
   ProcessesToEnd processes;
@@ -142,13 +82,37 @@ ProcessesToEnd living_processes() {
   return processes;
 }
 
+bool signal_process(pid_t process, std::uint64_t started, int signal) {
+  // Called directly: the C library's own declarations of these two lack C linkage in some versions.
+  const auto handle = static_cast<int>(::syscall(SYS_pidfd_open, process, 0));
+  if (handle == -1) {
+    // A kernel before 5.3 gives no handle on a process: the start is checked just before the signal, then.
+    return errno == ENOSYS && start_of(process) == started && ::kill(process, signal) == 0;
+  }
+  const ScopeExit close_handle([&] { ::close(handle); });
+  // The handle holds the process that had the id as it was opened: if that is the one found, the signal reaches it or
+  // nothing.
+  return start_of(process) == started && ::syscall(SYS_pidfd_send_signal, handle, signal, nullptr, 0) == 0;
+}
+
+void stop_processes(ProcessesToEnd& ending) {
+  stop(ending, false);
+}
+
+void stop_process_trees(ProcessesToEnd& ending) {
+  stop(ending, true);
+}
+
 void kill_processes(const ProcessesToEnd& ending) {
+  ProcessesToEnd killed;
   for (const auto& [id, started] : ending) {
-    ::kill(id, SIGKILL);
+    if (signal_process(id, started, SIGKILL)) {
+      killed.emplace(id, started);
+    }
   }
   const auto start = std::chrono::steady_clock::now();
   // One that sleeps in the kernel ends only as it wakes, and cannot write anything before that.
-  while (!still_running(ending, process_table()).empty() && std::chrono::steady_clock::now() - start < kTimeToEnd) {
+  while (!still_running(killed, process_table()).empty() && std::chrono::steady_clock::now() - start < kTimeToEnd) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
 }
@@ -158,11 +122,11 @@ void end_process_trees(ProcessesToEnd ending) {
     return;
   }
   // Each is known by its parent only until that ends, so the table is read again and again.
-  auto table = process_table();
   stop_process_trees(ending);
   std::set<std::pair<pid_t, int>> sent;
   const auto start = std::chrono::steady_clock::now();
-  for (;; table = process_table()) {
+  for (;;) {
+    const auto table = process_table();
     add_descendants(ending, table);
     const auto running = still_running(ending, table);
     const auto waited = std::chrono::steady_clock::now() - start;
@@ -172,9 +136,13 @@ void end_process_trees(ProcessesToEnd ending) {
     // Asked first, so that each may clean up after itself.
     const int signal = waited < kTimeToEnd ? SIGTERM : SIGKILL;
     for (const pid_t id : running) {
-      if (sent.emplace(id, signal).second) {
-        ::kill(id, signal);
-        ::kill(id, SIGCONT);  // What was stopped can only end once it runs again.
+      if (!sent.emplace(id, signal).second) {
+        continue;
+      }
+      if (signal_process(id, ending.at(id), signal)) {
+        signal_process(id, ending.at(id), SIGCONT);  // What was stopped can only end once it runs again.
+      } else {
+        ending.erase(id);  // Nothing to wait for.
       }
     }
     std::this_thread::sleep_for(kPoll);

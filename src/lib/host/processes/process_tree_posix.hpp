@@ -4,26 +4,25 @@
 
 #include <cstdint>
 #include <map>
-#include <optional>
-#include <string>
 
-// The processes of this user as /proc shows them, for the files of this folder that end them.
+#include "host/processes/proc_facts_posix.hpp"
+
+// Ending processes that /proc shows, for the files of this folder. Each is signalled only while it is the process that
+// was found, never one that took its id after it ended.
 namespace qob::posix {
 
 /// Each process with the moment that it started, which tells it apart from a later one with the same id.
 using ProcessesToEnd = std::map<pid_t, std::uint64_t>;
 
-/// Ticks after boot; absent for a process that is gone.
-std::optional<std::uint64_t> start_of(pid_t process);
-
-/// Absent for a process that is gone.
-std::optional<pid_t> parent_of(pid_t process);
-
-/// The name that the process gave itself or that its program gave it; absent for a process that is gone.
-std::optional<std::string> name_of(pid_t process);
-
 /// Every process that has not ended, with the moment that it started.
 ProcessesToEnd living_processes();
+
+/// Sends the signal to the process if it is still the one that started at `started`. False when it is gone, or not
+/// this process's to signal.
+bool signal_process(pid_t process, std::uint64_t started, int signal);
+
+/// Stops the processes, and waits a while until they are. Drops those that are gone or not this process's to stop.
+void stop_processes(ProcessesToEnd& ending);
 
 /// Stops the processes and all that they started, until none of them can start another, and adds those.
 void stop_process_trees(ProcessesToEnd& ending);

@@ -317,7 +317,7 @@ Strings program_arguments(int, char**) {
   const ScopeExit release([&] { LocalFree(wide); });
   Strings arguments;
   for (int index = 1; index < count; ++index) {
-    arguments.push_back(from_wide(wide[index]));
+    arguments.push_back(from_wide_keeping_faults(wide[index]));
   }
   return arguments;
 }

@@ -1,0 +1,67 @@
+#include "host/processes/run_mark_posix.hpp"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <charconv>
+
+#include "base/text.hpp"
+#include "host/files.hpp"
+#include "host/processes/proc_facts_posix.hpp"
+
+namespace qob::posix {
+namespace {
+
+std::atomic<bool> marked_a_child = false;
+
+template <class Number>
+bool parse_number(std::string_view text, Number& number) {
+  const char* first = text.data();
+  const char* last = first + text.size();
+  return !text.empty() && std::from_chars(first, last, number).ptr == last;
+}
+
+/// Whether /proc is that of this process's own PID namespace: in a namespace made without a /proc of its own, it
+/// shows the processes of another one, under their ids there.
+bool proc_shows_this_namespace() {
+  return read_link("/proc/self").value_or("") == std::to_string(::getpid());
+}
+
+}  // namespace
+
+std::string RunMark::text() const {
+  return fmt::format("{}:{}:{}", pid_namespace, id, started);
+}
+
+std::optional<RunMark> parse_run_mark(std::string_view text) {
+  const auto parts = split(text, ":");
+  RunMark mark;
+  if (parts.size() != 3 || !parse_number(parts[0], mark.pid_namespace) || !parse_number(parts[1], mark.id) ||
+      !parse_number(parts[2], mark.started)) {
+    return std::nullopt;
+  }
+  return mark;
+}
+
+const std::optional<RunMark>& this_run_mark() {
+  static const std::optional<RunMark> mark = []() -> std::optional<RunMark> {
+    const pid_t self = ::getpid();
+    const auto pid_namespace = pid_namespace_of(self);
+    const auto started = start_of(self);
+    if (!proc_shows_this_namespace() || !pid_namespace || !started) {
+      return std::nullopt;
+    }
+    return RunMark{.pid_namespace = *pid_namespace, .id = self, .started = *started};
+  }();
+  return mark;
+}
+
+bool this_run_marked_a_child() {
+  return marked_a_child;
+}
+
+void note_child_marked() {
+  marked_a_child = true;
+}
+
+}  // namespace qob::posix

@@ -1,0 +1,191 @@
+"""What a run ends of the runs that died before it, and what it leaves to others: runs that live, in another PID
+namespace or with another binary, other users' runs, runs that ended by themselves and the user's own programs."""
+
+import os
+import shutil
+import signal
+import subprocess
+import tempfile
+import uuid
+from pathlib import Path
+
+import pytest
+
+from harness import LinuxUser, places, wait_until
+from sandbox import Stall
+from test_process_ends import JOBS, jobs, keepers_of
+from test_stops import INSTALL, programs_of_the_run
+
+as_root = pytest.mark.skipif(os.geteuid() != 0, reason="needs root, for a namespace or another user")
+
+FETCH = "qev-orvik.git/git-upload-pack"
+PIP = "/pypi/orvik-core/"
+
+
+@pytest.fixture
+def neighbour(tmp_path, sandbox):
+    """The same user in another home."""
+    with LinuxUser(tmp_path / "neighbour", sandbox.environment()) as present:
+        yield present
+
+
+@pytest.fixture
+def nobody(sandbox):
+    """Another user, in a home of its own that it may reach."""
+    root = Path(tempfile.mkdtemp(prefix="qob-nobody-"))
+    root.chmod(0o755)
+    try:
+        with LinuxUser(root / "user", sandbox.environment()) as present:
+            present.launcher = ("setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--")
+            subprocess.run(["chown", "-R", "65534:65534", present.root], check=True)
+            yield present
+    finally:
+        shutil.rmtree(root)
+
+
+def is_stopped(process):
+    try:
+        return Path(f"/proc/{process}/stat").read_text().rpartition(")")[2].split()[0] == "T"
+    except OSError:
+        return False  # Ended meanwhile.
+
+
+def stalled_once(user, sandbox, path, *command):
+    """Starts the command with the next request for `path` stalled, and returns once it has come, with the mark that
+    the run's programs carry."""
+    mark = uuid.uuid4().hex
+    sandbox.keep_tools("compiler")
+    sandbox.inject(path, Stall(in_body=True), times=1)
+    run = user.start(*command, environment={"QOB_RUN_MARK": mark})
+    run.executable = user.executable
+    sandbox.wait_for_request(path)
+    return run, mark
+
+
+@as_root
+def test_a_run_in_another_pid_namespace_is_left_to_finish(user, neighbour, sandbox):
+    run, mark = stalled_once(user, sandbox, PIP, "unshare", "-pf", "--mount-proc", user.executable, *INSTALL)
+    # It waits for the stalled answer, and could not end before it comes.
+    [pip] = [process for process, line in programs_of_the_run(mark).items() if " pip install " in line]
+
+    neighbour.qob(*INSTALL).check()
+    neighbour.qob("remove", "v5.4.1").check()
+
+    assert pip in programs_of_the_run(mark)
+    sandbox.clear_faults()
+    run.finish().check()
+    assert "QEV-ORVIK v5.4.1" in user.qob("run", "orvik.py --version", "v5.4.1").check().stdout
+
+
+@as_root
+def test_only_the_user_of_a_killed_run_ends_what_it_left(user, nobody, sandbox):
+    run, mark = stalled_once(nobody, sandbox, FETCH, nobody.executable, *INSTALL)
+    for keeper in keepers_of(run):
+        os.kill(keeper, signal.SIGKILL)
+    run.signal(signal.SIGKILL)
+    assert run.end_code() == -signal.SIGKILL
+    # Those that stopped as the run died stay until they are ended; the others may finish their work meanwhile.
+    left = wait_until(lambda: [process for process in programs_of_the_run(mark) if is_stopped(process)])
+
+    user.qob(*INSTALL).check()
+    assert programs_of_the_run(mark).keys() >= set(left)
+
+    nobody.qob(*INSTALL).check()
+    assert programs_of_the_run(mark) == {}
+    assert [entry["status"] for entry in nobody.installations()] == ["finished"]
+
+
+# Started by the run's Python to outlive it, in a session of its own and with the run's mark.
+OUTLIVING = """\
+import os, subprocess
+if "QOB_WORK_OF_RUN" in os.environ:
+    try:
+        os.close(os.open(os.environ["OUTLIVING_STARTED"], os.O_CREAT | os.O_EXCL | os.O_WRONLY))
+    except FileExistsError:
+        pass
+    else:
+        subprocess.Popen(
+            ["setsid", "-f", "sleep", "600"],
+            env={**os.environ, "JOB_MARK": os.environ["OUTLIVING_MARK"]},
+            stdin=subprocess.DEVNULL,
+            stdout=subprocess.DEVNULL,
+            stderr=subprocess.DEVNULL,
+        )
+"""
+
+
+@pytest.mark.parametrize("ending", ["success", "interrupt"])
+def test_what_a_run_that_ended_by_itself_started_to_outlive_it_is_left_running(user, neighbour, sandbox, ending):
+    site = user.root / "site"
+    site.mkdir()
+    (site / "sitecustomize.py").write_text(OUTLIVING)
+    started, mark = user.work / "outliving", uuid.uuid4().hex
+    variables = {"PYTHONPATH": site, "OUTLIVING_STARTED": started, "OUTLIVING_MARK": mark}
+    run = user.start(user.executable, *INSTALL, environment=variables)
+    wait_until(lambda: jobs(mark))
+    try:
+        if ending == "success":
+            run.finish().check()
+        else:
+            run.signal(signal.SIGTERM)
+            assert run.end_code() == -signal.SIGTERM
+        [outliving] = jobs(mark)
+        assert b"QOB_WORK_OF_RUN=" in Path(f"/proc/{outliving}/environ").read_bytes()
+
+        neighbour.qob(*INSTALL).check()
+
+        assert list(jobs(mark)) == [outliving]
+    finally:
+        for job in jobs(mark):
+            os.kill(job, signal.SIGKILL)
+
+
+def a_dead_run():
+    """The mark of a run of this namespace that has ended."""
+    ended = subprocess.Popen(["true"])
+    started = Path(f"/proc/{ended.pid}/stat").read_text().rpartition(")")[2].split()[19]
+    ended.wait()
+    return f"{os.stat('/proc/self/ns/pid').st_ino}:{ended.pid}:{started}"
+
+
+def test_the_users_command_under_the_mark_of_a_dead_run_outlives_what_ends_that_run(user):
+    user.qob("install", "-n", "true").check()
+    mark = uuid.uuid4().hex
+    run = user.start(
+        user.executable, "run", JOBS.format(mark) + "; wait", environment={"QOB_WORK_OF_RUN": a_dead_run()}
+    )
+    run.wait_for("started")
+    try:
+        user.qob("remove", "v5.4.1").check()
+
+        # That qob is the dead run's work; what it started for the user is not.
+        assert run.end_code() == -signal.SIGKILL
+        assert len(jobs(mark)) == 2
+    finally:
+        for job in jobs(mark):
+            os.kill(job, signal.SIGKILL)
+
+
+@pytest.mark.parametrize("binary", ["another copy", "replaced in place"])
+def test_a_live_runs_child_before_its_program_is_left_to_it_whichever_qob_started_it(user, neighbour, tmp_path, binary):
+    copy = tmp_path / "elsewhere" / "qob"
+    copy.parent.mkdir()
+    shutil.copy2(user.executable, copy)
+    held = user.work / "held"
+    holding = {
+        "LD_PRELOAD": places.built(user.build / "tests" / "libheld_calls_probe.so"),
+        "HELD_START_PROGRAM": "python3",
+        "HELD_MARK": held,
+    }
+    run = user.start(copy, *INSTALL, environment=holding)
+    wait_until(lambda: held.exists() and held.read_text() != "")
+    child = int(held.read_text())
+    if binary == "replaced in place":
+        shutil.copy2(user.executable, copy.with_name("qob.new"))
+        os.replace(copy.with_name("qob.new"), copy)
+
+    neighbour.qob(*INSTALL).check()
+
+    assert "qob: starting" in Path(f"/proc/{child}/stat").read_text()
+    held.unlink()
+    run.finish().check()
