@@ -37,10 +37,8 @@ Strings list_of(const Address& address, const Strings& usual) {
   return entries.empty() ? usual : entries;
 }
 
-/// Each entry is a candidate to contact. A space may stand in a login, but one anywhere else would be two addresses
-/// that were to be separated by a comma.
+/// A space may stand in a login, but one anywhere else would be two addresses that were to be separated by a comma.
 Result<void> check_list_entry(const std::string& entry) {
-  QOB_CHECK(parse_url(entry));
   if (without_credentials(entry).find_first_of(kWhiteSpace) != std::string::npos) {
     return fail("'{}' holds a space outside its login", hide_credentials(entry));
   }
