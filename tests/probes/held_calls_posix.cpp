@@ -1,11 +1,12 @@
 // Preloaded into qob, this holds one call of the program at a moment that a test names: the start of the first
 // program whose path holds HELD_START_PROGRAM (in the child, between its fork and its program), the removal of the
 // first file called HELD_REMOVAL, or the renaming of the first file or folder called HELD_RENAMING. The process that is
-// held writes its id into the new file HELD_MARK first, and goes on once the test removes that file. So a test can end
+// held writes its id into the new file HELD_MARK first, and goes on once the test empties that file. So a test can end
 // qob, or run another beside it, at a moment that is otherwise over too soon to be met.
 
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -57,7 +58,8 @@ void hold_the_first() {
   }
   (void)::write(made, first, static_cast<std::size_t>(digits + sizeof digits - first));
   ::close(made);
-  while (::access(mark, F_OK) == 0) {
+  struct stat written {};
+  while (::stat(mark, &written) == 0 && written.st_size > 0) {
     const timespec moment{.tv_sec = 0, .tv_nsec = 10'000'000};
     ::nanosleep(&moment, nullptr);
   }

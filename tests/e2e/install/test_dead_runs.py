@@ -187,5 +187,5 @@ def test_a_live_runs_child_before_its_program_is_left_to_it_whichever_qob_starte
     neighbour.qob(*INSTALL).check()
 
     assert "qob: starting" in Path(f"/proc/{child}/stat").read_text()
-    held.unlink()
+    held.write_text("")
     run.finish().check()

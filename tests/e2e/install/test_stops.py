@@ -60,9 +60,11 @@ def left_after_the_keeper(programs):
         time.sleep(0.01)
         left = programs()
         clean_readings = clean_readings + 1 if all(map(is_stillborn, left)) else 0
-    for process in filter(is_stillborn, left):
+    # Told apart before any is killed: one that has just been killed has unloaded everything, and reads as one that ran.
+    stillborn = set(filter(is_stillborn, left))
+    for process in stillborn:
         os.kill(process, signal.SIGKILL)
-    return [line for process, line in left.items() if not is_stillborn(process)]
+    return [line for process, line in left.items() if process not in stillborn]
 
 
 @pytest.mark.parametrize("ending", ["interrupt", "SIGKILL"])

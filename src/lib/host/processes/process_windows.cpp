@@ -178,6 +178,12 @@ HANDLE new_job(bool outlives_this_process) {
   return job;
 }
 
+/// Whether this process runs inside a job, which may forbid its children one of their own.
+bool in_a_job() {
+  BOOL inside = FALSE;
+  return IsProcessInJob(GetCurrentProcess(), nullptr, &inside) && inside;
+}
+
 /// Before the child runs, so that nothing that it starts escapes the job; a system that did not place it there at its
 /// birth gets one more try. Where an outer job forbids one of its own, only the child itself can be ended, and it does
 /// not end with this process.
@@ -246,14 +252,24 @@ Result<std::intptr_t> native::start_process(const Command& command, const Launch
   PROCESS_INFORMATION child{};
   // The user's own command stays in a job all the same, so that an interrupt still ends it with all that it started.
   HANDLE job = new_job(command.outlives_program || command.users_own);
-  if (job && !create(job, child)) {
-    // An outer job that forbids one of its own refuses the child with it; alone it may start.
+  auto born = create(job, child);
+  if (!born && job && born.error().os_code == ERROR_ACCESS_DENIED && in_a_job()) {
+    // An outer job that forbids one of its own refuses the child with it, and alone it may start.
     CloseHandle(job);
     job = nullptr;
+    born = create(nullptr, child);
+  } else if (!born) {
+    // Born suspended, a child that was lost at its birth never ran, as a busy Wine now and then loses one
+    // (ERROR_INTERNAL_ERROR). It gets one more try, in its job all the same: without it, it would outlive this process.
+    born = create(job, child);
   }
-  if (!job) {
-    QOB_CHECK(create(nullptr, child));
-  } else {
+  if (!born) {
+    if (job) {
+      CloseHandle(job);
+    }
+    return fail(born.error());
+  }
+  if (job) {
     keep_job(child, job, command.outlives_program);
   }
   ResumeThread(child.hThread);
