@@ -55,6 +55,7 @@ Result<void> fix_installation(const Path& directory, const Invocation& invocatio
   // The path has done its work, and the entry's own spelling of it is to be kept.
   std::erase_if(overrides, [](const SettingsOverride& option) { return option.key == "path"; });
   apply_cli_overrides(settings, overrides);
+  QOB_CHECK(settings.check_addresses());
   QOB_CHECK(settings.settle_version_names());
 
   if (auto fixed = run_wizard(std::move(settings)); !fixed) {

@@ -59,10 +59,12 @@ Json get_latency_entries(App& app) {
 }
 
 template <const Mirror& kMirror>
-void set_mirror(App& app, const std::string& url) {
+Result<void> set_mirror(App& app, const std::string& url) {
+  QOB_CHECK(check_address(url));
   log::info("Setting {} mirror: {}", kMirror.label, hide_credentials(url));
   app.state.update_settings([&](Settings& settings) { settings.*mirror_setting(kMirror.kind).field = url; });
   emit_log_message(app, MessageLevel::Info, translate(kMirror.updated_key));
+  return {};
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "host/environment.hpp"
+#include "net/url.hpp"
 
 namespace qob::addresses {
 namespace {
@@ -28,10 +29,28 @@ std::string value_of(const Address& address) {
   return given.empty() ? tidied(address.built_in) : given;
 }
 
+/// Only a comma parts two entries: a login may hold a space.
 Strings list_of(const Address& address, const Strings& usual) {
-  Strings entries = split_words(value_of(address), ", ");
+  Strings entries = split(value_of(address), ",");
   std::ranges::transform(entries, entries.begin(), tidied);
+  std::erase(entries, "");
   return entries.empty() ? usual : entries;
+}
+
+/// A space may stand in a login, but one anywhere else would be two addresses that were to be separated by a comma.
+Result<void> check_list_entry(const std::string& entry) {
+  if (without_credentials(entry).find_first_of(kWhiteSpace) != std::string::npos) {
+    return fail("'{}' holds a space outside its login", hide_credentials(entry));
+  }
+  return check_address(entry);
+}
+
+Result<void> check_entries_of(const Address& address) {
+  for (const auto& entry : list_of(address, {})) {
+    QOB_CHECK(
+        check_list_entry(entry).map_error(context("{}, whose addresses are separated by commas", address.variable)));
+  }
+  return {};
 }
 
 }  // namespace
@@ -137,6 +156,17 @@ std::string insights_connection() {
 
 std::string insights_endpoint() {
   return value_of(QOB_INSIGHTS_ENDPOINT);
+}
+
+Result<void> check_given_addresses() {
+  for (const auto* server : {&QOB_DOWNLOAD_SERVER, &QOB_CHINA_DOWNLOAD_SERVER, &QOB_CHINA_GIT_SERVER, &QOB_GITHUB,
+                             &QOB_GITHUB_RAW, &QOB_GITHUB_API, &QOB_GITEE, &QOB_INSIGHTS_ENDPOINT}) {
+    QOB_CHECK(check_address(value_of(*server)).map_error(context("{}", server->variable)));
+  }
+  for (const auto* list : {&QOB_ORVIK_MIRRORS, &QOB_TOOLS_MIRRORS, &QOB_PYPI_MIRRORS}) {
+    QOB_CHECK(check_entries_of(*list));
+  }
+  return {};
 }
 
 }  // namespace qob::addresses

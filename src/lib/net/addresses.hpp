@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/result.hpp"
 #include "base/text.hpp"
 
 /// Every address that qob contacts. Each rests on a variable of cmake/addresses.cmake, which has a build-time default
@@ -56,6 +57,10 @@ struct PythonArchive {
 };
 
 PythonArchive python_archive();
+
+/// Fails unless every server and mirror candidate above is an address whose login, if any, qob can keep apart
+/// (`check_address`).
+Result<void> check_given_addresses();
 
 /// QOB_INSIGHTS_CONNECTION. Empty means that no telemetry is sent, so an empty variable replaces this default too.
 std::string insights_connection();

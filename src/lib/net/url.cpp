@@ -10,24 +10,65 @@ namespace {
 
 using ParsedUrl = std::unique_ptr<CURLU, decltype(curl_url_cleanup)>;
 
-/// Empty when the URL has no such part.
-std::string part_of(CURLU* url, CURLUPart part, unsigned flags = 0) {
+std::optional<std::string> optional_part(CURLU* url, CURLUPart part, unsigned flags = 0) {
   char* text = nullptr;
-  curl_url_get(url, part, &text, flags);
+  const auto code = curl_url_get(url, part, &text, flags);
   const std::unique_ptr<char, decltype(curl_free)> owned(text, curl_free);
-  return text ? text : "";
+  return code == CURLUE_OK && text ? std::optional<std::string>(text) : std::nullopt;
 }
 
-/// The user name and password at the start of what follows a "://", without their "@"; empty when there are none.
-std::string_view credentials_in(std::string_view rest) {
-  const auto word = rest.substr(0, rest.find_first_of(kWhiteSpace));
-  const auto authority = word.substr(0, word.find('/'));
-  // A "/" in a password spoils the address, and the error that says so quotes it. Its "port" gives it away.
+/// Empty when the URL has no such part.
+std::string part_of(CURLU* url, CURLUPart part, unsigned flags = 0) {
+  return optional_part(url, part, flags).value_or("");
+}
+
+/// The user information as libcurl reads it, spelt as it was written; absent when the URL has none.
+std::optional<std::string> user_information(CURLU* url) {
+  const auto user = optional_part(url, CURLUPART_USER);
+  const auto options = optional_part(url, CURLUPART_OPTIONS);
+  const auto password = optional_part(url, CURLUPART_PASSWORD);
+  if (!user && !options && !password) {
+    return std::nullopt;
+  }
+  return fmt::format("{}{}{}", user.value_or(""), options ? ";" + *options : "", password ? ":" + *password : "");
+}
+
+/// libcurl ends the authority of an address at the first "/", "?" or "#", and takes the spaces before it along; a
+/// line of text ends it too.
+constexpr std::string_view kAuthorityEnds = "/?#\r\n";
+
+/// An authority whose "port" is no number: a "/", "?" or "#" in a password cut it short.
+bool is_cut_short(std::string_view authority) {
   const auto halves = split_once(authority, ":");
-  const bool spoilt =
-      halves && authority.find_first_of("@[") == std::string_view::npos && !parse_number<std::uint16_t>(halves->second);
-  const auto at = (spoilt ? word : authority).rfind('@');
+  return halves && authority.find_first_of("@[") == std::string_view::npos &&
+         !parse_number<std::uint16_t>(halves->second);
+}
+
+/// The user information at the start of what follows a "://", without its "@"; empty when there is none.
+std::string_view credentials_in(std::string_view rest) {
+  const auto authority = rest.substr(0, rest.find_first_of(kAuthorityEnds));
+  auto at = authority.rfind('@');
+  if (at == std::string_view::npos && is_cut_short(authority)) {
+    // The error that refuses such an address quotes it, so the rest of the password lies further on the line.
+    const auto line = rest.substr(0, rest.find_first_of("\r\n"));
+    at = line.substr(0, line.find("://")).rfind('@');
+  }
   return rest.substr(0, at == std::string_view::npos ? 0 : at);
+}
+
+constexpr std::string_view kSchemeCharacters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789+-.";
+
+/// For an address that libcurl refuses, or that is not what it seems: all that may be a login hidden, up to the last
+/// "@".
+std::string hidden_up_to_last_at(std::string_view address) {
+  const auto at = address.rfind('@');
+  if (at == std::string_view::npos) {
+    return std::string(address);
+  }
+  const auto scheme_end = address.substr(0, at).find("://");
+  const bool is_scheme = scheme_end != std::string_view::npos &&
+                         address.substr(0, scheme_end).find_first_not_of(kSchemeCharacters) == std::string_view::npos;
+  return fmt::format("{}***{}", address.substr(0, is_scheme ? scheme_end + 3 : 0), address.substr(at));
 }
 
 /// `text` with `replacement` for the user information of every URL in it, "@" included.
@@ -50,7 +91,7 @@ Result<ParsedUrl> parse_with_libcurl(std::string_view text) {
   const auto code = curl_url_set(parsed.get(), CURLUPART_URL, std::string(trim(text)).c_str(),
                                  CURLU_NON_SUPPORT_SCHEME | CURLU_ALLOW_SPACE);
   if (code != CURLUE_OK) {
-    return fail("invalid URL '{}': {}", hide_credentials(text), curl_url_strerror(code));
+    return fail("invalid URL '{}': {}", hidden_up_to_last_at(text), curl_url_strerror(code));
   }
   return parsed;
 }
@@ -68,7 +109,7 @@ Result<Url> parse_url(std::string_view text) {
           .port = parse_number<std::uint16_t>(part_of(parsed.get(), CURLUPART_PORT, CURLU_NO_DEFAULT_PORT)),
           .path = part_of(parsed.get(), CURLUPART_PATH)};
   if (url.host.empty()) {
-    return fail("invalid URL '{}': it has no host", hide_credentials(text));
+    return fail("invalid URL '{}': it has no host", hidden_up_to_last_at(text));
   }
   return url;
 }
@@ -76,6 +117,34 @@ Result<Url> parse_url(std::string_view text) {
 Result<std::string> get_base_url(std::string_view url) {
   QOB_TRY(const auto parsed, parse_url(url));
   return parsed.origin();
+}
+
+Result<void> check_address(std::string_view address) {
+  if (address.find('@') == std::string_view::npos) {
+    return {};  // libcurl reads a login only before an "@", and what is no address here is refused where it is used.
+  }
+  if (address.find('\0') != std::string_view::npos) {
+    return fail("invalid URL '{}': it holds a NUL character, where libcurl would see it end",
+                hidden_up_to_last_at(address));
+  }
+  QOB_TRY(const auto parsed, parse_with_libcurl(address));
+  // libcurl also takes one slash or three after the scheme, and a "://" further on is no place to look for a login.
+  const auto scheme_and_rest = split_once(address, "://");
+  const auto rest = scheme_and_rest ? scheme_and_rest->second : std::string_view();
+  const bool after_scheme =
+      scheme_and_rest && to_lower(trim_start(scheme_and_rest->first)) == part_of(parsed.get(), CURLUPART_SCHEME);
+  if (!after_scheme || user_information(parsed.get()).value_or("") != credentials_in(rest)) {
+    return fail("cannot tell the login in '{}' from the rest of the address: write it as scheme://user:password@host",
+                hidden_up_to_last_at(address));
+  }
+  const auto after_authority = rest.find_first_of(kAuthorityEnds);
+  if (after_authority != std::string_view::npos && rest.find('@', after_authority) != std::string_view::npos) {
+    return fail(
+        "'{}' has an '@' after its host, where a login cut short would leave the rest of it: in a login, write "
+        "'/', '?', '#' and '@' as %2F, %3F, %23 and %40",
+        hidden_up_to_last_at(address));
+  }
+  return {};
 }
 
 std::string hide_credentials(std::string_view text) {

@@ -37,6 +37,11 @@ Result<Url> parse_url(std::string_view text);
 /// The origin of `url`.
 Result<std::string> get_base_url(std::string_view url);
 
+/// Succeeds when `address` holds no "@", or when libcurl takes it and finds its login, if any, just where
+/// `hide_credentials` and `without_credentials` find it, so that neither can leave a part of it. An address that the
+/// user gives is checked before it is stored, shown or contacted.
+Result<void> check_address(std::string_view address);
+
 /// For log lines and errors: `text` with "***" for the user name and password of every URL in it.
 std::string hide_credentials(std::string_view text);
 

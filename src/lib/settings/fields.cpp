@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "net/addresses.hpp"
 #include "net/url.hpp"
 
 namespace qob {
@@ -28,24 +29,48 @@ bool is_storable(const ListsPerVersion& lists) {
                              [](const auto& entry) { return is_storable(entry.first) && is_storable(entry.second); });
 }
 
+struct AddressField {
+  std::string_view name;
+  std::optional<std::string> Settings::*field;
+};
+
+constexpr AddressField kAddressFields[] = {
+    {"mirror", &Settings::mirror}, {"orvik_mirror", &Settings::orvik_mirror}, {"pypi_mirror", &Settings::pypi_mirror}};
+
+/// A login that the stored form could not leave out would be written with the rest.
+Result<void> check_address_fields(const Settings& settings) {
+  for (const auto& [name, field] : kAddressFields) {
+    if (const auto& address = settings.*field) {
+      QOB_CHECK(check_address(*address).map_error(context("{}", name)));
+    }
+  }
+  return {};
+}
+
 }  // namespace
 
 Result<void> check_storable(const Settings& settings) {
-  return try_each_field(settings, [](std::string_view, const auto& value) -> Result<void> {
+  QOB_CHECK(try_each_field(settings, [](std::string_view, const auto& value) -> Result<void> {
     if (value && !is_storable(*value)) {
       return fail("path contains invalid UTF-8 characters");
     }
     return {};
-  });
+  }));
+  return check_address_fields(settings);
 }
 
 Settings storable_form(Settings settings) {
-  for (auto* address : {&settings.mirror, &settings.orvik_mirror, &settings.pypi_mirror}) {
-    if (*address) {
-      *address = without_credentials(**address);
+  for (const auto& [name, field] : kAddressFields) {
+    if (auto& address = settings.*field) {
+      address = without_credentials(*address);
     }
   }
   return settings;
+}
+
+Result<void> Settings::check_addresses() const {
+  QOB_CHECK(addresses::check_given_addresses());
+  return check_address_fields(*this);
 }
 
 }  // namespace qob

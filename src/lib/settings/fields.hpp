@@ -71,7 +71,8 @@ Result<void> try_each_field(Record& settings, Visit visit) {
   return {};
 }
 
-/// Fails unless every stored text is UTF-8: no form could be read back otherwise.
+/// Fails unless every stored text is UTF-8, since no form could be read back otherwise, and unless the login of each
+/// mirror can be left out.
 Result<void> check_storable(const Settings& settings);
 
 /// What every form in a file holds: the mirrors without their user names and passwords, which no file keeps.

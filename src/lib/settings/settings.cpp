@@ -71,6 +71,7 @@ Result<Settings> Settings::build(const std::optional<Path>& config_path, std::sp
   log::debug("Settings after file load {}", debug_form(settings));
   log::debug("Settings after config load - orvik_features: {}", debug_form(settings.orvik_features));
   apply_cli_overrides(settings, overrides);
+  QOB_CHECK(settings.check_addresses());
   if (!settings.config_file) {
     settings.config_file = config_path;
   }

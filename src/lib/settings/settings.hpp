@@ -83,12 +83,15 @@ struct Settings {
 
   /// The folders and mirrors follow the environment at the time of the call.
   static Settings defaults();
-  /// The defaults, then the file, then the overrides. A missing file is only a warning; one that does not load fails.
+  /// The defaults, then the file, then the overrides. A missing file is only a warning; one that does not load fails,
+  /// and so do the addresses that `check_addresses` refuses.
   static Result<Settings> build(const std::optional<Path>& config_path, std::span<const SettingsOverride> overrides);
 
   /// Whether the field of that name holds its default. False for a map and for a name that is no field.
   [[nodiscard]] bool is_default(std::string_view field_name) const;
 
+  /// Fails for a mirror or a server of the environment whose login could not be kept out of the log and the files.
+  [[nodiscard]] Result<void> check_addresses() const;
   /// Composes the versions, `version_name` and the versions of the per-version lists (NFC), which is how they are
   /// stored and shown, and fails for one that could not become folders and script names even so.
   [[nodiscard]] Result<void> settle_version_names();

@@ -99,7 +99,7 @@ def test_a_reset_keeps_the_installations_file_of_the_start(user):
 @pytest.mark.parametrize("kind", ["orvik", "tools", "pypi"])
 def test_a_custom_mirror_is_offered_before_the_known_ones_and_shown_without_its_login(sandbox, desktop, kind):
     known = sandbox.environment()[f"QOB_{kind.upper()}_MIRRORS"].split(",")
-    with_login = known[0].replace("://", "://me:s3cret@")
+    with_login = known[0].replace("://", "://me:s3 cret@")
     shown = {url: url for url in known}
     assert desktop.invoke(f"get_{kind}_mirror_urls") == {"mirrors": known, "selected": known[0], "shown": shown}
     for selected, mirrors in [
@@ -112,7 +112,10 @@ def test_a_custom_mirror_is_offered_before_the_known_ones_and_shown_without_its_
         offer = desktop.invoke(f"get_{kind}_mirror_urls")
         assert (offer["mirrors"], offer["selected"]) == (mirrors, selected)
     assert offer["shown"] == {with_login: known[0].replace("://", "://***@"), **shown}
-    assert sandbox.requests() == []
+    hidden_badly = known[0].replace("://", ":/me:s3 cret@")
+    assert desktop.error_of(f"set_{kind}_mirror", mirror=hidden_badly).startswith("cannot tell the login in ")
+    assert desktop.invoke(f"get_{kind}_mirror_urls")["selected"] == with_login
+    assert sandbox.requests() == [] and "cret" not in desktop.records()
 
 
 def test_mirrors_are_ranked_by_latency_with_the_unusable_one_last(sandbox, desktop):

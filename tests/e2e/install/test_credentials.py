@@ -1,7 +1,9 @@
 """A login in an address or the netrc file reaches its server and no other, and no file or command line keeps it."""
 
 import base64
+import re
 import shutil
+import urllib.parse
 
 import pytest
 
@@ -39,6 +41,25 @@ def files_with_password(user):
     return found
 
 
+def spellings(secret):
+    """As it was given, and percent-encoded in either case."""
+    encoded = urllib.parse.quote(secret, safe="")
+    return {secret, encoded, re.sub("%[0-9A-F]{2}", lambda code: code[0].lower(), encoded)}
+
+
+def leaks(secret, run, user):
+    """Where the run showed or wrote `secret` in any spelling: its output, or a file under the user's folder."""
+    forms = spellings(secret)
+    found = ["output"] if any(form in run.output for form in forms) else []
+    for path in (path for path in user.root.rglob("*") if path.is_file()):
+        content = path.read_bytes()
+        found += [str(path)] if any(form.encode() in content for form in forms) else []
+    for entry in user.installations():
+        stored = base64.b64decode(entry.get("installationConfig", ""))
+        found += [entry["id"]] if any(form.encode() in stored for form in forms) else []
+    return found
+
+
 def logged_in(sandbox):
     """The kinds of request that the mirror answered for its login."""
     kinds = {"git-upload-pack": "git", TOOLS_MIRROR_PREFIX: "tools", "/pypi/simple": "pip"}
@@ -46,10 +67,16 @@ def logged_in(sandbox):
     return {kind for part, kind in kinds.items() for request in asked if part in request.path}
 
 
-def mirror_options(sandbox, with_login=True):
-    mirror = sandbox.mirror.replace("://", f"://{LOGIN}:{PASSWORD}@") if with_login else sandbox.mirror
-    sandbox.inject("", Password(LOGIN, PASSWORD), host="mirror")
-    return ["--orvik-mirror", mirror, "-m", mirror + TOOLS_MIRROR_PREFIX, "--pypi-mirror", mirror + "/pypi/simple"]
+def mirrors(sandbox, login=LOGIN, password=PASSWORD, with_login=True):
+    """The mirror's addresses for the framework, the tools and pip, which answer only that login."""
+    mirror = sandbox.mirror.replace("://", f"://{login}:{password}@") if with_login else sandbox.mirror
+    sandbox.inject("", Password(login, password), host="mirror")
+    return {"orvik": mirror, "tools": mirror + TOOLS_MIRROR_PREFIX, "pypi": mirror + "/pypi/simple"}
+
+
+def mirror_options(sandbox, **login):
+    given = mirrors(sandbox, **login)
+    return ["--orvik-mirror", given["orvik"], "-m", given["tools"], "--pypi-mirror", given["pypi"]]
 
 
 def make_repair_download(user, sandbox):
@@ -123,3 +150,34 @@ def test_a_default_netrc_login_serves_every_program_but_not_the_usage_data_and_a
     warnings = [line.partition(" - ")[2] for line in run.output.splitlines() if "can be read by other" in line]
     assert len(warnings) == warned
     assert all(line.startswith(f"WARN - {netrc} can be read by other users (mode 0644)") for line in warnings)
+
+
+# Logins that libcurl takes as they are, each with a space, which once ended the part of an address that was hidden.
+# pip sends a password in Latin-1 and libcurl in UTF-8, so only ASCII serves both.
+LOGINS_WITH_SPACES = [("me", "two words"), ("a b", 'p"<>\\^`{|} ;,x')]
+
+
+@pytest.mark.parametrize("login, password", LOGINS_WITH_SPACES)
+def test_a_login_with_a_space_reaches_the_mirror_and_no_line_or_file_of_the_run(user, sandbox, login, password):
+    run = user.qob("-v", "install", "-i", "v5.4.1", *mirror_options(sandbox, login=login, password=password)).check()
+
+    assert logged_in(sandbox) == {"git", "tools", "pip"}
+    assert leaks(password, run, user) == []
+    assert sandbox.mirror.replace("://", "://***@") in run.output
+
+
+def test_the_mirror_lists_of_the_environment_are_parted_only_at_commas(user, sandbox):
+    login, password = LOGINS_WITH_SPACES[0]
+    given = mirrors(sandbox, login=login, password=password)
+    lists = {f"QOB_{kind.upper()}_MIRRORS": f" {address} ," for kind, address in given.items()}
+
+    run = user.qob("install", "-i", "v5.4.1", environment=lists).check()
+    assert logged_in(sandbox) == {"git", "tools", "pip"}
+    assert leaks(password, run, user) == []
+
+    sandbox.forget_requests()
+    two_as_one = {"QOB_PYPI_MIRRORS": f"{sandbox.pypi}/simple {given['pypi']}"}
+    refused = user.qob("install", "-i", "v5.4.2", environment=two_as_one).check(1)
+    assert "QOB_PYPI_MIRRORS, whose addresses are separated by commas: " in refused.output
+    assert "holds a space outside its login" in refused.output
+    assert sandbox.requests(host="mirror") == [] and leaks(password, refused, user) == []

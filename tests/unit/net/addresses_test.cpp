@@ -4,11 +4,15 @@
 #include <gtest/gtest.h>
 
 #include "host/environment.hpp"
+#include "support/results.hpp"
 
 namespace qob {
 namespace {
 
+using testing::AllOf;
 using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::Not;
 using testing::StartsWith;
 
 class Addresses : public testing::Test {
@@ -39,6 +43,22 @@ TEST_F(Addresses, AMirrorListIsTidiedAndNeverEmpty) {
 
   set_environment_variable("QOB_TOOLS_MIRRORS", " , ");
   EXPECT_EQ(addresses::tools_mirrors(), usual);
+}
+
+TEST_F(Addresses, OnlyACommaPartsTwoMirrorsAndAnEntryThatIsNoAddressIsRefused) {
+  set_environment_variable("QOB_TOOLS_MIRRORS", "http://me:two words@a.test/x, http://b.test");
+  EXPECT_THAT(addresses::tools_mirrors(), ElementsAre("http://me:two words@a.test/x", "http://b.test"));
+  EXPECT_OK(addresses::check_given_addresses());
+
+  set_environment_variable("QOB_TOOLS_MIRRORS", "http://a.test/x http://me:ss@b.test");
+  EXPECT_THAT(test::error_of(addresses::check_given_addresses()),
+              AllOf(StartsWith("QOB_TOOLS_MIRRORS, whose addresses are separated by commas: 'http://a.test/x "
+                               "http://***@b.test' holds a space outside its login"),
+                    Not(HasSubstr("ss@"))));
+
+  set_environment_variable("QOB_GITHUB", "http:/me:ss@git.test");
+  EXPECT_THAT(test::error_of(addresses::check_given_addresses()),
+              AllOf(StartsWith("QOB_GITHUB: cannot tell the login in '***@git.test'"), Not(HasSubstr("ss@"))));
 }
 
 }  // namespace

@@ -24,7 +24,8 @@ TEST(Url, CredentialsAreHiddenWhereverAnAddressStands) {
        Cases{{"from https://ada:p@ss@a/x to 'http://token@b'", "from https://***@a/x to 'http://***@b'"},
              {"invalid URL 'https://ada:p/ss@a/x'", "invalid URL 'https://***@a/x'"},
              {"https://a:8443/x@1 https://[::1]/x@1", "https://a:8443/x@1 https://[::1]/x@1"},
-             {"https://a/x@1 or https://b ada@c", "https://a/x@1 or https://b ada@c"}}) {
+             {"invalid URL 'https://ada:p/s s@a/x': no port", "invalid URL 'https://***@a/x': no port"},
+             {"https://a/x@1 or https://b ada@c\nme@d", "https://a/x@1 or https://***@c\nme@d"}}) {
     EXPECT_EQ(hide_credentials(text), shown);
   }
 }
@@ -35,6 +36,27 @@ TEST(Url, CredentialsAreLeftOutOfWhatIsStored) {
              {"https://ada:p/ss@a/x", "https://a/x"},
              {"https://a:8443/x@1 https://[::1]/x@1", "https://a:8443/x@1 https://[::1]/x@1"}}) {
     EXPECT_EQ(without_credentials(text), stored);
+  }
+}
+
+// Each password as libcurl takes it in "https://me:PASSWORD@a/x", or refused. Where libcurl takes one, the masking
+// must find all of it; whatever it refuses must be refused before it is stored or contacted.
+TEST(Url, ALoginIsFoundWhereLibcurlFindsItOrTheAddressIsRefused) {
+  for (const std::string password :
+       {"two words", "a\"b<c>d\\e^f`g{h|i}j", "p\xC3\xA4", "p;x:y,z'", "p[q]", "p%zz", "", " "}) {
+    const std::string url = "https://me:" + password + "@a/x";
+    EXPECT_OK(check_address(url)) << url;
+    EXPECT_EQ(hide_credentials("at " + url + " then"), "at https://***@a/x then") << url;
+    EXPECT_EQ(without_credentials(url), "https://a/x") << url;
+    EXPECT_EQ(login_in(url), (Login{.user = "me", .password = password})) << url;
+  }
+  for (const std::string url :
+       {"https://me:tab\there@a/x", "https://me:p@ss@a/x", "https://me:p/ss@a/x", "https://me:80/ss@a/x",
+        "https://me:p?ss@a/x", "https://me:p#ss@a/x", "https://me:ss@a b", "http:/me:ss@a/x", "http:///me:ss@a/x",
+        "me:ss@a/x", "http:/me:ss@s/://me:ss@s/"}) {
+    const auto checked = check_address(url);
+    EXPECT_FALSE(checked) << url;
+    EXPECT_THAT(test::error_of(checked), testing::Not(testing::HasSubstr("ss@"))) << url;
   }
 }
 
