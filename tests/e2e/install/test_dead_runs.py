@@ -13,7 +13,7 @@ import pytest
 
 from harness import LinuxUser, places, wait_until
 from sandbox import Stall
-from test_process_ends import JOBS, jobs, keepers_of
+from test_process_ends import JOBS, jobs, keepers_of, parent_of
 from test_stops import INSTALL, programs_of_the_run
 
 as_root = pytest.mark.skipif(os.geteuid() != 0, reason="needs root, for a namespace or another user")
@@ -114,6 +114,15 @@ if "QOB_WORK_OF_RUN" in os.environ:
 """
 
 
+def handed_over(mark):
+    """Whether `setsid` has handed the program over and ended, so that it is no longer below the run."""
+    left = jobs(mark)
+    try:
+        return left and all(parent_of(job) not in left for job in left)
+    except OSError:
+        return False  # One ended meanwhile.
+
+
 @pytest.mark.parametrize("ending", ["success", "interrupt"])
 def test_what_a_run_that_ended_by_itself_started_to_outlive_it_is_left_running(user, neighbour, sandbox, ending):
     site = user.root / "site"
@@ -122,7 +131,7 @@ def test_what_a_run_that_ended_by_itself_started_to_outlive_it_is_left_running(u
     started, mark = user.work / "outliving", uuid.uuid4().hex
     variables = {"PYTHONPATH": site, "OUTLIVING_STARTED": started, "OUTLIVING_MARK": mark}
     run = user.start(user.executable, *INSTALL, environment=variables)
-    wait_until(lambda: jobs(mark))
+    wait_until(lambda: handed_over(mark))
     try:
         if ending == "success":
             run.finish().check()

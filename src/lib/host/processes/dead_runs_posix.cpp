@@ -28,8 +28,13 @@ bool has_died(const RunMark& run) {
 class Sweep {
  public:
   explicit Sweep(const RunMark& self) : self_(self), records_(ended_runs_folder()) {
-    if (records_) {
-      ended_ = ended_runs(*records_);
+    // Only a run that had ended before the scans may be found to have left nothing: what a later one leaves, the scans
+    // may have missed.
+    for (const auto& record : records_ ? ended_runs(*records_) : std::set<std::string>()) {
+      const auto run = parse_run_mark(record);
+      if (run && run->pid_namespace == self_.pid_namespace && has_died(*run)) {
+        ended_before_.insert(record);
+      }
     }
   }
 
@@ -56,9 +61,8 @@ class Sweep {
 
   /// Drops the records of runs of this namespace that ended by themselves and left nothing running.
   void forget_runs_that_left_nothing() const {
-    for (const auto& record : ended_) {
-      const auto run = parse_run_mark(record);
-      if (run && run->pid_namespace == self_.pid_namespace && !carried_.contains(record) && has_died(*run)) {
+    for (const auto& record : ended_before_) {
+      if (!carried_.contains(record)) {
         forget_ended_run(*records_, record);
       }
     }
@@ -69,7 +73,9 @@ class Sweep {
   /// itself meant what it left to run on.
   bool is_left_by_dead_run(const std::string& mark) const {
     const auto run = parse_run_mark(mark);
-    return run && run->pid_namespace == self_.pid_namespace && has_died(*run) && !ended_.contains(mark);
+    // Asked once the run is known to have died, since it says that it ends before it does.
+    return run && run->pid_namespace == self_.pid_namespace && has_died(*run) &&
+           !(records_ && has_ended_run(*records_, run->text()));
   }
 
   /// A child of a run's own work that stopped as its run died, before its program started, when it carried no mark
@@ -89,7 +95,7 @@ class Sweep {
 
   const RunMark& self_;
   std::optional<Path> records_;
-  std::set<std::string> ended_;
+  std::set<std::string> ended_before_;
   /// The marks that living processes carry.
   std::set<std::string> carried_;
   /// Found once, and not again: one that cannot be stopped is not waited for twice.

@@ -50,6 +50,10 @@ std::set<std::string> ended_runs(const Path& folder) {
   return marks;
 }
 
+bool has_ended_run(const Path& folder, const std::string& mark) {
+  return is_file(folder / mark);
+}
+
 void forget_ended_run(const Path& folder, const std::string& mark) {
   (void)remove_file(folder / mark);
 }

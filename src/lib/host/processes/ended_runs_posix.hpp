@@ -20,6 +20,9 @@ std::optional<Path> ended_runs_folder();
 /// The marks of the runs in the folder's records.
 std::set<std::string> ended_runs(const Path& folder);
 
+/// Whether the folder holds the record of the run.
+bool has_ended_run(const Path& folder, const std::string& mark);
+
 /// Drops the record of a run.
 void forget_ended_run(const Path& folder, const std::string& mark);
 
