@@ -50,5 +50,5 @@ def test_no_session_opens_after_an_opt_out(sandbox, user, stored, environment):
     user.app_settings.write_text(stored)
     with Desktop(user, environment=environment) as desktop:
         desktop.error_of("fix_installation", id="unknown")
-    assert "not tracking this install" in desktop.records()
+    desktop.wait_for_record("not tracking this install")
     assert sandbox.telemetry() == []

@@ -56,7 +56,7 @@ def test_a_version_whose_file_cannot_be_had_is_left_out(sandbox, desktop, kind, 
     desktop.invoke("set_versions", versions=["v5.4.1", "v0.0", "master"])
     listed = [(entry["version"], names(entry[kind])[0]) for entry in desktop.invoke(command)]
     assert listed == [("v5.4.1", first), ("master", first)]
-    assert "for version v0.0." in desktop.records()
+    desktop.wait_for_record("for version v0.0.")
 
     sandbox.inject(".json", Status(500))
     assert desktop.error_of(command).startswith(nothing)

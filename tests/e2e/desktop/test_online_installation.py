@@ -175,7 +175,7 @@ def test_the_window_refuses_a_place_whose_checkout_would_be_longer_than_the_host
     desktop.invoke("set_versions", versions=["v5.4.1"])
 
     assert desktop.error_of("start_installation") == "Installation path not available"
-    assert "qev-orvik: File name too long" in desktop.records()
+    desktop.wait_for_record("qev-orvik: File name too long")
     assert not desktop.invoke("is_installing") and settings_files(desktop.user) == []
 
 

@@ -46,7 +46,7 @@ def test_a_damaged_store_gives_the_defaults_and_is_kept_when_a_preference_change
             "usage_statistics": True,
         }
         desktop.invoke("save_app_settings", firstRun=False, skipWelcome=False, usageStatistics=True)
-    assert f"Starting {user.app_settings} anew; the old file is kept as {backup}, because" in desktop.records()
+    desktop.wait_for_record(f"Starting {user.app_settings} anew; the old file is kept as {backup}, because")
     assert backup.read_text() == damaged
     assert json.loads(user.app_settings.read_text()) == {
         "first_run": False,

@@ -102,6 +102,11 @@ class Desktop:
         """What would be in the log file."""
         return self._process.stderr()
 
+    def wait_for_record(self, text):
+        """Until a record that holds `text` has come, which may be after the reply to a command that logged it: the
+        records come through standard error, the replies through standard output."""
+        wait_until(lambda: text in self.records(), self.records)
+
     def wait_for_event(self, event, condition=lambda payload: True, /, **fields):
         """The first payload of `event` that has these fields and meets the condition."""
 

@@ -115,10 +115,10 @@ if "QOB_WORK_OF_RUN" in os.environ:
 
 
 def handed_over(mark):
-    """Whether `setsid` has handed the program over and ended, so that it is no longer below the run."""
+    """Whether the program runs, and `setsid` has handed it over and ended, so that it is no longer below the run."""
     left = jobs(mark)
     try:
-        return left and all(parent_of(job) not in left for job in left)
+        return [line.startswith("sleep ") and parent_of(job) not in left for job, line in left.items()] == [True]
     except OSError:
         return False  # One ended meanwhile.
 
