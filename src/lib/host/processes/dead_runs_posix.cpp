@@ -27,16 +27,7 @@ bool has_died(const RunMark& run) {
 /// What one sweep learns of the processes of this user and of the runs that they belong to.
 class Sweep {
  public:
-  explicit Sweep(const RunMark& self) : self_(self), records_(ended_runs_folder()) {
-    // Only a run that had ended before the scans may be found to have left nothing: what a later one leaves, the scans
-    // may have missed.
-    for (const auto& record : records_ ? ended_runs(*records_) : std::set<std::string>()) {
-      const auto run = parse_run_mark(record);
-      if (run && run->pid_namespace == self_.pid_namespace && has_died(*run)) {
-        ended_before_.insert(record);
-      }
-    }
-  }
+  explicit Sweep(const RunMark& self) : self_(self), records_(ended_runs_folder()) {}
 
   /// Adds the processes that are a dead run's own work and not yet found; returns whether there were new ones.
   bool add_left_by_dead_runs(ProcessesToEnd& left) {
@@ -46,9 +37,6 @@ class Sweep {
         continue;
       }
       const auto mark = starting_variable_of(id, kRunMark);
-      if (mark) {
-        carried_.insert(*mark);
-      }
       if (!is_this_run(id, entry) && ((mark && is_left_by_dead_run(*mark)) || is_stranded_start(id, entry)) &&
           is_of_this_user(id)) {
         found_.emplace(id, entry.started);
@@ -57,15 +45,6 @@ class Sweep {
       }
     }
     return found;
-  }
-
-  /// Drops the records of runs of this namespace that ended by themselves and left nothing running.
-  void forget_runs_that_left_nothing() const {
-    for (const auto& record : ended_before_) {
-      if (!carried_.contains(record)) {
-        forget_ended_run(*records_, record);
-      }
-    }
   }
 
  private:
@@ -95,9 +74,6 @@ class Sweep {
 
   const RunMark& self_;
   std::optional<Path> records_;
-  std::set<std::string> ended_before_;
-  /// The marks that living processes carry.
-  std::set<std::string> carried_;
   /// Found once, and not again: one that cannot be stopped is not waited for twice.
   std::set<std::pair<pid_t, std::uint64_t>> found_;
 };
@@ -116,7 +92,6 @@ void end_what_dead_runs_left() {
     stop_processes(left);
   }
   kill_processes(left);
-  sweep.forget_runs_that_left_nothing();
 }
 
 }  // namespace qob

@@ -42,20 +42,8 @@ std::optional<Path> ended_runs_folder() {
   return is_this_users_alone(folder) ? std::optional(std::move(folder)) : std::nullopt;
 }
 
-std::set<std::string> ended_runs(const Path& folder) {
-  std::set<std::string> marks;
-  for (auto& entry : list_directory(folder).value_or(std::vector<DirectoryEntry>())) {
-    marks.insert(std::move(entry.name));
-  }
-  return marks;
-}
-
 bool has_ended_run(const Path& folder, const std::string& mark) {
   return is_file(folder / mark);
-}
-
-void forget_ended_run(const Path& folder, const std::string& mark) {
-  (void)remove_file(folder / mark);
 }
 
 }  // namespace qob::posix
