@@ -62,10 +62,15 @@ def started(user, sandbox, moment, **options):
     return run, mark
 
 
+def started_at(process):
+    return int((Path("/proc") / str(process) / "stat").read_text().rpartition(")")[2].split()[19])
+
+
 def kill_keeper(run):
-    [keeper] = keepers_of(run)
+    # The first child of all: a child that has not yet become its program may be beside it.
+    keeper = min(keepers_of(run), key=started_at)
     os.kill(keeper, signal.SIGKILL)
-    wait_until(lambda: keepers_of(run) == [])
+    wait_until(lambda: keeper not in keepers_of(run))
 
 
 def the_same_command_leaves_nothing_of(user, sandbox, mark):
