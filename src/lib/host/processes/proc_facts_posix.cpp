@@ -103,11 +103,6 @@ std::optional<std::uint64_t> start_of(pid_t process) {
   return entry && !entry->ended ? std::optional(entry->started) : std::nullopt;
 }
 
-std::optional<pid_t> parent_of(pid_t process) {
-  const auto entry = read_proc_stat(process);
-  return entry && !entry->ended ? std::optional(entry->parent) : std::nullopt;
-}
-
 std::optional<std::string> name_of(pid_t process) {
   auto entry = read_proc_stat(process);
   return entry && !entry->ended ? std::optional(std::move(entry->name)) : std::nullopt;

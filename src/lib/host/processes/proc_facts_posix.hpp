@@ -29,9 +29,6 @@ std::map<pid_t, ProcStat> process_table();
 /// Ticks after boot; absent for a process that is gone.
 std::optional<std::uint64_t> start_of(pid_t process);
 
-/// Absent for a process that is gone.
-std::optional<pid_t> parent_of(pid_t process);
-
 /// The name that the process gave itself or that its program gave it; absent for a process that is gone.
 std::optional<std::string> name_of(pid_t process);
 

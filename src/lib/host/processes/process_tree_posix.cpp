@@ -72,16 +72,6 @@ void stop(ProcessesToEnd& ending, bool with_descendants) {
 
 }  // namespace
 
-ProcessesToEnd living_processes() {
-  ProcessesToEnd processes;
-  for (const auto& [id, entry] : process_table()) {
-    if (!entry.ended) {
-      processes.emplace(id, entry.started);
-    }
-  }
-  return processes;
-}
-
 bool signal_process(pid_t process, std::uint64_t started, int signal) {
   // Called directly: the C library's own declarations of these two lack C linkage in some versions.
   const auto handle = static_cast<int>(::syscall(SYS_pidfd_open, process, 0));

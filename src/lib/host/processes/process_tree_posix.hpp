@@ -14,9 +14,6 @@ namespace qob::posix {
 /// Each process with the moment that it started, which tells it apart from a later one with the same id.
 using ProcessesToEnd = std::map<pid_t, std::uint64_t>;
 
-/// Every process that has not ended, with the moment that it started.
-ProcessesToEnd living_processes();
-
 /// Sends the signal to the process if it is still the one that started at `started`. False when it is gone, or not
 /// this process's to signal.
 bool signal_process(pid_t process, std::uint64_t started, int signal);
