@@ -7,8 +7,10 @@ import signal
 import subprocess
 import threading
 from dataclasses import dataclass
+from pathlib import Path
 
 from .waiting import PATIENCE, wait_until
+from .wine_prefix import is_stillborn
 
 # As `input`: keeps standard input open, for `send`.
 CONVERSATION = object()
@@ -62,6 +64,9 @@ class Process:
             start_new_session=session,
         )
         self.pid = self._child.pid
+        self._pipe_names = [
+            os.readlink(f"/proc/self/fd/{stream.fileno()}") for stream in (self._child.stdout, self._child.stderr)
+        ]
         self._pipes = [Pipe(self._child.stdout), Pipe(self._child.stderr)]
         if isinstance(input, str):
             self.send(input)
@@ -118,8 +123,22 @@ class Process:
         finally:
             # pytest shows this for the tests that fail.
             print(f"$ {self._command}\n{self.output()}[exit code {self._child.returncode}]")
-        assert not self._is_writing(), "something that the program started still holds its output open"
+        assert not self._is_writing(), f"these still hold the program's output open:\n{self._writers()}"
         return Outcome(self._child.returncode, *(pipe.text() for pipe in self._pipes))
 
     def _is_writing(self):
         return any(pipe.is_alive() for pipe in self._pipes)
+
+    def _writers(self):
+        """The other processes that hold the program's output pipes, each with its command line."""
+        lines = []
+        for folder in Path("/proc").iterdir():
+            if not folder.name.isdigit() or int(folder.name) == os.getpid():
+                continue
+            with contextlib.suppress(OSError):  # Ended meanwhile.
+                if any(os.readlink(entry) in self._pipe_names for entry in (folder / "fd").iterdir()):
+                    command = (folder / "cmdline").read_bytes().replace(b"\0", b" ").decode(errors="replace")
+                    lines.append(
+                        f"{folder.name}: {command}{' (born dead under Wine)' if is_stillborn(folder.name) else ''}"
+                    )
+        return "\n".join(lines)
