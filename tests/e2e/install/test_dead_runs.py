@@ -1,6 +1,7 @@
 """What a run ends of the runs that died before it, and what it leaves to others: runs that live, in another PID
 namespace or with another binary, other users' runs, runs that ended by themselves and the user's own programs."""
 
+import contextlib
 import os
 import shutil
 import signal
@@ -149,30 +150,72 @@ def test_what_a_run_that_ended_by_itself_started_to_outlive_it_is_left_running(u
             os.kill(job, signal.SIGKILL)
 
 
-def a_dead_run():
-    """The mark of a run of this namespace that has ended."""
-    ended = subprocess.Popen(["true"])
-    started = Path(f"/proc/{ended.pid}/stat").read_text().rpartition(")")[2].split()[19]
-    ended.wait()
-    return f"{os.stat('/proc/self/ns/pid').st_ino}:{ended.pid}:{started}"
+# The first program of a PID namespace of the test's own, where the sweeps of the tests beside it end nothing, since a
+# mark names the namespace of its run. It starts the command under the mark of a dead run of that namespace, one that
+# no process there has the id of, and stays, since the namespace ends with it. (nsenter would stop when its child
+# stops, and so never see the child end after a sweep has stopped it.)
+UNDER_A_DEAD_RUN = 'QOB_WORK_OF_RUN="$(stat -Lc %i /proc/self/ns/pid):99999:1" "$@" & exec sleep 600'
 
 
+class DeadRunsWork:
+    """A command started as a dead run's work in a namespace of its own."""
+
+    def __init__(self, user, *command):
+        namespace = ("unshare", "-pf", "--mount-proc", "--kill-child")
+        self.starter = user.start(*namespace, "sh", "-c", UNDER_A_DEAD_RUN, "sh", *command)
+        self._first = wait_until(lambda: next(children_of(self.starter.pid), None))
+        self.process = wait_until(lambda: next(children_of(self._first), None))
+
+    def beside(self, *command):
+        """The command, to be run in the same namespace."""
+        return ("nsenter", f"--target={self._first}", "--pid", "--mount", *command)
+
+    def has_ended(self):
+        try:
+            return Path(f"/proc/{self.process}/stat").read_text().rpartition(")")[2].split()[0] in "ZX"
+        except OSError:
+            return True
+
+
+def children_of(process):
+    for folder in Path("/proc").iterdir():
+        with contextlib.suppress(OSError, ValueError):  # Ended meanwhile, or no process.
+            if parent_of(folder.name) == process:
+                yield int(folder.name)
+
+
+@as_root
 def test_the_users_command_under_the_mark_of_a_dead_run_outlives_what_ends_that_run(user):
     user.qob("install", "-n", "true").check()
     mark = uuid.uuid4().hex
-    run = user.start(
-        user.executable, "run", JOBS.format(mark) + "; wait", environment={"QOB_WORK_OF_RUN": a_dead_run()}
-    )
-    run.wait_for("started")
+    work = DeadRunsWork(user, user.executable, "run", JOBS.format(mark) + "; wait")
+    work.starter.wait_for("started")
     try:
-        user.qob("remove", "v5.4.1").check()
+        user.run(*work.beside(user.executable, "remove", "v5.4.1")).check()
 
         # That qob is the dead run's work; what it started for the user is not.
-        assert run.end_code() == -signal.SIGKILL
+        assert work.has_ended()
         assert len(jobs(mark)) == 2
     finally:
         for job in jobs(mark):
             os.kill(job, signal.SIGKILL)
+
+
+# Starts itself again and again, as a script starts its commands: in each start there is a moment when the new
+# program has no environment yet.
+STARTS_ITSELF = '#!/bin/sh\nexec "$0"\n'
+
+
+@as_root
+def test_a_dead_runs_program_is_ended_even_in_the_moment_that_it_starts_another(user):
+    again = user.work / "again"
+    again.write_text(STARTS_ITSELF)
+    again.chmod(0o755)
+    for _ in range(40):
+        work = DeadRunsWork(user, again)
+        user.run(*work.beside(user.executable, "remove", "v5.4.1")).check(1)
+        assert work.has_ended()
+        work.starter.kill()
 
 
 @pytest.mark.parametrize("binary", ["another copy", "replaced in place"])

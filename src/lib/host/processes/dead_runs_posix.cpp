@@ -1,8 +1,10 @@
 #include <unistd.h>
 
+#include <chrono>
 #include <optional>
 #include <set>
 #include <string>
+#include <thread>
 #include <utility>
 
 #include "host/processes/dead_runs.hpp"
@@ -14,6 +16,12 @@ namespace qob {
 namespace {
 
 using namespace posix;
+using namespace std::chrono_literals;
+
+/// How long a sweep looks again at processes whose environment read empty. A process shows none only for a moment, as
+/// it starts another program or exits, but on a busy machine it may wait for the processor inside that moment. The
+/// rare program that was started with an empty environment costs a sweep this much.
+constexpr auto kPatienceWithoutEnvironment = 1s;
 
 /// This process and its keeper carry the mark of whatever run started this one, if any, and its children this run's.
 bool is_this_run(pid_t process, const ProcStat& entry) {
@@ -32,13 +40,18 @@ class Sweep {
   /// Adds the processes that are a dead run's own work and not yet found; returns whether there were new ones.
   bool add_left_by_dead_runs(ProcessesToEnd& left) {
     bool found = false;
+    met_one_without_environment_ = false;
     for (const auto& [id, entry] : process_table()) {
-      if (entry.ended || found_.contains({id, entry.started})) {
+      if (entry.ended || found_.contains({id, entry.started}) || is_this_run(id, entry)) {
         continue;
       }
-      const auto mark = starting_variable_of(id, kRunMark);
-      if (!is_this_run(id, entry) && ((mark && is_left_by_dead_run(*mark)) || is_stranded_start(id, entry)) &&
-          is_of_this_user(id)) {
+      const auto environment = starting_environment_of(id);
+      if (environment && environment->empty() && !entry.kernel_thread && is_of_this_user(id)) {
+        met_one_without_environment_ = true;  // Its mark, if it has one, is not to be seen yet.
+        continue;
+      }
+      const auto mark = environment ? variable_in(*environment, kRunMark) : std::nullopt;
+      if (((mark && is_left_by_dead_run(*mark)) || is_stranded_start(id, entry)) && is_of_this_user(id)) {
         found_.emplace(id, entry.started);
         left.emplace(id, entry.started);
         found = true;
@@ -46,6 +59,9 @@ class Sweep {
     }
     return found;
   }
+
+  /// Whether the last scan met a process of this user whose environment read empty, and so could not judge it.
+  [[nodiscard]] bool met_one_without_environment() const { return met_one_without_environment_; }
 
  private:
   /// A run of another namespace is known only by an id that means another process here, or none. A run that ended by
@@ -76,6 +92,7 @@ class Sweep {
   std::optional<Path> records_;
   /// Found once, and not again: one that cannot be stopped is not waited for twice.
   std::set<std::pair<pid_t, std::uint64_t>> found_;
+  bool met_one_without_environment_ = false;
 };
 
 }  // namespace
@@ -87,9 +104,17 @@ void end_what_dead_runs_left() {
   }
   Sweep sweep(*self);
   ProcessesToEnd left;
-  // Stopped first, so that none can start another unseen, and found again until no new one appears.
-  while (sweep.add_left_by_dead_runs(left)) {
-    stop_processes(left);
+  // Stopped first, so that none can start another unseen, and found again until no new one appears and none is
+  // caught without its environment.
+  const auto deadline = std::chrono::steady_clock::now() + kPatienceWithoutEnvironment;
+  while (true) {
+    if (sweep.add_left_by_dead_runs(left)) {
+      stop_processes(left);
+    } else if (sweep.met_one_without_environment() && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(1ms);
+    } else {
+      break;
+    }
   }
   kill_processes(left);
 }

@@ -36,6 +36,9 @@ std::optional<std::string> read_proc_file(const Path& file) {
   return count == 0 ? std::optional(std::move(text)) : std::nullopt;
 }
 
+/// The flag of /proc/ID/stat that marks a thread of the kernel, which has no program and never a mark.
+constexpr unsigned long kKernelThread = 0x00200000;
+
 bool is_number(std::string_view text) {
   return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
 }
@@ -76,11 +79,16 @@ std::optional<ProcStat> read_proc_stat(pid_t process) {
   entry.name = text->substr(name_start + 1, name_end - name_start - 1);
   fields >> state >> entry.parent;
   std::string skipped;
-  for (int field = 5; field < 22 && fields >> skipped; ++field) {
+  for (int field = 5; field < 9 && fields >> skipped; ++field) {
+  }
+  unsigned long flags = 0;
+  fields >> flags;
+  for (int field = 10; field < 22 && fields >> skipped; ++field) {
   }
   fields >> entry.started;
   entry.ended = state == 'Z' || state == 'X';
   entry.stopped = state == 'T' || state == 't';
+  entry.kernel_thread = (flags & kKernelThread) != 0;
   return fields ? std::optional(entry) : std::nullopt;
 }
 
@@ -120,13 +128,13 @@ std::optional<std::uint64_t> pid_namespace_of(pid_t process) {
   return facts.st_ino;
 }
 
-std::optional<std::string> starting_variable_of(pid_t process, const std::string& name) {
-  const auto environment = read_proc_file(proc_of(process) / "environ");
-  if (!environment) {
-    return std::nullopt;
-  }
-  const std::string prefix = name + "=";
-  for (std::string_view rest = *environment; !rest.empty();) {
+std::optional<std::string> starting_environment_of(pid_t process) {
+  return read_proc_file(proc_of(process) / "environ");
+}
+
+std::optional<std::string> variable_in(std::string_view environment, std::string_view name) {
+  const std::string prefix = std::string(name) + "=";
+  for (std::string_view rest = environment; !rest.empty();) {
     const auto variable = rest.substr(0, rest.find('\0'));
     if (variable.starts_with(prefix)) {
       return std::string(variable.substr(prefix.size()));

@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // What /proc tells of a process, for the files of this folder that end processes.
@@ -19,6 +20,7 @@ struct ProcStat {
   std::uint64_t started = 0;
   bool ended = false;
   bool stopped = false;
+  bool kernel_thread = false;
 };
 
 std::optional<ProcStat> read_proc_stat(pid_t process);
@@ -38,9 +40,13 @@ bool is_of_this_user(pid_t process);
 /// The PID namespace that the process is in; absent when it is gone or not this user's to see.
 std::optional<std::uint64_t> pid_namespace_of(pid_t process);
 
-/// The value of a variable in the environment that the process's program started with; absent when it has none, or
-/// when the environment is not this user's to read.
-std::optional<std::string> starting_variable_of(pid_t process, const std::string& name);
+/// The environment that the process's program started with, each variable ended by a NUL; absent when it is not this
+/// user's to read. It reads empty for a moment as the process starts another program, from the end of the old one in
+/// execve until the new one has its environment in place, and as the process exits.
+std::optional<std::string> starting_environment_of(pid_t process);
+
+/// The value of a variable in such an environment.
+std::optional<std::string> variable_in(std::string_view environment, std::string_view name);
 
 /// What the process holds open from descriptor 3 on, as /proc names it, such as "pipe:[4711]".
 std::vector<std::string> held_beyond_standard_streams(pid_t process);
