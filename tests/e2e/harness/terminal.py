@@ -2,6 +2,7 @@
 
 import contextlib
 import os
+import select
 import signal
 import termios
 
@@ -70,7 +71,7 @@ class Terminal:
 
     def finish(self):
         """Waits for the end and returns the exit code, negative for a signal."""
-        self.wait_until(lambda: self._ended, "the program did not end")
+        self.wait_until(lambda: self._ended, "the program, or something that it started, still holds the terminal")
         self._child.wait()
         print(self.transcript())
         return self._child.exitstatus if self._child.signalstatus is None else -self._child.signalstatus
@@ -88,15 +89,18 @@ class Terminal:
         self._child.close(force=True)
 
     def _read(self):
-        try:
-            while not self._ended:
-                piece = self._child.read_nonblocking(65536, timeout=0)
-                self.raw_output += piece
-                self._stream.feed(piece)
-        except pexpect.TIMEOUT:
-            pass
-        except pexpect.EOF:
-            self._ended = True
+        """Takes what has arrived. The program has ended once nothing holds the terminal's other end any more: only
+        then is all that was written sure to have come through the kernel, which pexpect's reading does not wait for.
+        """
+        end = self._child.child_fd
+        while not self._ended and select.select([end], [], [], 0)[0]:
+            try:
+                piece = os.read(end, 65536)
+            except OSError:  # EIO: all is read, and nothing holds the other end.
+                piece = b""
+            self._ended = not piece
+            self.raw_output += piece
+            self._stream.feed(piece)
 
     def _text_of(self, lines):
         columns = range(self._screen.columns)
