@@ -51,10 +51,14 @@ void record(const Text& program, const Words& arguments, const Text& script) {
 
   LARGE_INTEGER now;
   QueryPerformanceCounter(&now);
-  const Text name = std::to_wstring(now.QuadPart) + L"." + std::to_wstring(GetCurrentProcessId());
-  if (FILE* file = _wfopen((folder + (L"\\" + name)).c_str(), L"wb")) {
-    std::fwrite(content.data(), sizeof(wchar_t), content.size(), file);
-    std::fclose(file);
+  const Text path = folder + (L"\\" + std::to_wstring(now.QuadPart) + L"." + std::to_wstring(GetCurrentProcessId()));
+  // Written whole under another name first, since the tests read the folder while the calls are made.
+  const Text unfinished = path + L".part";
+  if (FILE* file = _wfopen(unfinished.c_str(), L"wb")) {
+    const bool written = std::fwrite(content.data(), sizeof(wchar_t), content.size(), file) == content.size();
+    if (std::fclose(file) == 0 && written) {
+      MoveFileW(unfinished.c_str(), path.c_str());
+    }
   }
 }
 

@@ -129,16 +129,20 @@ class Process:
     def _is_writing(self):
         return any(pipe.is_alive() for pipe in self._pipes)
 
-    def _writers(self):
-        """The other processes that hold the program's output pipes, each with its command line."""
-        lines = []
+    def writers(self):
+        """The other processes that hold the program's output pipes, by their ids, with their command lines."""
+        found = {}
         for folder in Path("/proc").iterdir():
             if not folder.name.isdigit() or int(folder.name) == os.getpid():
                 continue
             with contextlib.suppress(OSError):  # Ended meanwhile.
                 if any(os.readlink(entry) in self._pipe_names for entry in (folder / "fd").iterdir()):
                     command = (folder / "cmdline").read_bytes().replace(b"\0", b" ").decode(errors="replace")
-                    lines.append(
-                        f"{folder.name}: {command}{' (born dead under Wine)' if is_stillborn(folder.name) else ''}"
-                    )
-        return "\n".join(lines)
+                    found[int(folder.name)] = command
+        return found
+
+    def _writers(self):
+        return "\n".join(
+            f"{process}: {command}{' (born dead under Wine)' if is_stillborn(process) else ''}"
+            for process, command in self.writers().items()
+        )

@@ -53,7 +53,8 @@ class StandIns:
     def calls(self, name=None):
         """Oldest first; without a name, those of every stand-in."""
         calls = []
-        for file in sorted(self._records.iterdir(), key=lambda file: int(file.stem)):
+        finished = (file for file in self._records.iterdir() if file.suffix != ".part")
+        for file in sorted(finished, key=lambda file: int(file.stem)):
             program, *arguments, script = file.read_bytes().decode("utf-16-le").split("\0")
             calls.append(Call(PureWindowsPath(program), arguments, script))
         return [call for call in calls if name in (None, call.program.name)]

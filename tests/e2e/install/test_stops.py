@@ -83,8 +83,9 @@ def test_an_ending_takes_the_children_of_the_children_along(any_user, ending):
         holder.signal(signal.SIGINT if any_user.is_windows else signal.SIGTERM)
 
     try:
-        # An interrupt waits for them; a killed program cannot.
-        left = lambda: living("cmdline", marker.name)  # noqa: E731
+        # An interrupt waits for them; a killed program cannot. What still holds its output counts too: a console host
+        # of one of them carries no marker.
+        left = lambda: {**living("cmdline", marker.name), **holder.writers()}  # noqa: E731
         if ending == "interrupt":
             holder.finish()
             assert left() == {}
