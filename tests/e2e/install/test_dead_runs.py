@@ -44,11 +44,16 @@ def nobody(sandbox):
         shutil.rmtree(root)
 
 
-def is_stopped(process):
+def state_of(process):
+    """As /proc shows it, such as "T" for stopped and "Z" for ended; None once the process is gone."""
     try:
-        return Path(f"/proc/{process}/stat").read_text().rpartition(")")[2].split()[0] == "T"
+        return Path(f"/proc/{process}/stat").read_text().rpartition(")")[2].split()[0]
     except OSError:
-        return False  # Ended meanwhile.
+        return None
+
+
+def is_stopped(process):
+    return state_of(process) == "T"
 
 
 def stalled_once(user, sandbox, path, *command):
@@ -171,10 +176,7 @@ class DeadRunsWork:
         return ("nsenter", f"--target={self._first}", "--pid", "--mount", *command)
 
     def has_ended(self):
-        try:
-            return Path(f"/proc/{self.process}/stat").read_text().rpartition(")")[2].split()[0] in "ZX"
-        except OSError:
-            return True
+        return state_of(self.process) in (None, "Z", "X")
 
 
 def children_of(process):
