@@ -72,7 +72,7 @@ int hold_descendants(const Path& marker, int depth, bool first) {
   return wait_until([&] { return !exists(marker); }, std::chrono::minutes(10)) ? 0 : 1;
 }
 
-/// Starts children that wait for `marker` to go, one after another, until it is killed. Under a busy Wine a start now
+/// Starts children that wait for `marker` to go, one after another, until it is killed. Under Wine a start now
 /// and then fails, and only moves on to the next: whatever of it runs all the same is still found by the tests.
 [[noreturn]] void start_children_for_ever(const Path& marker) {
   std::vector<ChildHandle> children;

@@ -259,8 +259,9 @@ Result<std::intptr_t> native::start_process(const Command& command, const Launch
     job = nullptr;
     born = create(nullptr, child);
   } else if (!born) {
-    // Born suspended, a child that was lost at its birth never ran, as a busy Wine now and then loses one
-    // (ERROR_INTERNAL_ERROR). It gets one more try, in its job all the same: without it, it would outlive this process.
+    // Born suspended, a child that was lost at its birth never ran, as a Wine without its preloader now and then
+    // loses one (ERROR_INTERNAL_ERROR). It gets one more try, in its job all the same: without it, it would outlive
+    // this process.
     born = create(job, child);
   }
   if (!born) {
