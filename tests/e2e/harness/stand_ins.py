@@ -89,7 +89,7 @@ class WebViewRuntime:
         user.environment.update(STAND_IN_WEB_VIEW=self._notes, STAND_IN_PAGE=self._page)
         if screen:
             user.run("reg", "add", "HKCU\\Software\\Wine\\Drivers", "/v", "Graphics", "/d", "null", "/f").check()
-            # Else the first program with a window would start Wine's desktop, which would keep its output open.
+            # Else the first program with a window would start Wine's desktop, which could keep its output open.
             user.start(user.probe_executable("screen_windows")).wait_for("ready")
 
     def install(self, version="120.0.2210.91", root="HKLM", channel=STABLE):
