@@ -3,12 +3,20 @@
 // first file called HELD_REMOVAL, or the renaming of the first file or folder called HELD_RENAMING. The process that is
 // held writes its id into the new file HELD_MARK first, and goes on once the test empties that file. So a test can end
 // qob, or run another beside it, at a moment that is otherwise over too soon to be met.
+//
+// Two more holds have marks of their own, so that one run can be held at both, and let go within a fraction of a
+// millisecond, since a test may race the clock's tick between them: the first listing of the processes in /proc
+// (HELD_PROCESS_LISTING names its mark), and the first handle opened on the process HELD_HANDLE_ON (its mark is
+// HELD_HANDLE_MARK).
 
+#include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -19,16 +27,31 @@ namespace {
 using Execve = int (*)(const char*, char* const[], char* const[]);
 using Unlink = int (*)(const char*);
 using Rename = int (*)(const char*, const char*);
+using Opendir = DIR* (*)(const char*);
+using Open = int (*)(const char*, int, ...);
+using Openat = int (*)(int, const char*, int, ...);
+using Syscall = long (*)(long, ...);
+using PidfdOpen = int (*)(pid_t, unsigned int);
 
 // Looked up before any fork: between a fork and its program, a child of a process with threads may only make the calls
 // that a signal handler may make.
 Execve real_execve = nullptr;
 Unlink real_unlink = nullptr;
 Rename real_rename = nullptr;
+Opendir real_opendir = nullptr;
+Open real_open = nullptr;
+Open real_open64 = nullptr;
+Openat real_openat = nullptr;
+Openat real_openat64 = nullptr;
+Syscall real_syscall = nullptr;
+PidfdOpen real_pidfd_open = nullptr;
 const char* held_program = nullptr;
 const char* held_removal = nullptr;
 const char* held_renaming = nullptr;
 const char* mark = nullptr;
+const char* listing_mark = nullptr;
+long held_handle_on = 0;
+const char* handle_mark = nullptr;
 
 __attribute__((constructor)) void look_up() {
   real_execve = reinterpret_cast<Execve>(dlsym(RTLD_NEXT, "execve"));
@@ -38,6 +61,17 @@ __attribute__((constructor)) void look_up() {
   held_removal = std::getenv("HELD_REMOVAL");
   held_renaming = std::getenv("HELD_RENAMING");
   mark = std::getenv("HELD_MARK");
+  real_opendir = reinterpret_cast<Opendir>(dlsym(RTLD_NEXT, "opendir"));
+  real_open = reinterpret_cast<Open>(dlsym(RTLD_NEXT, "open"));
+  real_open64 = reinterpret_cast<Open>(dlsym(RTLD_NEXT, "open64"));
+  real_openat = reinterpret_cast<Openat>(dlsym(RTLD_NEXT, "openat"));
+  real_openat64 = reinterpret_cast<Openat>(dlsym(RTLD_NEXT, "openat64"));
+  real_syscall = reinterpret_cast<Syscall>(dlsym(RTLD_NEXT, "syscall"));
+  real_pidfd_open = reinterpret_cast<PidfdOpen>(dlsym(RTLD_NEXT, "pidfd_open"));
+  listing_mark = std::getenv("HELD_PROCESS_LISTING");
+  const char* handle_on = std::getenv("HELD_HANDLE_ON");
+  held_handle_on = handle_on ? std::atol(handle_on) : 0;
+  handle_mark = std::getenv("HELD_HANDLE_MARK");
 }
 
 bool is_named(const char* path, const char* name) {
@@ -45,9 +79,9 @@ bool is_named(const char* path, const char* name) {
   return name && std::strcmp(slash ? slash + 1 : path, name) == 0;
 }
 
-/// Holds the first call that comes here, and lets every later one go by.
-void hold_the_first() {
-  const int made = mark ? ::open(mark, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600) : -1;
+/// Holds the first call that comes here with `held`, and lets every later one go by.
+void hold_the_first(const char* held = mark, long poll_nanoseconds = 10'000'000) {
+  const int made = held ? real_open(held, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600) : -1;
   if (made == -1) {
     return;
   }
@@ -59,10 +93,33 @@ void hold_the_first() {
   (void)::write(made, first, static_cast<std::size_t>(digits + sizeof digits - first));
   ::close(made);
   struct stat written {};
-  while (::stat(mark, &written) == 0 && written.st_size > 0) {
-    const timespec moment{.tv_sec = 0, .tv_nsec = 10'000'000};
+  while (::stat(held, &written) == 0 && written.st_size > 0) {
+    const timespec moment{.tv_sec = 0, .tv_nsec = poll_nanoseconds};
     ::nanosleep(&moment, nullptr);
   }
+}
+
+constexpr long kQuickly = 50'000;
+
+bool is_proc(const char* path) {
+  return path && (std::strcmp(path, "/proc") == 0 || std::strcmp(path, "/proc/") == 0);
+}
+
+void hold_a_listing_of(const char* path, int flags) {
+  if (is_proc(path) && (flags & O_DIRECTORY) != 0) {
+    hold_the_first(listing_mark, kQuickly);
+  }
+}
+
+void hold_a_handle_on(long process) {
+  if (held_handle_on != 0 && process == held_handle_on) {
+    hold_the_first(handle_mark, kQuickly);
+  }
+}
+
+/// The mode comes only with O_CREAT or O_TMPFILE.
+mode_t mode_in(int flags, va_list& rest) {
+  return (flags & (O_CREAT | O_TMPFILE)) != 0 ? static_cast<mode_t>(va_arg(rest, int)) : 0;
 }
 
 }  // namespace
@@ -86,4 +143,67 @@ extern "C" int rename(const char* from, const char* to) {
     hold_the_first();
   }
   return real_rename(from, to);
+}
+
+extern "C" DIR* opendir(const char* path) {
+  if (is_proc(path)) {
+    hold_the_first(listing_mark, kQuickly);
+  }
+  return real_opendir(path);
+}
+
+extern "C" int open(const char* path, int flags, ...) {
+  va_list rest;
+  va_start(rest, flags);
+  const mode_t mode = mode_in(flags, rest);
+  va_end(rest);
+  hold_a_listing_of(path, flags);
+  return real_open(path, flags, mode);
+}
+
+extern "C" int open64(const char* path, int flags, ...) {
+  va_list rest;
+  va_start(rest, flags);
+  const mode_t mode = mode_in(flags, rest);
+  va_end(rest);
+  hold_a_listing_of(path, flags);
+  return real_open64(path, flags, mode);
+}
+
+extern "C" int openat(int folder, const char* path, int flags, ...) {
+  va_list rest;
+  va_start(rest, flags);
+  const mode_t mode = mode_in(flags, rest);
+  va_end(rest);
+  hold_a_listing_of(path, flags);
+  return real_openat(folder, path, flags, mode);
+}
+
+extern "C" int openat64(int folder, const char* path, int flags, ...) {
+  va_list rest;
+  va_start(rest, flags);
+  const mode_t mode = mode_in(flags, rest);
+  va_end(rest);
+  hold_a_listing_of(path, flags);
+  return real_openat64(folder, path, flags, mode);
+}
+
+// A handle on a process is opened through `syscall` where the C library has no call of its own for it.
+extern "C" long syscall(long number, ...) {
+  va_list rest;
+  va_start(rest, number);
+  long arguments[6];
+  for (long& argument : arguments) {
+    argument = va_arg(rest, long);
+  }
+  va_end(rest);
+  if (number == SYS_pidfd_open) {
+    hold_a_handle_on(arguments[0]);
+  }
+  return real_syscall(number, arguments[0], arguments[1], arguments[2], arguments[3], arguments[4], arguments[5]);
+}
+
+extern "C" int pidfd_open(pid_t process, unsigned int flags) {
+  hold_a_handle_on(process);
+  return real_pidfd_open(process, flags);
 }

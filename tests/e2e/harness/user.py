@@ -2,7 +2,7 @@
 
 import json
 import os
-from pathlib import PurePath
+from pathlib import Path, PurePath
 
 from sandbox.tools import LINUX
 
@@ -58,6 +58,8 @@ class User:
         return self.start(*command, **options).finish()
 
     def start(self, *command, input=None, **options):
+        """`launcher` replaces the user's own, such as () for a command that starts as root and becomes the user
+        later."""
         return self._launch(Process, command, input=input, **options)
 
     def terminal(self, *command, **options):
@@ -84,12 +86,12 @@ class User:
     def changes_outside(self, allowed):
         return changes_outside(allowed, self._snapshot, take_snapshot(self.root))
 
-    def _launch(self, kind, command, directory=None, environment=None, **options):
+    def _launch(self, kind, command, directory=None, environment=None, launcher=None, **options):
         if self._snapshot is None:
             self.remember_files()
         variables = {**self.environment, **(environment or {})}
         variables = {name: self._text_of(value) for name, value in variables.items() if value is not None}
-        command = [*self.launcher, *map(self._text_of, command)]
+        command = [*(self.launcher if launcher is None else launcher), *map(self._text_of, command)]
         self._started.append(kind(command, directory or self.work, variables, **options))
         return self._started[-1]
 
@@ -119,3 +121,22 @@ class LinuxUser(User):
 
     def local_path(self, text):
         return self.work / text
+
+    @property
+    def run_records(self):
+        """Where the runs of this user and home say that they began, until they end: one folder for each start of the
+        system."""
+        boot = Path("/proc/sys/kernel/random/boot_id").read_text().strip()
+        return self.home / ".local/state/qob/runs" / boot
+
+    def record_run(self, mark):
+        """Records that the run whose programs carry `mark` began, as it would itself, for the user who owns the home."""
+        owner = self.home.stat()
+        folder = self.home
+        for part in self.run_records.relative_to(self.home).parts:
+            folder = folder / part
+            folder.mkdir(mode=0o700, exist_ok=True)
+            os.chown(folder, owner.st_uid, owner.st_gid)
+        record = folder / mark
+        record.touch(mode=0o600)
+        os.chown(record, owner.st_uid, owner.st_gid)

@@ -1,7 +1,6 @@
 """What a run ends of the runs that died before it, and what it leaves to others: runs that live, in another PID
 namespace or with another binary, other users' runs, runs that ended by themselves and the user's own programs."""
 
-import contextlib
 import os
 import shutil
 import signal
@@ -13,6 +12,7 @@ from pathlib import Path
 import pytest
 
 from harness import LinuxUser, places, wait_until
+from harness.namespace import Namespace, children_of
 from sandbox import Stall
 from test_process_ends import JOBS, jobs, keepers_of, parent_of
 from test_stops import INSTALL, programs_of_the_run
@@ -101,7 +101,8 @@ def test_only_the_user_of_a_killed_run_ends_what_it_left(user, nobody, sandbox):
     assert [entry["status"] for entry in nobody.installations()] == ["finished"]
 
 
-# Started by the run's Python to outlive it, in a session of its own and with the run's mark.
+# Started by the run's Python to outlive it, in a session of its own and with the run's mark, and as another user where
+# OUTLIVING_AS says how.
 OUTLIVING = """\
 import os, subprocess
 if "QOB_WORK_OF_RUN" in os.environ:
@@ -111,7 +112,7 @@ if "QOB_WORK_OF_RUN" in os.environ:
         pass
     else:
         subprocess.Popen(
-            ["setsid", "-f", "sleep", "600"],
+            ["setsid", "-f", *os.environ.get("OUTLIVING_AS", "").split(), "sleep", "600"],
             env={**os.environ, "JOB_MARK": os.environ["OUTLIVING_MARK"]},
             stdin=subprocess.DEVNULL,
             stdout=subprocess.DEVNULL,
@@ -155,35 +156,27 @@ def test_what_a_run_that_ended_by_itself_started_to_outlive_it_is_left_running(u
             os.kill(job, signal.SIGKILL)
 
 
-# The first program of a PID namespace of the test's own, where the sweeps of the tests beside it end nothing, since a
-# mark names the namespace of its run. It starts the command under the mark of a dead run of that namespace, one that
-# no process there has the id of, and stays, since the namespace ends with it. (nsenter would stop when its child
-# stops, and so never see the child end after a sweep has stopped it.)
-UNDER_A_DEAD_RUN = 'QOB_WORK_OF_RUN="$(stat -Lc %i /proc/self/ns/pid):99999:1" "$@" & exec sleep 600'
+# Starts the command under the mark of a dead run of the namespace, one that no process there has the id of. (nsenter
+# would stop when its child stops, and so never see the child end after a sweep has stopped it.)
+UNDER_A_DEAD_RUN = 'QOB_WORK_OF_RUN="$(stat -Lc %i /proc/self/ns/pid):99999:1" "$@" &'
 
 
-class DeadRunsWork:
-    """A command started as a dead run's work in a namespace of its own."""
+class DeadRunsWork(Namespace):
+    """A command started as the work of a run of `user` that died, in a namespace of its own. The run began as a run
+    does, with its record."""
 
-    def __init__(self, user, *command):
-        namespace = ("unshare", "-pf", "--mount-proc", "--kill-child")
-        self.starter = user.start(*namespace, "sh", "-c", UNDER_A_DEAD_RUN, "sh", *command)
-        self._first = wait_until(lambda: next(children_of(self.starter.pid), None))
-        self.process = wait_until(lambda: next(children_of(self._first), None))
+    def __init__(self, user, *command, environment=None):
+        super().__init__(user, UNDER_A_DEAD_RUN, *user.launcher, *command, environment=environment)
+        self.mark = f"{self.inode}:99999:1"
+        user.record_run(self.mark)
+        self.process = wait_until(lambda: next(children_of(self.first), None))
 
     def beside(self, *command):
         """The command, to be run in the same namespace."""
-        return ("nsenter", f"--target={self._first}", "--pid", "--mount", *command)
+        return ("nsenter", f"--target={self.first}", "--pid", "--mount", *command)
 
     def has_ended(self):
         return state_of(self.process) in (None, "Z", "X")
-
-
-def children_of(process):
-    for folder in Path("/proc").iterdir():
-        with contextlib.suppress(OSError, ValueError):  # Ended meanwhile, or no process.
-            if parent_of(folder.name) == process:
-                yield int(folder.name)
 
 
 @as_root
