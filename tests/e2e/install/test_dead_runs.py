@@ -130,25 +130,28 @@ def handed_over(mark):
         return False  # One ended meanwhile.
 
 
+@as_root
 @pytest.mark.parametrize("ending", ["success", "interrupt"])
 def test_what_a_run_that_ended_by_itself_started_to_outlive_it_is_left_running(user, neighbour, sandbox, ending):
+    # Where no qob of another build, sweeping beside the test, can take what the run left.
+    namespace = Namespace(user)
     site = user.root / "site"
     site.mkdir()
     (site / "sitecustomize.py").write_text(OUTLIVING)
     started, mark = user.work / "outliving", uuid.uuid4().hex
     variables = {"PYTHONPATH": site, "OUTLIVING_STARTED": started, "OUTLIVING_MARK": mark}
-    run = user.start(user.executable, *INSTALL, environment=variables)
+    run = namespace.start(user, user.executable, *INSTALL, environment=variables)
     wait_until(lambda: handed_over(mark))
     try:
         if ending == "success":
             run.finish().check()
         else:
-            run.signal(signal.SIGTERM)
+            os.kill(namespace.started_below(run), signal.SIGTERM)
             assert run.end_code() == -signal.SIGTERM
         [outliving] = jobs(mark)
         assert b"QOB_WORK_OF_RUN=" in Path(f"/proc/{outliving}/environ").read_bytes()
 
-        neighbour.qob(*INSTALL).check()
+        namespace.run(neighbour, neighbour.executable, *INSTALL).check()
 
         assert list(jobs(mark)) == [outliving]
     finally:
@@ -233,6 +236,6 @@ def test_a_live_runs_child_before_its_program_is_left_to_it_whichever_qob_starte
 
     neighbour.qob(*INSTALL).check()
 
-    assert "qob: starting" in Path(f"/proc/{child}/stat").read_text()
+    assert "(qob:" in Path(f"/proc/{child}/stat").read_text()  # Still before its program.
     held.write_text("")
     run.finish().check()

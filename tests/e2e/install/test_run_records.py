@@ -314,6 +314,7 @@ def test_a_dead_runs_program_caught_as_it_starts_another_holds_no_sweep_for_long
     }
     work = DeadRunsWork(user, "python3", "-c", STARTING_AGAIN_AND_AGAIN, environment=holding)
     wait_until(lambda: held.exists() and held.read_text() != "")
+    [starting] = children_of(work.process)
     began = time.monotonic()
 
     sweep(work, user)
@@ -321,7 +322,7 @@ def test_a_dead_runs_program_caught_as_it_starts_another_holds_no_sweep_for_long
     took = time.monotonic() - began
     assert took < 1.5
     assert work.has_ended()
-    assert has_ended(int(held.read_text()))
+    assert has_ended(starting)
 
 
 def test_killed_runs_leave_nothing_in_the_temporary_folder_once_later_runs_have_run(user, sandbox):
