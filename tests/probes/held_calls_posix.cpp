@@ -1,8 +1,9 @@
 // Preloaded into qob, this holds one call of the program at a moment that a test names: the start of the first
 // program whose path holds HELD_START_PROGRAM (in the child, between its fork and its program), the removal of the
-// first file called HELD_REMOVAL, or the renaming of the first file or folder called HELD_RENAMING. The process that is
-// held writes its id into the new file HELD_MARK first, and goes on once the test empties that file. So a test can end
-// qob, or run another beside it, at a moment that is otherwise over too soon to be met.
+// first file called HELD_REMOVAL, the renaming of the first file or folder called HELD_RENAMING, or the first opening
+// of the file at the path HELD_OPENING. The process that is held writes its id into the new file HELD_MARK first, and
+// goes on once the test empties that file. So a test can end qob, or run another beside it, at a moment that is
+// otherwise over too soon to be met.
 //
 // Two more holds have marks of their own, so that one run can be held at both, and let go within a fraction of a
 // millisecond, since a test may race the clock's tick between them: the first listing of the processes in /proc
@@ -48,6 +49,7 @@ PidfdOpen real_pidfd_open = nullptr;
 const char* held_program = nullptr;
 const char* held_removal = nullptr;
 const char* held_renaming = nullptr;
+const char* held_opening = nullptr;
 const char* mark = nullptr;
 const char* listing_mark = nullptr;
 long held_handle_on = 0;
@@ -60,6 +62,7 @@ __attribute__((constructor)) void look_up() {
   held_program = std::getenv("HELD_START_PROGRAM");
   held_removal = std::getenv("HELD_REMOVAL");
   held_renaming = std::getenv("HELD_RENAMING");
+  held_opening = std::getenv("HELD_OPENING");
   mark = std::getenv("HELD_MARK");
   real_opendir = reinterpret_cast<Opendir>(dlsym(RTLD_NEXT, "opendir"));
   real_open = reinterpret_cast<Open>(dlsym(RTLD_NEXT, "open"));
@@ -105,9 +108,12 @@ bool is_proc(const char* path) {
   return path && (std::strcmp(path, "/proc") == 0 || std::strcmp(path, "/proc/") == 0);
 }
 
-void hold_a_listing_of(const char* path, int flags) {
+void hold_an_opening_of(const char* path, int flags) {
   if (is_proc(path) && (flags & O_DIRECTORY) != 0) {
     hold_the_first(listing_mark, kQuickly);
+  }
+  if (held_opening && path && std::strcmp(path, held_opening) == 0) {
+    hold_the_first();
   }
 }
 
@@ -157,7 +163,7 @@ extern "C" int open(const char* path, int flags, ...) {
   va_start(rest, flags);
   const mode_t mode = mode_in(flags, rest);
   va_end(rest);
-  hold_a_listing_of(path, flags);
+  hold_an_opening_of(path, flags);
   return real_open(path, flags, mode);
 }
 
@@ -166,7 +172,7 @@ extern "C" int open64(const char* path, int flags, ...) {
   va_start(rest, flags);
   const mode_t mode = mode_in(flags, rest);
   va_end(rest);
-  hold_a_listing_of(path, flags);
+  hold_an_opening_of(path, flags);
   return real_open64(path, flags, mode);
 }
 
@@ -175,7 +181,7 @@ extern "C" int openat(int folder, const char* path, int flags, ...) {
   va_start(rest, flags);
   const mode_t mode = mode_in(flags, rest);
   va_end(rest);
-  hold_a_listing_of(path, flags);
+  hold_an_opening_of(path, flags);
   return real_openat(folder, path, flags, mode);
 }
 
@@ -184,7 +190,7 @@ extern "C" int openat64(int folder, const char* path, int flags, ...) {
   va_start(rest, flags);
   const mode_t mode = mode_in(flags, rest);
   va_end(rest);
-  hold_a_listing_of(path, flags);
+  hold_an_opening_of(path, flags);
   return real_openat64(folder, path, flags, mode);
 }
 

@@ -4,14 +4,12 @@ namespace or with another binary, other users' runs, runs that ended by themselv
 import os
 import shutil
 import signal
-import subprocess
-import tempfile
 import uuid
 from pathlib import Path
 
 import pytest
 
-from harness import LinuxUser, places, wait_until
+from harness import places, wait_until
 from harness.namespace import Namespace, children_of
 from sandbox import Stall
 from test_process_ends import JOBS, jobs, keepers_of, parent_of
@@ -23,33 +21,16 @@ FETCH = "qev-orvik.git/git-upload-pack"
 PIP = "/pypi/orvik-core/"
 
 
-@pytest.fixture
-def neighbour(tmp_path, sandbox):
-    """The same user in another home."""
-    with LinuxUser(tmp_path / "neighbour", sandbox.environment()) as present:
-        yield present
-
-
-@pytest.fixture
-def nobody(sandbox):
-    """Another user, in a home of its own that it may reach."""
-    root = Path(tempfile.mkdtemp(prefix="qob-nobody-"))
-    root.chmod(0o755)
-    try:
-        with LinuxUser(root / "user", sandbox.environment()) as present:
-            present.launcher = ("setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--")
-            subprocess.run(["chown", "-R", "65534:65534", present.root], check=True)
-            yield present
-    finally:
-        shutil.rmtree(root)
-
-
 def state_of(process):
     """As /proc shows it, such as "T" for stopped and "Z" for ended; None once the process is gone."""
     try:
         return Path(f"/proc/{process}/stat").read_text().rpartition(")")[2].split()[0]
     except OSError:
         return None
+
+
+def has_ended(process):
+    return state_of(process) in (None, "Z", "X")
 
 
 def is_stopped(process):
@@ -179,7 +160,7 @@ class DeadRunsWork(Namespace):
         return ("nsenter", f"--target={self.first}", "--pid", "--mount", *command)
 
     def has_ended(self):
-        return state_of(self.process) in (None, "Z", "X")
+        return has_ended(self.process)
 
 
 @as_root

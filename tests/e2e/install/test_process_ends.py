@@ -8,6 +8,7 @@ from pathlib import Path
 import pytest
 
 from harness import places, wait_until
+from harness.namespace import parent_of
 from harness.process import CONVERSATION
 from sandbox import Stall
 from test_stops import INSTALL, left_after_the_keeper, living, programs_of_the_run, stall
@@ -32,11 +33,6 @@ def test_a_closed_standard_stream_is_as_the_null_device(user, stream):
 
     assert [entry["status"] for entry in user.installations()] == ["finished"]
     assert (user.work / "ran").read_text() == "ran\n"
-
-
-def parent_of(process):
-    stat = (Path("/proc") / str(process) / "stat").read_text()
-    return int(stat.rpartition(")")[2].split()[1])
 
 
 def keepers_of(run):

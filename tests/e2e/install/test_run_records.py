@@ -16,7 +16,7 @@ import pytest
 
 from harness import places, wait_until
 from harness.namespace import Namespace, children_of
-from test_dead_runs import OUTLIVING, DeadRunsWork, as_root, handed_over, neighbour, nobody, state_of  # noqa: F401
+from test_dead_runs import OUTLIVING, DeadRunsWork, as_root, handed_over, has_ended, state_of
 from test_process_ends import jobs
 from test_stops import INSTALL, living
 
@@ -24,10 +24,6 @@ pytestmark = as_root
 
 # Sweeps, and fails after that: no such version is installed.
 SWEEP = ("remove", "v0.0.0")
-
-
-def has_ended(process):
-    return state_of(process) in (None, "Z", "X")
 
 
 def sweep(namespace, user):
@@ -42,7 +38,7 @@ class Situation(NamedTuple):
     before: str = ""  # Run in the namespace before the run.
     after: str = ""  # Run there after it, before the commands that sweep.
     other_user: bool = False  # The program that outlives the run becomes user 65534's, and that user sweeps.
-    spanning: bool = False  # Sweeps go on while the run ends.
+    spanning: bool = False  # A sweep that began while the run lived goes on once it has ended.
 
 
 SITUATIONS = {
@@ -53,25 +49,23 @@ SITUATIONS = {
     "/dev/shm read-only": Situation("mount -t tmpfs -o ro tmpfs /dev/shm"),
     # Without room or inodes, so that not even an empty file can be made.
     "/dev/shm full": Situation(
-        "mount -t tmpfs -o size=4k,nr_inodes=3 tmpfs /dev/shm && "
-        "touch /dev/shm/a /dev/shm/b /dev/shm/c 2>/dev/null; head -c 1M /dev/zero 2>/dev/null | tee /dev/shm/a > /dev/null 2>&1"
+        "mount -t tmpfs -o size=4k,nr_inodes=3 tmpfs /dev/shm && touch /dev/shm/a /dev/shm/b /dev/shm/c 2>/dev/null; "
+        "head -c 1M /dev/zero 2>/dev/null | tee /dev/shm/a > /dev/null 2>&1"
     ),
     "/dev/shm new after the run": Situation(after=OWN_SHM),
     "a sweep spanning the run's end": Situation(spanning=True),
     "another user's program": Situation(other_user=True),
 }
 
-# Each also sweeps first: an installation that is there already, a repair of an installation that is not, and a removal.
+# Each sweeps first: an installation of a version that the sandbox lacks, a repair of an installation that is not there,
+# and a removal.
 LATER = [("install", "-n", "true", "-i", "v0.0.0"), ("fix", "-p", "/nowhere"), ("remove", "v5.4.1")]
 
 AS_NOBODY = "/usr/bin/setpriv --reuid=65534 --regid=65534 --clear-groups"
 
-# Sweeps again and again until the file $1 appears.
-SWEEPING = 'while [ ! -e "$1" ]; do "${@:2}" > /dev/null 2>&1; done; true'
-
 
 @pytest.mark.parametrize("situation", SITUATIONS)
-def test_what_a_finished_run_started_to_outlive_it_is_not_taken_for_a_dead_runs_work(user, nobody, situation):
+def test_what_a_finished_run_started_to_outlive_it_is_not_taken_for_a_dead_runs_work(user, request, situation):
     facts = SITUATIONS[situation]
     namespace = Namespace(user, facts.before)
     site = user.root / "site"
@@ -83,30 +77,39 @@ def test_what_a_finished_run_started_to_outlive_it_is_not_taken_for_a_dead_runs_
         variables["OUTLIVING_AS"] = AS_NOBODY
     run = namespace.start(user, user.executable, *INSTALL, environment=variables)
     wait_until(lambda: handed_over(mark))
-    stop = user.work / "stop"
-    sweeping = [
-        namespace.start(user, "bash", "-c", SWEEPING, "bash", stop, user.executable, *SWEEP)
-        for _ in range(3 if facts.spanning else 0)
-    ]
+    if facts.spanning:
+        sweeping, held = sweep_held_at_its_look_at(namespace.started_below(run), namespace, user)
     try:
         run.finish().check()
-        if sweeping:
-            time.sleep(0.5)  # And after the end too.
-            stop.write_text("")
-            for sweeps in sweeping:
-                sweeps.finish().check()
+        if facts.spanning:
+            held.write_text("")
+            sweeping.finish().check(1)
         if facts.after:
             namespace.run(user, "sh", "-c", facts.after).check()
         [outliving] = jobs(mark)
 
-        sweeper = nobody if facts.other_user else user
-        for command in LATER[1:] if facts.other_user else LATER:
+        sweeper = request.getfixturevalue("nobody") if facts.other_user else user
+        for command in LATER:
             namespace.run(sweeper, sweeper.executable, *command)
 
         assert list(jobs(mark)) == [outliving]
     finally:
         for job in jobs(mark):
             os.kill(job, signal.SIGKILL)
+
+
+def sweep_held_at_its_look_at(run, namespace, user):
+    """A sweep that waits as it first looks whether the run still lives, until the hold is let go, with the hold."""
+    inside = Path(f"/proc/{run}/status").read_text().partition("NSpid:")[2].split("\n")[0].split()[-1]
+    held = user.work / "held"
+    holding = {
+        "LD_PRELOAD": places.built(user.build / "tests" / "libheld_calls_probe.so"),
+        "HELD_OPENING": f"/proc/{inside}/stat",
+        "HELD_MARK": held,
+    }
+    sweeping = namespace.start(user, user.executable, *SWEEP, environment=holding)
+    wait_until(lambda: held.exists() and held.read_text() != "")
+    return sweeping, held
 
 
 # Waits with each step for the sweep to come to a moment that the probe holds, and acts within a fraction of a
