@@ -55,6 +55,7 @@ const char* listing_mark = nullptr;
 long held_handle_on = 0;
 const char* handle_mark = nullptr;
 
+/// Run again by a call that comes before this library's constructor, from the constructor of another.
 __attribute__((constructor)) void look_up() {
   real_execve = reinterpret_cast<Execve>(dlsym(RTLD_NEXT, "execve"));
   real_unlink = reinterpret_cast<Unlink>(dlsym(RTLD_NEXT, "unlink"));
@@ -152,6 +153,9 @@ extern "C" int rename(const char* from, const char* to) {
 }
 
 extern "C" DIR* opendir(const char* path) {
+  if (!real_opendir) {
+    look_up();
+  }
   if (is_proc(path)) {
     hold_the_first(listing_mark, kQuickly);
   }
@@ -159,6 +163,9 @@ extern "C" DIR* opendir(const char* path) {
 }
 
 extern "C" int open(const char* path, int flags, ...) {
+  if (!real_open) {
+    look_up();
+  }
   va_list rest;
   va_start(rest, flags);
   const mode_t mode = mode_in(flags, rest);
@@ -168,6 +175,9 @@ extern "C" int open(const char* path, int flags, ...) {
 }
 
 extern "C" int open64(const char* path, int flags, ...) {
+  if (!real_open64) {
+    look_up();
+  }
   va_list rest;
   va_start(rest, flags);
   const mode_t mode = mode_in(flags, rest);
@@ -177,6 +187,9 @@ extern "C" int open64(const char* path, int flags, ...) {
 }
 
 extern "C" int openat(int folder, const char* path, int flags, ...) {
+  if (!real_openat) {
+    look_up();
+  }
   va_list rest;
   va_start(rest, flags);
   const mode_t mode = mode_in(flags, rest);
@@ -186,6 +199,9 @@ extern "C" int openat(int folder, const char* path, int flags, ...) {
 }
 
 extern "C" int openat64(int folder, const char* path, int flags, ...) {
+  if (!real_openat64) {
+    look_up();
+  }
   va_list rest;
   va_start(rest, flags);
   const mode_t mode = mode_in(flags, rest);
@@ -196,6 +212,9 @@ extern "C" int openat64(int folder, const char* path, int flags, ...) {
 
 // A handle on a process is opened through `syscall` where the C library has no call of its own for it.
 extern "C" long syscall(long number, ...) {
+  if (!real_syscall) {
+    look_up();
+  }
   va_list rest;
   va_start(rest, number);
   long arguments[6];
@@ -210,6 +229,9 @@ extern "C" long syscall(long number, ...) {
 }
 
 extern "C" int pidfd_open(pid_t process, unsigned int flags) {
+  if (!real_pidfd_open) {
+    look_up();
+  }
   hold_a_handle_on(process);
   return real_pidfd_open(process, flags);
 }
