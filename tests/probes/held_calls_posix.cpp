@@ -41,9 +41,7 @@ Unlink real_unlink = nullptr;
 Rename real_rename = nullptr;
 Opendir real_opendir = nullptr;
 Open real_open = nullptr;
-Open real_open64 = nullptr;
 Openat real_openat = nullptr;
-Openat real_openat64 = nullptr;
 Syscall real_syscall = nullptr;
 PidfdOpen real_pidfd_open = nullptr;
 const char* held_program = nullptr;
@@ -67,9 +65,7 @@ __attribute__((constructor)) void look_up() {
   mark = std::getenv("HELD_MARK");
   real_opendir = reinterpret_cast<Opendir>(dlsym(RTLD_NEXT, "opendir"));
   real_open = reinterpret_cast<Open>(dlsym(RTLD_NEXT, "open"));
-  real_open64 = reinterpret_cast<Open>(dlsym(RTLD_NEXT, "open64"));
   real_openat = reinterpret_cast<Openat>(dlsym(RTLD_NEXT, "openat"));
-  real_openat64 = reinterpret_cast<Openat>(dlsym(RTLD_NEXT, "openat64"));
   real_syscall = reinterpret_cast<Syscall>(dlsym(RTLD_NEXT, "syscall"));
   real_pidfd_open = reinterpret_cast<PidfdOpen>(dlsym(RTLD_NEXT, "pidfd_open"));
   listing_mark = std::getenv("HELD_PROCESS_LISTING");
@@ -174,18 +170,6 @@ extern "C" int open(const char* path, int flags, ...) {
   return real_open(path, flags, mode);
 }
 
-extern "C" int open64(const char* path, int flags, ...) {
-  if (!real_open64) {
-    look_up();
-  }
-  va_list rest;
-  va_start(rest, flags);
-  const mode_t mode = mode_in(flags, rest);
-  va_end(rest);
-  hold_an_opening_of(path, flags);
-  return real_open64(path, flags, mode);
-}
-
 extern "C" int openat(int folder, const char* path, int flags, ...) {
   if (!real_openat) {
     look_up();
@@ -198,17 +182,9 @@ extern "C" int openat(int folder, const char* path, int flags, ...) {
   return real_openat(folder, path, flags, mode);
 }
 
-extern "C" int openat64(int folder, const char* path, int flags, ...) {
-  if (!real_openat64) {
-    look_up();
-  }
-  va_list rest;
-  va_start(rest, flags);
-  const mode_t mode = mode_in(flags, rest);
-  va_end(rest);
-  hold_an_opening_of(path, flags);
-  return real_openat64(folder, path, flags, mode);
-}
+// The same calls where files are 64 bits wide everywhere, as on every host that these tests run on.
+extern "C" int open64(const char* path, int flags, ...) __attribute__((alias("open")));
+extern "C" int openat64(int folder, const char* path, int flags, ...) __attribute__((alias("openat")));
 
 // A handle on a process is opened through `syscall` where the C library has no call of its own for it.
 extern "C" long syscall(long number, ...) {

@@ -123,6 +123,11 @@ class LinuxUser(User):
         return self.work / text
 
     @property
+    def installation_folders(self):
+        """And the folder where its runs record that they began, which stays for the next run to read."""
+        return [*super().installation_folders, self.run_records]
+
+    @property
     def run_records(self):
         """Where the runs of this user and home say that they began, until they end: one folder for each start of the
         system."""
