@@ -77,6 +77,7 @@ def test_what_a_finished_run_started_to_outlive_it_is_not_taken_for_a_dead_runs_
         variables["OUTLIVING_AS"] = AS_NOBODY
     run = namespace.start(user, user.executable, *INSTALL, environment=variables)
     wait_until(lambda: handed_over(mark))
+    [outliving] = jobs(mark)
     if facts.spanning:
         sweeping, held = sweep_held_at_its_look_at(namespace.started_below(run), namespace, user)
     try:
@@ -86,7 +87,6 @@ def test_what_a_finished_run_started_to_outlive_it_is_not_taken_for_a_dead_runs_
             sweeping.finish().check(1)
         if facts.after:
             namespace.run(user, "sh", "-c", facts.after).check()
-        [outliving] = jobs(mark)
 
         sweeper = request.getfixturevalue("nobody") if facts.other_user else user
         for command in LATER:
