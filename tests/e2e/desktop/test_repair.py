@@ -187,7 +187,7 @@ def test_a_name_that_the_repair_could_not_use_leaves_the_entry_as_it_was(desktop
     record(desktop.user, {"id": "a", "name": "v5$x"})
     before = desktop.user.installations_file.read_bytes()
     assert desktop.error_of("fix_installation", id="a") == (
-        'Failed to repair installation: Invalid version name: v5$x: "$" (U+0024) is not allowed. '
+        'Failed to repair installation: Invalid version name: v5$x: "$" (U+0024) is not allowed: a shell, a script or Windows would read it as syntax. '
         "Rename it with `qob rename a <new name>` first"
     )
     assert desktop.user.installations_file.read_bytes() == before

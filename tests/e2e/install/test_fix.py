@@ -68,7 +68,7 @@ def test_a_name_that_the_repair_could_not_use_leaves_the_entry_as_it_was_until_i
     for _ in range(2):
         refused = user.qob("fix", "-p", entry["path"]).check(1).stderr
         assert refused.endswith(
-            'Error executing CLI: Invalid version name: mine$(x): "$" (U+0024) is not allowed. '
+            'Error executing CLI: Invalid version name: mine$(x): "$" (U+0024) is not allowed: a shell, a script or Windows would read it as syntax. '
             f"Rename it with `qob rename {entry['id']} <new name>` first\n"
         )
         assert "Marked installation" not in refused
