@@ -100,6 +100,8 @@ def test_a_repair_after_a_rename_takes_the_scripts_of_the_old_name_that_are_stil
     if user.is_windows:
         request.getfixturevalue("stand_ins").put_on_path("git", "python")
         install += ["-a", "true", "--create-bat-activation-script", "true"]
+    desktop = user.home / "Desktop"
+    desktop.mkdir(exist_ok=True)
     user.qob(*install, "--version-name", "first").check()
     user.qob("rename", "first", "newer").check()
     other = "first" if taken else "kept"
@@ -112,5 +114,6 @@ def test_a_repair_after_a_rename_takes_the_scripts_of_the_old_name_that_are_stil
     user.qob("remove", "newer").check()
 
     assert scripts_in(user, user.tools) == script_names(user, other)
+    assert [file.stem.split("_")[1] for file in desktop.iterdir()] == [other]
     [left] = user.installations()
     assert left["path"] in user.local_path(left["activationScript"]).read_text(encoding="utf-8-sig")
