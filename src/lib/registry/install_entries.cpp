@@ -108,21 +108,15 @@ bool removed_meanwhile(const OrvikConfig& config, const PendingIds& pending, con
                                                : entry->status == InstallationStatus::Broken;
 }
 
-/// An entry as it was before this run completed it again, which a repair does.
-struct CompletedAgain {
-  OrvikInstallation before;
-  std::string id;
-};
-
-/// Returns the entry as it was, when there was one with scripts.
-std::optional<CompletedAgain> finish_entry(OrvikConfig& config, const PendingIds& pending, const VersionPaths& paths,
-                                           const std::string& copy) {
+/// Returns the entry as it was, when there was one with scripts: a repair completes it again.
+std::optional<OrvikInstallation> finish_entry(OrvikConfig& config, const PendingIds& pending, const VersionPaths& paths,
+                                              const std::string& copy) {
   const auto known = pending.find(paths.actual_version);
   const std::string id = known == pending.end() ? new_installation_id() : known->second;
   const auto existing = std::ranges::find(config.orvik_installed, id, &OrvikInstallation::id);
-  std::optional<CompletedAgain> again;
+  std::optional<OrvikInstallation> before;
   if (existing != config.orvik_installed.end() && existing->activation_script) {
-    again = CompletedAgain{*existing, id};
+    before = *existing;
   }
   if (!config.complete_installation(id, paths, copy)) {
     config.add_installation(pending_entry(id, paths));
@@ -131,19 +125,19 @@ std::optional<CompletedAgain> finish_entry(OrvikConfig& config, const PendingIds
   if (config.orvik_selected_id.empty()) {
     config.orvik_selected_id = id;
   }
-  return again;
+  return before;
 }
 
 /// A repair after a rename writes the scripts under the new name, and the entry then records those: the ones of the
 /// old name would be left behind by its removal.
-void remove_scripts_of_former_names(const OrvikConfig& config, const std::vector<CompletedAgain>& completed) {
-  for (const auto& [before, id] : completed) {
-    const auto repaired = std::ranges::find(config.orvik_installed, id, &OrvikInstallation::id);
+void remove_scripts_of_former_names(const OrvikConfig& config, const Installations& completed_again) {
+  for (const auto& before : completed_again) {
+    const auto repaired = std::ranges::find(config.orvik_installed, before.id, &OrvikInstallation::id);
     if (repaired == config.orvik_installed.end()) {
       continue;
     }
     Installations others = config.orvik_installed;
-    std::erase_if(others, [&](const OrvikInstallation& entry) { return entry.id == id; });
+    std::erase_if(others, [&](const OrvikInstallation& entry) { return entry.id == before.id; });
     remove_scripts_of_former_name(before, *repaired, others);
   }
 }
@@ -181,7 +175,7 @@ Result<void> save_installations_file(const Settings& settings, const Strings& un
   QOB_TRY(const auto versions, place_versions(settings));
   const PendingIds pending = settings.pending_installation_ids.value_or(PendingIds());
   std::vector<const VersionPaths*> removed;
-  std::vector<CompletedAgain> completed;
+  Installations completed_again;
   OrvikConfig written;
   QOB_CHECK(write_entries(settings, [&](OrvikConfig& config) {
     drop_abandoned_entries(config, pending, versions);
@@ -194,14 +188,14 @@ Result<void> save_installations_file(const Settings& settings, const Strings& un
       }
       if (removed_meanwhile(config, pending, paths)) {
         removed.push_back(&paths);
-      } else if (auto again = finish_entry(config, pending, paths, copy)) {
-        completed.push_back(std::move(*again));
+      } else if (auto before = finish_entry(config, pending, paths, copy)) {
+        completed_again.push_back(std::move(*before));
       }
     }
     written = config;
   }));
   // Only once the entries no longer record them.
-  remove_scripts_of_former_names(written, completed);
+  remove_scripts_of_former_names(written, completed_again);
   if (!removed.empty()) {
     return fail(
         "another run of qob removed {} at {} while this one installed it; install it again if it is still wanted",
