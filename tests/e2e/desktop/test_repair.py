@@ -52,6 +52,8 @@ def test_a_repair_adds_the_extras_and_after_a_rename_still_knows_version_and_cho
     [fixed] = user.installations()
     assert (fixed["name"], fixed["status"]) == ("mine", "finished")
     assert all(fixed[key] == entry[key] for key in ("id", "path", "orvikToolsPath"))
+    scripts = Path(fixed["activationScript"]).parent
+    assert {file.name for file in scripts.glob("*.sh")} == {"activate_orvik_mine.sh", "deactivate_orvik_mine.sh"}
     assert (tools / "profiler").is_dir() and not (tools / "legacy-flasher").exists()
     assert_works(user, "mine", "orvik_docs", "orvik_ide")
 
