@@ -36,14 +36,23 @@ std::optional<std::string> user_information(CURLU* url) {
 /// libcurl ends the authority of an address at the first "/", "?" or "#", and takes the spaces before it along.
 constexpr std::string_view kAuthorityEnds = "/?#";
 
-/// An authority whose "port" is no number: a "/", "?" or "#" in a password cut it short.
-bool is_cut_short(std::string_view authority) {
+/// What follows the first ":" of an authority, up to where a blank or a quote ends an address in a text.
+std::optional<std::string_view> port_in(std::string_view authority) {
   const auto halves = split_once(authority, ":");
-  return halves && authority.find_first_of("@[") == std::string_view::npos &&
-         !parse_number<std::uint16_t>(halves->second);
+  if (!halves) {
+    return std::nullopt;
+  }
+  return halves->second.substr(0, halves->second.find_first_of(" \t\r\n'\"`)]}>,;"));
 }
 
-/// The user information at the start of what follows a "://", with its "@"; empty when there is none.
+/// An authority whose "port" is no number: a "/", "?" or "#" in a password cut it short, or the end of a line.
+bool is_cut_short(std::string_view authority) {
+  const auto port = port_in(authority);
+  return port && authority.find_first_of("@[") == std::string_view::npos && !parse_number<std::uint16_t>(*port);
+}
+
+/// The user information at the start of what follows a "://", with its "@", or what a login cut short leaves of it;
+/// empty when there is none.
 std::string_view credentials_in(std::string_view rest) {
   const auto authority = rest.substr(0, rest.find_first_of(kAuthorityEnds));
   const auto first_line = authority.substr(0, authority.find_first_of("\r\n"));
@@ -52,8 +61,12 @@ std::string_view credentials_in(std::string_view rest) {
     at = authority.rfind('@');  // libcurl refuses a line break in a login, but what shows one must hide all of it.
   }
   if (at == std::string_view::npos && is_cut_short(first_line)) {
-    // The error that refuses such an address quotes it, so the rest of the password lies further on.
+    // The error that refuses such an address quotes it, so the rest of the password lies further on. Where nothing
+    // of it follows, as in the line that a reader quotes from a file, the part that is there is hidden.
     at = rest.substr(0, rest.find("://")).rfind('@');
+    if (at == std::string_view::npos && !port_in(first_line)->empty()) {
+      return first_line;
+    }
   }
   return at == std::string_view::npos ? std::string_view() : rest.substr(0, at + 1);
 }
@@ -75,7 +88,8 @@ std::string replace_credentials(std::string_view text, std::string_view replacem
     shown.append(around->first).append("://");
     text = around->second;
     if (const auto credentials = credentials_in(text); !credentials.empty()) {
-      shown += replacement;
+      // What a login cut short leaves has no "@" to stand for.
+      shown += credentials.ends_with('@') ? replacement : trim_end(replacement, "@");
       text.remove_prefix(credentials.size());
     }
   }
@@ -87,7 +101,7 @@ std::string replace_credentials(std::string_view text, std::string_view replacem
 std::string hidden_up_to_last_at(std::string_view address) {
   const auto at = address.rfind('@');
   if (at == std::string_view::npos) {
-    return std::string(address);
+    return replace_credentials(address, "***@");
   }
   const auto start = after_scheme(address.substr(0, at)).value_or(0);
   return fmt::format("{}***{}", address.substr(0, start), address.substr(at));

@@ -218,56 +218,61 @@ def test_a_login_outside_ascii_reaches_pip_as_it_reaches_git_and_the_downloads(u
 
 
 def run_with_pypi_mirror(user, road, address):
-    """With `address` given as `road` is: the variable, the option or the settings file, which lies beside the user's
-    folders, since it holds the login that they must not."""
+    """With `address` given as `road` is: the variable, the option or the settings file, in TOML's escapes or as it is.
+    The file lies beside the user's folders, since it holds the login that they must not."""
     if road == "variable":
         return user.qob("install", "-i", "v5.4.1", environment={"QOB_PYPI_MIRRORS": address})
     if road == "option":
         return user.qob("install", "-i", "v5.4.1", "--pypi-mirror", address)
     settings = user.root.parent / "given.toml"
-    settings.write_text(f"pypi_mirror = {json.dumps(address)}\n")  # Its escapes are those of TOML too.
+    value = json.dumps(address) if road == "settings file" else f'"{address}"'  # JSON's escapes are TOML's too.
+    settings.write_text(f"pypi_mirror = {value}\n")
     return user.qob("install", "-i", "v5.4.1", "-c", user.host_path(settings))
 
 
-FIRST_HALF, SECOND_HALF = "h4lf0ne", "h4lftw0"
+LISTED = "QOB_PYPI_MIRRORS, whose addresses are separated by commas"
+A, B = "h4lf0ne", "h4lftw0"
 
-# A character that cannot stand as it is in a login, where the user gives it, and what the error calls that place.
+# A password with a character that cannot stand as it is in a login, where the user gives it, what the error names,
+# and the encoding that it gives.
 REFUSED = [
-    pytest.param("variable", ",", "QOB_PYPI_MIRRORS, whose addresses are separated by commas", "%2C", id="comma"),
-    pytest.param("variable", "\n", "QOB_PYPI_MIRRORS, whose addresses are separated by commas", "%0A", id="lf-listed"),
-    pytest.param("option", "\n", "pypi_mirror", "%0A", id="lf-option"),
-    pytest.param("settings file", "\r", "pypi_mirror", "%0D", id="cr-in-file"),
-    pytest.param("option", "#", "pypi_mirror", "%23", id="hash"),
-    pytest.param("settings file", "?", "pypi_mirror", "%3F", id="question-mark"),
-    pytest.param("variable", "/", "QOB_PYPI_MIRRORS, whose addresses are separated by commas", "%2F", id="slash"),
-    pytest.param("option", "@", "pypi_mirror", "%40", id="second-at"),
-    pytest.param("option", "\t", "pypi_mirror", "%09", id="tab"),
+    pytest.param("variable", f"{A},{B}", LISTED, "%2C", id="comma"),
+    pytest.param("variable", f"{A}\n{B}", LISTED, "%0A", id="lf-listed"),
+    pytest.param("option", f"{A}\n{B}", "pypi_mirror", "%0A", id="lf-option"),
+    pytest.param("settings file", f"{A}\r{B}", "pypi_mirror", "%0D", id="cr-in-file"),
+    pytest.param("raw settings file", f"{A}\n{B}", "Failed to load config from file: TOML", None, id="raw-lf-in-file"),
+    pytest.param("option", f"{A}#{B}", "pypi_mirror", "%23", id="hash"),
+    pytest.param("settings file", f"{A}?{B}", "pypi_mirror", "%3F", id="question-mark"),
+    pytest.param("variable", f"{A}/{B}", LISTED, "%2F", id="slash"),
+    pytest.param("option", f"20245/{B}", "pypi_mirror", "%2F", id="slash-after-a-port"),
+    pytest.param("option", f"{A}@{B}", "pypi_mirror", "%40", id="second-at"),
+    pytest.param("option", f"{A}\t{B}", "pypi_mirror", "%09", id="tab"),
 ]
 
 
-def check_refused_with_its_encoding(user, sandbox, road, character, place, code, folders=None):
-    """Each half of the password is looked for apart: a cut address once showed the half before the character."""
-    address = mirrors(sandbox, password=FIRST_HALF + character + SECOND_HALF)["pypi"]
+def check_refused_and_shown_nowhere(user, sandbox, road, password, named, code, folders=None):
+    """Each part of the password is looked for apart: a cut address once showed the part before the character."""
+    address = mirrors(sandbox, password=password)["pypi"]
 
     run = run_with_pypi_mirror(user, road, address).check(1)
 
-    hidden = address.replace(f"{LOGIN}:{FIRST_HALF}{character}{SECOND_HALF}", "***")
-    assert f"Error executing CLI: {place}: the login in '{hidden}' holds " in run.output
-    assert f"write it as {code}\n" in run.output
+    assert f"Error executing CLI: {named}" in run.output and "://***" in run.output
+    assert code is None or f"as {code}" in run.output
     assert sandbox.requests(host="mirror") == []
-    assert leaks(FIRST_HALF, run, user, folders) == [] and leaks(SECOND_HALF, run, user, folders) == []
+    for part in [password, *re.findall("[a-z0-9]{6,}", password)]:
+        assert leaks(part, run, user, folders) == [], part
 
 
-@pytest.mark.parametrize("road, character, place, code", REFUSED)
+@pytest.mark.parametrize("road, password, named, code", REFUSED)
 def test_a_login_that_cannot_stand_as_written_is_refused_with_its_encoding_and_shown_nowhere(
-    user, sandbox, road, character, place, code
+    user, sandbox, road, password, named, code
 ):
-    check_refused_with_its_encoding(user, sandbox, road, character, place, code)
+    check_refused_and_shown_nowhere(user, sandbox, road, password, named, code)
 
 
-@pytest.mark.parametrize("road, character, place, code", [REFUSED[0], REFUSED[2], REFUSED[3]])
+@pytest.mark.parametrize("road, password, named, code", [REFUSED[0], REFUSED[2], REFUSED[3]])
 def test_windows_refuses_a_login_that_cannot_stand_as_written_and_shows_it_nowhere(
-    windows_user, sandbox, road, character, place, code
+    windows_user, sandbox, road, password, named, code
 ):
     user = windows_user
-    check_refused_with_its_encoding(user, sandbox, road, character, place, code, [user.home, user.work])
+    check_refused_and_shown_nowhere(user, sandbox, road, password, named, code, [user.home, user.work])

@@ -27,7 +27,8 @@ TEST(Url, CredentialsAreHiddenWhereverAnAddressStands) {
              {"invalid URL 'https://ada:p/s s@a/x': no port", "invalid URL 'https://***@a/x': no port"},
              {"https://a/x@1 or https://b ada@c\nme@d", "https://a/x@1 or https://***@c\nme@d"},
              {"Some(\"http://me:two\r\nlines@a/x\")", "Some(\"http://***@a/x\")"},
-             {"https://a:/x https://a:443", "https://a:/x https://a:443"}}) {
+             {"1 | pypi_mirror = \"http://me:cut\n  |   ^", "1 | pypi_mirror = \"http://***\n  |   ^"},
+             {"https://a:/x 'https://a:443': prompts disabled", "https://a:/x 'https://a:443': prompts disabled"}}) {
     EXPECT_EQ(hide_credentials(text), shown);
   }
 }
