@@ -53,8 +53,8 @@ void prepare_environment_for_pip(const Path& venv) {
 struct PipCall {
   Strings arguments;
   Variables environment;
-  /// pip reads the netrc file again for a file that an index links to outside its path, before it takes the login
-  /// that it has for that host, and would send a login outside ASCII from there as it is not to be sent.
+  /// pip reads the netrc file itself for a file that an index links to outside the index's path, before it takes the
+  /// login that it has for that host, and would send a login outside ASCII from there in Latin-1.
   bool reads_no_netrc = false;
 };
 
