@@ -51,9 +51,9 @@ bool is_cut_short(std::string_view authority) {
   return port && authority.find_first_of("@[") == std::string_view::npos && !parse_number<std::uint16_t>(*port);
 }
 
-/// The user information at the start of what follows a "://", with its "@", or what a login cut short leaves of it;
-/// empty when there is none.
-std::string_view credentials_in(std::string_view rest) {
+/// The user information at the start of what follows a "://", with its "@"; empty when there is none. For what is
+/// shown, also what a login cut short leaves of it where no "@" follows; an address without one is stored as it is.
+std::string_view credentials_in(std::string_view rest, bool for_showing = false) {
   const auto authority = rest.substr(0, rest.find_first_of(kAuthorityEnds));
   const auto first_line = authority.substr(0, authority.find_first_of("\r\n"));
   auto at = first_line.rfind('@');
@@ -64,7 +64,7 @@ std::string_view credentials_in(std::string_view rest) {
     // The error that refuses such an address quotes it, so the rest of the password lies further on. Where nothing
     // of it follows, as in the line that a reader quotes from a file, the part that is there is hidden.
     at = rest.substr(0, rest.find("://")).rfind('@');
-    if (at == std::string_view::npos && !port_in(first_line)->empty()) {
+    if (at == std::string_view::npos && for_showing && !port_in(first_line)->empty()) {
       return first_line;
     }
   }
@@ -82,12 +82,12 @@ std::optional<std::size_t> after_scheme(std::string_view address) {
 }
 
 /// `text` with `replacement` for the user information of every URL in it, "@" included.
-std::string replace_credentials(std::string_view text, std::string_view replacement) {
+std::string replace_credentials(std::string_view text, std::string_view replacement, bool for_showing) {
   std::string shown;
   while (const auto around = split_once(text, "://")) {
     shown.append(around->first).append("://");
     text = around->second;
-    if (const auto credentials = credentials_in(text); !credentials.empty()) {
+    if (const auto credentials = credentials_in(text, for_showing); !credentials.empty()) {
       // What a login cut short leaves has no "@" to stand for.
       shown += credentials.ends_with('@') ? replacement : trim_end(replacement, "@");
       text.remove_prefix(credentials.size());
@@ -101,7 +101,7 @@ std::string replace_credentials(std::string_view text, std::string_view replacem
 std::string hidden_up_to_last_at(std::string_view address) {
   const auto at = address.rfind('@');
   if (at == std::string_view::npos) {
-    return replace_credentials(address, "***@");
+    return replace_credentials(address, "***@", true);
   }
   const auto start = after_scheme(address.substr(0, at)).value_or(0);
   return fmt::format("{}***{}", address.substr(0, start), address.substr(at));
@@ -238,11 +238,11 @@ Result<void> check_address(std::string_view address, std::string_view also_refus
 }
 
 std::string hide_credentials(std::string_view text) {
-  return replace_credentials(text, "***@");
+  return replace_credentials(text, "***@", true);
 }
 
 std::string without_credentials(std::string_view text) {
-  return replace_credentials(text, "");
+  return replace_credentials(text, "", false);
 }
 
 std::optional<Login> login_in(std::string_view url) {
