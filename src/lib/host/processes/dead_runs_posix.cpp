@@ -64,12 +64,16 @@ class Sweep {
     bool took = false;
     met_one_without_environment_ = false;
     visit_processes([&](std::optional<HeldProcess>& held, const ProcStat& stat) {
-      if (stat.kernel_thread || is_this_run(held->id(), stat) || is_taken(held->id()) || !held->is_of_this_user()) {
+      if (stat.kernel_thread || stat.ended || is_this_run(held->id(), stat) || is_taken(held->id())) {
         return;
       }
-      if (auto run = dead_run_of(*held, stat)) {
+      // Its user is read last, as it costs the most, and only matters for one that would be taken or waited for.
+      auto verdict = judge(*held, stat);
+      if (verdict.run && held->is_of_this_user()) {
         took = true;
-        take(std::move(*held), std::move(*run));
+        take(std::move(*held), std::move(*verdict.run));
+      } else if (verdict.without_environment && held->is_of_this_user()) {
+        met_one_without_environment_ = true;  // Its mark, if it has one, is not to be seen yet.
       }
     });
     return took;
@@ -118,32 +122,35 @@ class Sweep {
     return taken_.contains(id);
   }
 
-  /// The dead run whose work the process is, if any.
-  std::optional<std::string> dead_run_of(const HeldProcess& process, const ProcStat& stat) {
+  struct Verdict {
+    /// The dead run whose work the process is, if any.
+    std::optional<std::string> run;
+    /// Whether it could not be judged, as its environment read empty.
+    bool without_environment = false;
+  };
+
+  Verdict judge(const HeldProcess& process, const ProcStat& stat) const {
     // A child of the run's own work before its program starts, named by its run.
     for (const auto& [run, starting_name] : dead_) {
       if (stat.name == starting_name) {
-        return run;
+        return {.run = run};
       }
     }
     const auto environment = process.environment();
     if (environment && !environment->empty()) {
       if (variable_in(*environment, kUsersOwn)) {
-        return std::nullopt;  // The user's, with all below it.
+        return {};  // The user's, with all below it.
       }
-      if (const auto mark = variable_in(*environment, kRunMark)) {
-        return dead_.contains(*mark) ? mark : std::nullopt;  // Its own mark says whose it is.
+      if (auto mark = variable_in(*environment, kRunMark)) {
+        return {.run = dead_.contains(*mark) ? std::move(mark) : std::nullopt};  // Its own mark says whose it is.
       }
     }
     // Without a mark of its own, it is the work of its parent's run if its parent was taken: and the parent that /proc
     // named is the taken one only while that has not ended since.
     if (const auto parent = taken_.find(stat.parent); parent != taken_.end() && parent->second.process.lives()) {
-      return parent->second.run;
+      return {.run = parent->second.run};
     }
-    if (environment && environment->empty()) {
-      met_one_without_environment_ = true;  // Its mark, if it has one, is not to be seen yet.
-    }
-    return std::nullopt;
+    return {.without_environment = environment && environment->empty()};
   }
 
   /// Stopped at once, so that it starts nothing more while the sweep goes on.
