@@ -39,11 +39,13 @@ Result<File> opened(int descriptor, const Path& path) {
   if (descriptor != -1) {
     return File(descriptor);
   }
-  // Asked not to follow a link, the system fails as if it were no folder.
-  const bool link = errno == ELOOP || errno == ENOTDIR;
   auto error = last_os_error();
-  return fail(link ? error.reworded(fmt::format("{} is not a folder", path))
-                   : error.reworded(fmt::format("Failed to open {}: {}", path, error.message)));
+  // Asked for a folder and not to follow a link, the system fails alike for a link and for any other file. The path
+  // is looked at again only to say which.
+  if (error.os_code == ELOOP || error.os_code == ENOTDIR) {
+    return fail(error.reworded(fmt::format("{} is {}", path, is_link(path) ? "a link" : "not a folder")));
+  }
+  return fail(error.reworded(fmt::format("Failed to open {}: {}", path, error.message)));
 }
 
 /// Each missing folder is made for this user alone.

@@ -52,14 +52,14 @@ TEST(PosixRunRecords, AFolderThatOthersCouldChangeIsRefusedWithTheCause) {
          ASSERT_OK(rename_path(home / "qob", home / "elsewhere"));
          ASSERT_OK(create_link("elsewhere", home / "qob"));
        },
-       "qob is not a folder"},
+       "qob is a link"},
       {"the boot folder is a link",
        [](const Path& home) {
          const Path boot = home / "qob/runs" / boot_id();
          ASSERT_OK(rename_path(boot, home / "elsewhere"));
          ASSERT_OK(create_link((home / "elsewhere").text(), boot));
        },
-       "is not a folder"},
+       "is a link"},
       {"others may write in runs", [](const Path& home) { ASSERT_OK(set_mode(home / "qob/runs", 0703)); },
        "others may write in"},
       {"its group may write in the state home", [](const Path& home) { ASSERT_OK(set_mode(home, 0770)); },
