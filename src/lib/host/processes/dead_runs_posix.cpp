@@ -165,6 +165,26 @@ class Sweep {
   bool met_one_without_environment_ = false;
 };
 
+/// Looks again and again until a look takes no more and nothing taken can start another, or the time is up.
+void take_all_that_is_to_be_found(Sweep& sweep) {
+  const auto start = Clock::now();
+  std::optional<Clock::time_point> first_without_environment;
+  while (Clock::now() - start < kTimeToFind) {
+    if (sweep.take_more()) {
+      continue;
+    }
+    if (sweep.met_one_without_environment() && !first_without_environment) {
+      first_without_environment = Clock::now();
+    }
+    const bool patient =
+        sweep.met_one_without_environment() && Clock::now() - *first_without_environment < kPatienceWithoutEnvironment;
+    if (sweep.all_taken_stand_still() && !patient) {
+      return;
+    }
+    std::this_thread::sleep_for(1ms);
+  }
+}
+
 }  // namespace
 
 void end_what_dead_runs_left() {
@@ -178,23 +198,7 @@ void end_what_dead_runs_left() {
     return;
   }
   Sweep sweep(dead);
-  // Looked at again until a look takes no more and nothing taken can start another.
-  const auto start = Clock::now();
-  std::optional<Clock::time_point> first_without_environment;
-  while (Clock::now() - start < kTimeToFind) {
-    if (sweep.take_more()) {
-      continue;
-    }
-    if (sweep.met_one_without_environment() && !first_without_environment) {
-      first_without_environment = Clock::now();
-    }
-    const bool patient =
-        sweep.met_one_without_environment() && Clock::now() - *first_without_environment < kPatienceWithoutEnvironment;
-    if (sweep.all_taken_stand_still() && !patient) {
-      break;
-    }
-    std::this_thread::sleep_for(1ms);
-  }
+  take_all_that_is_to_be_found(sweep);
   const auto left = sweep.kill_taken();
   for (const auto& [run, starting_name] : dead) {
     if (!left.contains(run)) {
