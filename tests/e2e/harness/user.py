@@ -19,8 +19,11 @@ class User:
     """What both hosts share. Every path is this machine's; among arguments and variables it becomes the host's.
 
     A subclass sets `home`, `work` (where programs start), `temporary`, `base` (of the versions), `tools`, `dist`,
-    `logs` and `app_settings`. In an environment, the value None removes a variable.
+    `logs` and `app_settings`, and `run_records` where runs keep records. In an environment, the value None removes a
+    variable.
     """
+
+    run_records = ()
 
     def __init__(self, root, environment):
         self.root = root
@@ -75,7 +78,7 @@ class User:
     @property
     def installation_folders(self):
         """Where an installation with the default settings may write."""
-        return [self.base, self.tools, self.dist, self.logs, self.work / "qob_config.toml"]
+        return [self.base, self.tools, self.dist, self.logs, self.work / "qob_config.toml", *self.run_records]
 
     def remember_files(self):
         """Makes `changes_outside` count from now, instead of from the start of the first program."""
@@ -110,6 +113,7 @@ class LinuxUser(User):
         self.tools, self.dist = self.base / "tools", self.base / "dist"
         self.logs = self.home / ".local/share/qob/logs"
         self.app_settings = self.home / ".config/qob/qob.json"
+        self.run_records = [self.home / ".local/state/qob/runs"]
         for folder in (self.home, self.work, self.temporary):
             folder.mkdir(parents=True)
         super().__init__(root, {"HOME": self.home, "TMPDIR": self.temporary, "SHELL": "/bin/bash", **environment})

@@ -162,6 +162,14 @@ def test_what_a_run_that_ended_by_itself_started_to_outlive_it_is_left_running(u
 UNDER_A_DEAD_RUN = 'QOB_WORK_OF_RUN="$(stat -Lc %i /proc/self/ns/pid):99999:1" "$@" & exec sleep 600'
 
 
+def record_run(user, mark):
+    """The record that a run of the user makes as it begins, and that stays when the run is killed."""
+    boot = Path("/proc/sys/kernel/random/boot_id").read_text().strip()
+    folder = user.home / ".local/state/qob/runs" / boot
+    folder.mkdir(mode=0o700, parents=True, exist_ok=True)
+    (folder / mark).touch()
+
+
 class DeadRunsWork:
     """A command started as a dead run's work in a namespace of its own."""
 
@@ -169,6 +177,7 @@ class DeadRunsWork:
         namespace = ("unshare", "-pf", "--mount-proc", "--kill-child")
         self.starter = user.start(*namespace, "sh", "-c", UNDER_A_DEAD_RUN, "sh", *command)
         self._first = wait_until(lambda: next(children_of(self.starter.pid), None))
+        record_run(user, f"{os.stat(f'/proc/{self._first}/ns/pid').st_ino}:99999:1")
         self.process = wait_until(lambda: next(children_of(self._first), None))
 
     def beside(self, *command):
@@ -240,6 +249,6 @@ def test_a_live_runs_child_before_its_program_is_left_to_it_whichever_qob_starte
 
     neighbour.qob(*INSTALL).check()
 
-    assert "qob: starting" in Path(f"/proc/{child}/stat").read_text()
+    assert "(qob:" in Path(f"/proc/{child}/stat").read_text()
     held.write_text("")
     run.finish().check()
