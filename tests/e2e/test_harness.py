@@ -1,8 +1,11 @@
 """The harness's own judgements, which would let other tests pass unnoticed if they were blind."""
 
+import socket
+import sys
+
 import pytest
 
-from harness import Key
+from harness import Key, ports
 
 
 def test_changes_are_found_outside_the_allowed_folders_only(user):
@@ -39,3 +42,41 @@ def test_each_windows_user_has_a_new_machine(windows_user, attempt):
     assert windows_user.registry_value(key, "Attempt") == f"the {attempt}"
     assert windows_user.local_path(note.read_text().strip()) == windows_user.temporary
     assert windows_user.changes_outside([]) == [note]
+
+
+# Listens on the port that it is given. Where it cannot, it waits, ends or says so and waits, as its second argument
+# says.
+LISTENER = """
+import socket, sys, time
+try:
+    server = socket.create_server(("127.0.0.1", int(sys.argv[1])))
+except OSError as error:
+    if sys.argv[2] == "ends":
+        sys.exit(1)
+    if sys.argv[2] == "says so":
+        print(error, flush=True)
+time.sleep(600)
+"""
+
+
+@pytest.mark.parametrize(
+    "holder, on_refusal", [("listens", "waits"), ("is only bound", "ends"), ("is only bound", "says so")]
+)
+def test_a_port_that_another_program_holds_is_not_handed_on(user, holder, on_refusal):
+    with socket.socket() as taken:
+        # A socket that is only bound is no listener in the kernel's table, but still takes the port.
+        taken.bind(("127.0.0.1", 0))
+        if holder == "listens":
+            taken.listen()
+        held, free = taken.getsockname()[1], next(ports.unused_ports())
+        starts = []
+
+        def start(port):
+            starts.append(user.start(sys.executable, "-c", LISTENER, str(port), on_refusal))
+            return starts[-1]
+
+        process, port = ports.start_listening(start, lambda started: started.output() != "", iter([held, free]))
+
+        assert (port, process) == (free, starts[1]) and not starts[0].is_running()
+        assert ports.listening_ports(process.pid) == {free}
+        process.kill()

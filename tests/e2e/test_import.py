@@ -4,6 +4,8 @@ import json
 
 import pytest
 
+from harness.recorded import install, names
+
 
 def record(user, number, version, **changes):
     """Lays an installation out, and describes it."""
@@ -107,3 +109,43 @@ def test_an_installations_file_that_does_not_parse_is_left_as_it_is(user):
     run_import(user, record(user, 1, "v5.1")).check(1)
 
     assert [file.read_text() for file in user.tools.iterdir()] == ['{"gitPath": ']
+
+
+# Names that Windows, or a program that reads its arguments and paths in an ANSI code page, would take for another.
+WINDOWS_CLASHES = [
+    ([], ["Bar", "bar"], "bar: Windows would not tell it from Bar of the same run, which differs only in case"),
+    (["Foo"], ["FOO"], "FOO: Windows would not tell it from that of the installed Foo, which differs only in case"),
+    (
+        ["v1"],
+        ["ｖ１"],
+        'ｖ１: a program in code page 874 would not tell it from that of the installed v1: it reads both as "v1"',
+    ),
+    ([], ["v1．"], 'v1．: Windows drops the "." or " " at the end of "v1."; a program in code page 874 reads the name'),
+    ([], ["ＣＯＮ"], 'ＣＯＮ: "CON" is the name of a device on Windows; a program in code page 874 reads the name as "CON"'),
+    ([], ["－－help"], '－－help: a command would take a name that begins with "-" for an option; a program in code page'),
+]
+
+
+@pytest.mark.parametrize("installed, imported, reason", WINDOWS_CLASHES)
+def test_windows_refuses_a_name_that_it_would_read_as_another_before_anything_is_written(
+    any_user, installed, imported, reason
+):
+    user = any_user
+    install(user, *installed)
+    records = [record(user, number, name) for number, name in enumerate(imported, start=len(installed))]
+    user.remember_files()
+
+    run = run_import(user, *records)
+
+    if user.is_windows:
+        assert f"Error executing CLI: Invalid version name: {reason}" in run.check(1).stderr
+        assert user.changes_outside([user.logs, user.work / "tool_set.json"]) == []
+    else:
+        run.check()
+        assert names(user) == [*installed, *imported]
+
+
+def test_names_of_real_text_keep_their_joiners(any_user):
+    imported = ["نسخه\u200cها", "क्\u200cष", "ශ්\u200dරී", "👩\u200d💻dev"]
+    run_import(any_user, *[record(any_user, number, name) for number, name in enumerate(imported)]).check()
+    assert names(any_user) == imported

@@ -351,8 +351,8 @@ def test_the_shell_is_activated_and_survives_ctrl_c(user):
 def test_a_new_name_that_a_shell_could_read_is_refused(user):
     install(user, "old")
     assert (
-        'Error executing CLI: Invalid version name: a$(b): "$" (U+0024) is not allowed\n'
-        in user.qob("rename", "old", "a$(b)").check(1).stderr
+        'Error executing CLI: Invalid version name: a$(b): "$" (U+0024) is not allowed: a shell, a script or Windows '
+        "would read it as syntax\n" in user.qob("rename", "old", "a$(b)").check(1).stderr
     )
     assert names(user) == ["old"]
 
@@ -367,16 +367,28 @@ ACCEPTED_NAMES = [
     "佐々木",
     "版本（一）",
     "《稳定》",
+    # Joiners where real text has them: Persian, Hindi, Sinhala, and emoji that a keyboard joins by itself.
+    "نسخه\u200cها",
+    "क्\u200cष",
+    "ශ්\u200dරී",
+    "👩\u200d💻dev",
+    "👩🏽\u200d🚀",
     # Its marks stand apart, and one of them would become "`" in a code page; with its letter it is one character.
     "Tie\u0302\u0301ng Vie\u0323\u0302t Cafe\u0300",
 ]
+JOINER = "it is invisible and changes nothing but how the letters or emoji on both sides of it are drawn"
 REFUSED_NAMES = [
-    ("a;b", '";" (U+003B) is not allowed'),
-    ("「稳定」", '"「" (U+300C) is not allowed'),
-    ("a\uff04b", '"＄" (U+FF04) is not allowed, which a Windows code page turns into "$"'),
-    ("a\u200db", '"\u200d" (U+200D) is not allowed'),
-    ("a\u3000b", '"\u3000" (U+3000) is not allowed'),
-    ("a\u2758b", '"\u2758" (U+2758) is not allowed, which a Windows code page turns into "|"'),
+    ("a;b", '";" (U+003B) is not allowed: a shell, a script or Windows would read it as syntax'),
+    ("「稳定」", '"「" (U+300C) is not allowed: a script or whoever reads one could take it for a quote or for syntax'),
+    ("a\uff04b", '"＄" (U+FF04) is not allowed: a Windows code page turns it into "$"'),
+    ("a\u200db", f'"\u200d" (U+200D) is not allowed: {JOINER}'),
+    ("\u200cنسخه", f'"\u200c" (U+200C) is not allowed: {JOINER}'),
+    ("ن\u200c\u200cه", f'"\u200c" (U+200C) is not allowed: {JOINER}'),
+    ("ن \u200cه", f'"\u200c" (U+200C) is not allowed: {JOINER}'),
+    ("👩\u200d", f'"\u200d" (U+200D) is not allowed: {JOINER}'),
+    ("v\u202e1", '"\\u202e" (U+202E) is not allowed: it is invisible and turns the direction of the text that follows'),
+    ("a\u3000b", '"\u3000" (U+3000) is not allowed: it is a space other than the plain one'),
+    ("a\u2758b", '"\u2758" (U+2758) is not allowed: a Windows code page turns it into "|"'),
     ("a" * 201, "201 bytes are too long for the names of its folders and scripts, which take at most 200"),
 ]
 WINDOWS_NAMES = [
@@ -384,7 +396,17 @@ WINDOWS_NAMES = [
     ("release/com1.txt", '"com1.txt" is the name of a device on Windows'),
     ("v5.", 'Windows drops the "." or " " at the end of "v5."'),
     ("V5.4.1", "Windows would not tell it from that of the installed v5.4.1, which differs only in case"),
+    # What a program that takes the name in an ANSI code page reads after best fit.
+    ("v1．", 'Windows drops the "." or " " at the end of "v1."; a program in code page 874 reads the name as "v1."'),
+    ("ＣＯＮ", '"CON" is the name of a device on Windows; a program in code page 874 reads the name as "CON"'),
+    ("－－help", 'a command would take a name that begins with "-" for an option; a program in code page 874 reads'),
+    ("ｖ５.4.1", "a program in code page 874 would not tell it from that of the installed v5.4.1: it reads both as"),
 ]
+
+
+def printable(name):
+    """As an error shows the name: with the marks that turn the direction of text escaped."""
+    return name.replace("\u202e", "\\u202e")
 
 
 def test_a_rename_takes_every_script_and_refuses_what_a_script_or_the_host_would_read_otherwise(any_user):
@@ -397,11 +419,13 @@ def test_a_rename_takes_every_script_and_refuses_what_a_script_or_the_host_would
     refused = REFUSED_NAMES + (WINDOWS_NAMES if any_user.is_windows else [])
     for name, reason in refused:
         stderr = any_user.qob("rename", "id0", name).check(1).stderr
-        assert f"Error executing CLI: Invalid version name: {name}: {reason}\n" in stderr
+        assert f"Error executing CLI: Invalid version name: {printable(name)}: {reason}" in stderr
     if not any_user.is_windows:
         for name, _ in WINDOWS_NAMES:
             any_user.qob("rename", "id0", name).check()
     assert names(any_user)[1] == "v5.4.1"
+    chinese = any_user.qob("-l", "cn", "rename", "id0", "a\u200db").check(1).stderr
+    assert '不允许使用 "\u200d" (U+200D)：它不可见，只改变两侧字母或表情符号的绘制方式' in chinese
 
 
 @pytest.mark.parametrize("purge", [False, True], ids=["remove", "purge"])

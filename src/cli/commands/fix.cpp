@@ -54,7 +54,7 @@ Result<void> fix_installation(const Path& directory, const Invocation& invocatio
   auto overrides = install_args_overrides(invocation.arguments);
   // The path has done its work, and the entry's own spelling of it is to be kept.
   std::erase_if(overrides, [](const SettingsOverride& option) { return option.key == "path"; });
-  apply_cli_overrides(settings, overrides);
+  QOB_CHECK(apply_cli_overrides(settings, overrides));
   QOB_CHECK(settings.check_addresses());
   QOB_CHECK(settings.settle_version_names());
 

@@ -4,9 +4,11 @@
 #include "base/translate.hpp"
 #include "catalogue/version_names.hpp"
 #include "gui/commands/command_table.hpp"
+#include "gui/commands/installed_versions.hpp"
 #include "gui/events.hpp"
 #include "host/files.hpp"
 #include "host/path_forms.hpp"
+#include "registry/installed_versions.hpp"
 #include "settings/debug_form.hpp"
 
 namespace qob::gui {
@@ -54,12 +56,14 @@ void set_field(App& app, const ValueOf<kField>& value) {
   emit_log_message(app, MessageLevel::Info, translate(kField.updated_key));
 }
 
-/// The versions become folders and script names, in the form in which they are stored.
+/// The versions become folders and script names, in the form in which they are stored, as an installation checks them.
 Result<void> set_versions(App& app, const Strings& given) {
+  const Strings installed = names_of(load_installations(installations_file_path(app)).value_or(Installations()));
   Strings versions;
   for (const auto& version : given) {
-    versions.push_back(composed(version));
-    QOB_CHECK(check_version_name(versions.back()));
+    const std::string name = composed(version);
+    QOB_CHECK(check_new_version_name(name, {.of_the_run = versions, .installed = installed}));
+    versions.push_back(name);
   }
   set_field<kVersions>(app, versions);
   return {};

@@ -38,6 +38,14 @@ std::string decode_windows_1252(std::string_view bytes) {
   return text;
 }
 
+std::string decode_latin1(std::string_view bytes) {
+  std::string text;
+  for (const unsigned char byte : bytes) {
+    append_utf8(text, byte);
+  }
+  return text;
+}
+
 std::string_view without_byte_order_mark(std::string_view text) {
   constexpr std::string_view kMark = "\xEF\xBB\xBF";
   return text.substr(text.starts_with(kMark) ? kMark.size() : 0);

@@ -2,24 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 #include "base/pattern.hpp"
-#include "base/text.hpp"
-#include "catalogue/code_page_lookalikes.hpp"
+#include "catalogue/best_fit.hpp"
+#include "catalogue/name_characters.hpp"
 
 namespace qob {
 namespace {
-
-/// ASCII beyond letters and digits that neither bash, zsh, PowerShell nor CMD takes for syntax inside quotes.
-constexpr std::string_view kAsciiPunctuation = " ._+(),#@~-";
-
-/// Characters beyond ASCII that a script or its reader takes for a quote, beyond those that Unicode counts as opening
-/// or closing ones and those that the code pages turn into ASCII (`kCodePageLookalikes`): the low quotes, the corner
-/// brackets that serve as quotes, the primes, and the small forms of punctuation, which read as the ASCII that they
-/// stand for.
-constexpr std::string_view kQuoteLookalikes =
-    R"(\x{201A}\x{201E}\x{300C}-\x{300F}\x{301F}\x{FE41}-\x{FE44}\x{FF62}\x{FF63}\x{FE50}-\x{FE6F}\x{2033}\x{2034})"
-    R"(\x{2036}\x{2037})";
 
 constexpr std::size_t kLongestFileName = 255;
 
@@ -28,34 +18,6 @@ constexpr std::array<std::string_view, 2> kNumberedDevices = {"COM", "LPT"};
 /// Windows reserves the superscript digits after COM and LPT too, and some versions 0.
 constexpr std::array<std::string_view, 13> kDeviceNumbers = {"0", "1", "2", "3", "4", "5", "6",
                                                              "7", "8", "9", "¹", "²", "³"};
-
-/// Best fit maps the fullwidth forms U+FF01 to U+FF5E onto "!" to "~", though the code pages that Wine holds show only
-/// some of them, so the twin of every refused character is refused with it.
-std::string fullwidth_twins_of_refused_ascii() {
-  std::string twins;
-  for (char c = '!'; c <= '~'; ++c) {
-    if (!is_allowed_ascii_in_names(c)) {
-      twins += fmt::format(R"(\x{{{:X}}})", static_cast<unsigned>(c) + 0xFEE0);
-    }
-  }
-  return twins;
-}
-
-std::string code_page_lookalikes() {
-  std::string characters;
-  for (const auto& lookalike : kCodePageLookalikes) {
-    characters += fmt::format(R"(\x{{{:X}}})", static_cast<std::uint32_t>(lookalike.character));
-  }
-  return characters;
-}
-
-/// Group 2 is the first character refused, absent when there is none.
-const Result<Pattern>& first_refused_character() {
-  static const Result<Pattern> pattern = Pattern::compile(fmt::format(
-      R"((?s)^((?:[A-Za-z0-9{}]|(?=[\p{{L}}\p{{M}}\p{{N}}\p{{P}}\p{{S}}])(?![\p{{Pi}}\p{{Pf}}{}{}{}])[^\x00-\x7F])*+)(.)?)",
-      kAsciiPunctuation, kQuoteLookalikes, code_page_lookalikes(), fullwidth_twins_of_refused_ascii()));
-  return pattern;
-}
 
 /// "．" passes, and best fit would turn "．．" into "..".
 bool is_dots(std::string_view part) {
@@ -78,38 +40,6 @@ bool is_device(std::string_view part) {
          });
 }
 
-/// In double quotes as a message shows it, which escapes controls, and a quote or backslash too.
-std::string shown_character(std::string_view character) {
-  const bool is_escaped = character == "\"" || character == "\\";
-  return fmt::format(R"("{}")", is_escaped ? "\\" + std::string(character) : printable(character));
-}
-
-std::string unicode_number(std::string_view character) {
-  return fmt::format("U+{:04X}", static_cast<std::uint32_t>(code_point(character)));
-}
-
-/// Where it is a code page's lookalike, what it becomes there, so that the user sees why.
-std::string what_a_code_page_makes_of(std::string_view character) {
-  const auto found = std::ranges::find(kCodePageLookalikes, code_point(character), &CodePageLookalike::character);
-  if (found == kCodePageLookalikes.end()) {
-    return "";
-  }
-  return fmt::format(", which a Windows code page turns into {}", shown_character(std::string(1, found->ascii)));
-}
-
-Result<void> check_characters(std::string_view part) {
-  QOB_TRY(const Pattern& pattern, first_refused_character());
-  const auto found = pattern.search(part);
-  if (!found) {
-    return fail("the check of its characters failed");
-  }
-  if (const auto& refused = (*found)[2]) {
-    return fail("{} ({}) is not allowed{}", shown_character(*refused), unicode_number(*refused),
-                what_a_code_page_makes_of(*refused));
-  }
-  return {};
-}
-
 bool drops_its_end_on(std::string_view name, Host host) {
   return host == Host::Windows && (name.ends_with('.') || name.ends_with(' '));
 }
@@ -126,21 +56,7 @@ std::size_t utf16_length(std::string_view text) {
   return units;
 }
 
-Result<void> check_part(std::string_view part, Host host) {
-  if (part.empty() || is_dots(part)) {
-    return fail(R"(no part between "/" may be empty, "." or "..")");
-  }
-  QOB_CHECK(check_characters(part));
-  if (host == Host::Windows && is_device(part)) {
-    return fail(R"("{}" is the name of a device on Windows)", part);
-  }
-  if (drops_its_end_on(part, host)) {
-    return fail(R"(Windows drops the "." or " " at the end of "{}")", part);
-  }
-  return {};
-}
-
-Result<void> check_whole(std::string_view name, Host host) {
+Result<void> check_text(std::string_view name) {
   if (const auto fault = find_utf8_fault(name)) {
     return fail("it is not UTF-8: {}", *fault);
   }
@@ -148,21 +64,92 @@ Result<void> check_whole(std::string_view name, Host host) {
     return fail("{} bytes are too long for the names of its folders and scripts, which take at most {}", name.size(),
                 kLongestVersionName);
   }
-  if (name.starts_with('-')) {
-    return fail(R"(a command would take a name that begins with "-" for an option)");
-  }
   for (const auto& part : split(name, "/")) {
-    QOB_CHECK(check_part(part, host));
+    if (part.empty() || is_dots(part)) {
+      return fail(R"(no part between "/" may be empty, "." or "..")");
+    }
+    QOB_CHECK(check_name_characters(part));
   }
   return {};
 }
 
-}  // namespace
-
-bool is_allowed_ascii_in_names(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || is_digit(c) ||
-         kAsciiPunctuation.find(c) != std::string_view::npos;
+/// What a program would read otherwise, or the host could not hold, whichever characters stand for it.
+Result<void> check_shape(std::string_view name, Host host) {
+  if (name.starts_with('-')) {
+    return fail(R"(a command would take a name that begins with "-" for an option)");
+  }
+  for (const auto& part : split(name, "/")) {
+    if (host == Host::Windows && is_device(part)) {
+      return fail(R"("{}" is the name of a device on Windows)", part);
+    }
+    if (drops_its_end_on(part, host)) {
+      return fail(R"(Windows drops the "." or " " at the end of "{}")", part);
+    }
+  }
+  return {};
 }
+
+/// A program that takes the name in an ANSI code page reads it in that page's best fit.
+Result<void> check_best_fit_shapes(std::string_view name, Host host) {
+  if (host != Host::Windows) {
+    return {};
+  }
+  for (const auto& [code_page, form] : best_fit_forms(name)) {
+    QOB_CHECK(check_shape(form, host).map_error([&](const Error& cause) {
+      return cause.reworded(
+          fmt::format(R"({}; a program in code page {} reads the name as "{}")", cause.message, code_page, form));
+    }));
+  }
+  return {};
+}
+
+Result<void> check_whole(std::string_view name, Host host) {
+  QOB_CHECK(check_text(name));
+  QOB_CHECK(check_shape(name, host));
+  return check_best_fit_shapes(name, host);
+}
+
+bool same_to_windows(std::string_view left, std::string_view right) {
+  return left == right || differ_only_in_case(left, right);
+}
+
+/// Windows compares file names without case, and the "Ａ" of a program's ANSI code page may be the "A" of another name.
+std::optional<unsigned> code_page_that_reads_alike(std::string_view left, std::string_view right) {
+  for (const unsigned code_page : ansi_code_pages()) {
+    if (same_to_windows(best_fit_form(left, code_page), best_fit_form(right, code_page))) {
+      return code_page;
+    }
+  }
+  return std::nullopt;
+}
+
+/// `whose` tells where the other name comes from, given the name.
+Result<void> check_apart_from(std::string_view name, const Strings& others,
+                              std::string (*whose)(std::string_view other)) {
+  for (const auto& other : others) {
+    if (other == name) {
+      continue;
+    }
+    if (differ_only_in_case(name, other)) {
+      return fail("Windows would not tell it from {}, which differs only in case", whose(other));
+    }
+    if (const auto code_page = code_page_that_reads_alike(name, other)) {
+      return fail(R"(a program in code page {} would not tell it from {}: it reads both as "{}")", *code_page,
+                  whose(other), best_fit_form(other, *code_page));
+    }
+  }
+  return {};
+}
+
+std::string of_the_run(std::string_view other) {
+  return fmt::format("{} of the same run", other);
+}
+
+std::string installed(std::string_view other) {
+  return fmt::format("that of the installed {}", other);
+}
+
+}  // namespace
 
 bool is_valid_version_name(std::string_view name, Host host) {
   return check_version_name(name, host).has_value();
@@ -170,6 +157,16 @@ bool is_valid_version_name(std::string_view name, Host host) {
 
 Result<void> check_version_name(std::string_view name, Host host) {
   return check_whole(name, host).map_error(context("Invalid version name: {}", shortened(printable(name))));
+}
+
+Result<void> check_new_version_name(std::string_view name, const NamesBeside& beside, Host host) {
+  QOB_CHECK(check_version_name(name, host));
+  if (host != Host::Windows) {
+    return {};
+  }
+  return check_apart_from(name, beside.of_the_run, of_the_run)
+      .and_then([&] { return check_apart_from(name, beside.installed, installed); })
+      .map_error(context("Invalid version name: {}", shortened(printable(name))));
 }
 
 bool differ_only_in_case(std::string_view left, std::string_view right) {

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "base/result.hpp"
+#include "base/text.hpp"
 #include "host/host.hpp"
 
 // A version's name becomes folders, file names and part of what other programs write into their own scripts, such as
@@ -14,19 +15,28 @@ namespace qob {
 /// The longest name in bytes. The scripts add their own words to it, and a file name takes at most 255.
 inline constexpr std::size_t kLongestVersionName = 200;
 
-/// Parts that single "/" separate as in a branch such as release/v5.4, none of them "." or "..". They hold the letters,
-/// marks and digits of any script, spaces, ".-_+(),#@~", and other punctuation and symbols beyond ASCII except quotes
-/// and what Windows could turn into refused ASCII when it passes through an ANSI code page. The name does not begin
-/// with "-", which a command would take for an option, and is at most `kLongestVersionName` bytes long. On Windows no
-/// part is a device such as "CON" or "com1.txt", nor ends in "." or " ", which Windows drops. The name is taken as it
-/// is: one that a user gives is composed first (`composed`), since a mark apart from its letter may become ASCII.
+/// Parts that single "/" separate as in a branch such as release/v5.4, none of them "." or "..", each of the characters
+/// that `check_name_characters` takes. The name does not begin with "-", which a command would take for an option, and
+/// is at most `kLongestVersionName` bytes long. On Windows no part is a device such as "CON" or "com1.txt", nor ends in
+/// "." or " ", which Windows drops, and neither holds for the form that any ANSI code page's best fit makes of the name
+/// (`best_fit_forms`) either. The name is taken as it is: one that a user gives is composed first (`composed`), since a
+/// mark apart from its letter may become ASCII.
 bool is_valid_version_name(std::string_view name, Host host = current_host());
-
-/// Whether the ASCII character may stand in a part of a name. "/" only separates the parts.
-bool is_allowed_ascii_in_names(char c);
 
 /// Fails with "Invalid version name: …" when it is not, and says why: which character is refused, for one.
 Result<void> check_version_name(std::string_view name, Host host = current_host());
+
+/// The names that a new one is given beside: those given before it in the same run, and those of the installed
+/// versions that it neither is nor replaces.
+struct NamesBeside {
+  Strings of_the_run;
+  Strings installed;
+};
+
+/// What every way of giving a name checks: `check_version_name`, and on Windows, which gives two names that differ
+/// only in case one folder and one set of scripts, that neither Windows nor a program that reads the name in an ANSI
+/// code page takes it for one of `beside`.
+Result<void> check_new_version_name(std::string_view name, const NamesBeside& beside, Host host = current_host());
 
 /// Whether the two differ, but not to a host that ignores the case of letters, as Windows does in any script.
 bool differ_only_in_case(std::string_view left, std::string_view right);

@@ -11,6 +11,8 @@ namespace qob {
 std::optional<Path> home_directory();
 std::optional<Path> local_data_directory();
 std::optional<Path> config_directory();
+/// Where a program keeps what it needs to know across its runs but that is worth no backup.
+std::optional<Path> state_directory();
 /// Absent unless it exists.
 std::optional<Path> desktop_directory();
 

@@ -60,6 +60,10 @@ std::optional<Path> config_directory() {
   return xdg_directory("XDG_CONFIG_HOME", ".config");
 }
 
+std::optional<Path> state_directory() {
+  return xdg_directory("XDG_STATE_HOME", ".local/state");
+}
+
 std::optional<Path> desktop_directory() {
   const auto home = home_directory();
   if (!home) {

@@ -35,6 +35,10 @@ std::optional<Path> config_directory() {
   return known_folder(FOLDERID_RoamingAppData);
 }
 
+std::optional<Path> state_directory() {
+  return known_folder(FOLDERID_LocalAppData);
+}
+
 std::optional<Path> desktop_directory() {
   const auto desktop = known_folder(FOLDERID_Desktop);
   return desktop && is_directory(*desktop) ? desktop : std::nullopt;

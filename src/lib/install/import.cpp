@@ -95,6 +95,17 @@ Result<void> check_ids_are_free(Installations known, const std::vector<Import>& 
   return {};
 }
 
+/// Each name is checked beside those of the earlier records and of the installed versions, as an installation's is.
+Result<void> check_names_lie_apart(const Installations& known, const std::vector<Import>& imports) {
+  const Strings installed = names_of(known);
+  Strings earlier;
+  for (const auto& [entry, scripts] : imports) {
+    QOB_CHECK(check_new_version_name(entry.name, {.of_the_run = earlier, .installed = installed}));
+    earlier.push_back(entry.name);
+  }
+  return {};
+}
+
 Result<OrvikConfig> create_installations_file(const Path& file) {
   log::info("Config file not found, creating a new one at: {}", file);
   Settings settings = Settings::defaults();
@@ -117,7 +128,9 @@ Result<void> update_config_file_env(const Path& tool_set_file, const std::option
   if (!existing && existing.error().kind != ErrorKind::NotFound) {
     return fail(existing.error());
   }
-  QOB_CHECK(check_ids_are_free(existing ? existing->orvik_installed : Installations(), imports));
+  const Installations known = existing ? existing->orvik_installed : Installations();
+  QOB_CHECK(check_names_lie_apart(known, imports));
+  QOB_CHECK(check_ids_are_free(known, imports));
   QOB_TRY(auto config, existing ? existing : create_installations_file(file));
 
   config.orvik_installed.clear();  // The merging write takes the new entries alone.

@@ -20,30 +20,15 @@ Installations others_installed(const Settings& settings) {
   return others;
 }
 
-/// Windows would give both one folder and one set of scripts.
-Result<void> check_case_apart(const std::string& name, const Strings& earlier, Host host) {
-  if (host != Host::Windows) {
-    return {};
-  }
-  const auto clash = std::ranges::find_if(earlier, [&](const auto& other) { return differ_only_in_case(name, other); });
-  if (clash != earlier.end()) {
-    return fail(
-        "Invalid version name: {}: Windows would not tell it from {} of the same run, which differs only in case", name,
-        *clash);
-  }
-  return {};
-}
-
 }  // namespace
 
 Result<void> check_versions_lie_apart(const Settings& settings, Host host) {
-  const Installations others = others_installed(settings);
+  const Strings installed = names_of(others_installed(settings));
   std::map<std::string, std::string> version_in;
   Strings names;
   for (const auto& version : settings.orvik_versions.value_or(Strings())) {
     if (const auto paths = settings.get_version_paths(version)) {
-      QOB_CHECK(check_name_apart_from(paths->actual_version, others, host));
-      QOB_CHECK(check_case_apart(paths->actual_version, names, host));
+      QOB_CHECK(check_new_version_name(paths->actual_version, {.of_the_run = names, .installed = installed}, host));
       names.push_back(paths->actual_version);
       const auto& [directory, first] = *version_in.emplace(paths->orvik_path.text(), version).first;
       if (first != version) {

@@ -31,7 +31,7 @@ std::string value_of(const Address& address) {
 
 /// Only a comma parts two entries: a login may hold a space.
 Strings list_of(const Address& address, const Strings& usual) {
-  Strings entries = split(value_of(address), ",");
+  Strings entries = split_address_list(value_of(address));
   std::ranges::transform(entries, entries.begin(), tidied);
   std::erase(entries, "");
   return entries.empty() ? usual : entries;
@@ -42,7 +42,7 @@ Result<void> check_list_entry(const std::string& entry) {
   if (without_credentials(entry).find_first_of(kWhiteSpace) != std::string::npos) {
     return fail("'{}' holds a space outside its login", hide_credentials(entry));
   }
-  return check_address(entry);
+  return check_address(entry, ",");
 }
 
 Result<void> check_entries_of(const Address& address) {

@@ -33,56 +33,113 @@ std::optional<std::string> user_information(CURLU* url) {
   return fmt::format("{}{}{}", user.value_or(""), options ? ";" + *options : "", password ? ":" + *password : "");
 }
 
-/// libcurl ends the authority of an address at the first "/", "?" or "#", and takes the spaces before it along; a
-/// line of text ends it too.
-constexpr std::string_view kAuthorityEnds = "/?#\r\n";
+/// libcurl ends the authority of an address at the first "/", "?" or "#", and takes the spaces before it along.
+constexpr std::string_view kAuthorityEnds = "/?#";
 
-/// An authority whose "port" is no number: a "/", "?" or "#" in a password cut it short.
-bool is_cut_short(std::string_view authority) {
+/// What follows the first ":" of an authority, up to where a blank or a quote ends an address in a text.
+std::optional<std::string_view> port_in(std::string_view authority) {
   const auto halves = split_once(authority, ":");
-  return halves && authority.find_first_of("@[") == std::string_view::npos &&
-         !parse_number<std::uint16_t>(halves->second);
+  if (!halves) {
+    return std::nullopt;
+  }
+  return halves->second.substr(0, halves->second.find_first_of(" \t\r\n'\"`)]}>,;"));
 }
 
-/// The user information at the start of what follows a "://", without its "@"; empty when there is none.
-std::string_view credentials_in(std::string_view rest) {
+/// An authority whose "port" is no number: a "/", "?" or "#" in a password cut it short, or the end of a line.
+bool is_cut_short(std::string_view authority) {
+  const auto port = port_in(authority);
+  return port && authority.find_first_of("@[") == std::string_view::npos && !parse_number<std::uint16_t>(*port);
+}
+
+/// The user information at the start of what follows a "://", with its "@"; empty when there is none. For what is
+/// shown, also what a login cut short leaves of it where no "@" follows; an address without one is stored as it is.
+std::string_view credentials_in(std::string_view rest, bool for_showing = false) {
   const auto authority = rest.substr(0, rest.find_first_of(kAuthorityEnds));
-  auto at = authority.rfind('@');
-  if (at == std::string_view::npos && is_cut_short(authority)) {
-    // The error that refuses such an address quotes it, so the rest of the password lies further on the line.
-    const auto line = rest.substr(0, rest.find_first_of("\r\n"));
-    at = line.substr(0, line.find("://")).rfind('@');
+  const auto first_line = authority.substr(0, authority.find_first_of("\r\n"));
+  auto at = first_line.rfind('@');
+  if (at == std::string_view::npos) {
+    at = authority.rfind('@');  // libcurl refuses a line break in a login, but what shows one must hide all of it.
   }
-  return rest.substr(0, at == std::string_view::npos ? 0 : at);
+  if (at == std::string_view::npos && is_cut_short(first_line)) {
+    // The error that refuses such an address quotes it, so the rest of the password lies further on. Where nothing
+    // of it follows, as in the line that a reader quotes from a file, the part that is there is hidden.
+    at = rest.substr(0, rest.find("://")).rfind('@');
+    if (at == std::string_view::npos && for_showing && !port_in(first_line)->empty()) {
+      return first_line;
+    }
+  }
+  return at == std::string_view::npos ? std::string_view() : rest.substr(0, at + 1);
 }
 
 constexpr std::string_view kSchemeCharacters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789+-.";
+
+/// Where what follows the "://" of `address` begins, when a scheme stands before it.
+std::optional<std::size_t> after_scheme(std::string_view address) {
+  const auto scheme_end = address.find("://");
+  const bool is_scheme = scheme_end != std::string_view::npos &&
+                         address.substr(0, scheme_end).find_first_not_of(kSchemeCharacters) == std::string_view::npos;
+  return is_scheme ? std::optional(scheme_end + 3) : std::nullopt;
+}
+
+/// `text` with `replacement` for the user information of every URL in it, "@" included.
+std::string replace_credentials(std::string_view text, std::string_view replacement, bool for_showing) {
+  std::string shown;
+  while (const auto around = split_once(text, "://")) {
+    shown.append(around->first).append("://");
+    text = around->second;
+    if (const auto credentials = credentials_in(text, for_showing); !credentials.empty()) {
+      // What a login cut short leaves has no "@" to stand for.
+      shown += credentials.ends_with('@') ? replacement : trim_end(replacement, "@");
+      text.remove_prefix(credentials.size());
+    }
+  }
+  return shown.append(text);
+}
 
 /// For an address that libcurl refuses, or that is not what it seems: all that may be a login hidden, up to the last
 /// "@".
 std::string hidden_up_to_last_at(std::string_view address) {
   const auto at = address.rfind('@');
   if (at == std::string_view::npos) {
-    return std::string(address);
+    return replace_credentials(address, "***@", true);
   }
-  const auto scheme_end = address.substr(0, at).find("://");
-  const bool is_scheme = scheme_end != std::string_view::npos &&
-                         address.substr(0, scheme_end).find_first_not_of(kSchemeCharacters) == std::string_view::npos;
-  return fmt::format("{}***{}", address.substr(0, is_scheme ? scheme_end + 3 : 0), address.substr(at));
+  const auto start = after_scheme(address.substr(0, at)).value_or(0);
+  return fmt::format("{}***{}", address.substr(0, start), address.substr(at));
 }
 
-/// `text` with `replacement` for the user information of every URL in it, "@" included.
-std::string replace_credentials(std::string_view text, std::string_view replacement) {
-  std::string shown;
-  while (const auto around = split_once(text, "://")) {
-    shown.append(around->first).append("://");
-    text = around->second;
-    if (const auto credentials = credentials_in(text); !credentials.empty()) {
-      shown += replacement;
-      text.remove_prefix(credentials.size() + 1);
+/// Whether `character` cannot stand as it is in a login: libcurl refuses it there, or reads it otherwise.
+bool needs_encoding_in_login(unsigned char character) {
+  return character < 0x20 || character == 0x7F || character == '@' ||
+         kAuthorityEnds.find(static_cast<char>(character)) != std::string_view::npos;
+}
+
+/// Refuses a login of `address` that holds a character which needs encoding there, or one of `also_refused`, with the
+/// way to write it.
+Result<void> check_login_characters(std::string_view address, std::string_view also_refused) {
+  const auto at = address.rfind('@');
+  const auto start = after_scheme(address.substr(0, at));
+  if (!start) {
+    return {};
+  }
+  std::string found;
+  for (const char character : address.substr(*start, at - *start)) {
+    if ((needs_encoding_in_login(character) || also_refused.find(character) != std::string_view::npos) &&
+        found.find(character) == std::string::npos) {
+      found += character;
     }
   }
-  return shown.append(text);
+  if (found.empty()) {
+    return {};
+  }
+  Strings shown;
+  Strings codes;
+  for (const char character : found) {
+    shown.push_back(fmt::format("'{}'", printable(std::string_view(&character, 1))));
+    codes.push_back(fmt::format("%{:02X}", static_cast<unsigned char>(character)));
+  }
+  return fail("the login in '{}' holds {}, which can stand there only percent-encoded: write {} as {}",
+              hidden_up_to_last_at(address), join(shown, " and "), found.size() == 1 ? "it" : "them",
+              join(codes, " and "));
 }
 
 Result<ParsedUrl> parse_with_libcurl(std::string_view text) {
@@ -96,7 +153,32 @@ Result<ParsedUrl> parse_with_libcurl(std::string_view text) {
   return parsed;
 }
 
+/// Whether `piece` of a list can only go on with the login of the entry before: it has an "@" before any "://", or
+/// that entry is what a login cut short leaves.
+bool continues_login(std::string_view before, std::string_view piece) {
+  const auto at = piece.find('@');
+  if (at != std::string_view::npos && piece.substr(0, at).find("://") == std::string_view::npos) {
+    return true;
+  }
+  const auto address = trim(before);
+  const auto start = after_scheme(address);
+  return start && address.find('@') == std::string_view::npos &&
+         is_cut_short(address.substr(*start, address.find_first_of(kAuthorityEnds, *start) - *start));
+}
+
 }  // namespace
+
+Strings split_address_list(std::string_view list) {
+  Strings entries;
+  for (auto& piece : split(list, ",")) {
+    if (!entries.empty() && continues_login(entries.back(), piece)) {
+      entries.back().append(",").append(piece);
+    } else {
+      entries.push_back(std::move(piece));
+    }
+  }
+  return entries;
+}
 
 std::string Url::origin() const {
   return port ? fmt::format("{}://{}:{}", scheme, host, *port) : fmt::format("{}://{}", scheme, host);
@@ -119,21 +201,29 @@ Result<std::string> get_base_url(std::string_view url) {
   return parsed.origin();
 }
 
-Result<void> check_address(std::string_view address) {
+Result<void> check_address(std::string_view address, std::string_view also_refused) {
   if (address.find('@') == std::string_view::npos) {
     return {};  // libcurl reads a login only before an "@", and what is no address here is refused where it is used.
+  }
+  const auto parsed = parse_with_libcurl(address);
+  if (!parsed || user_information(parsed->get())) {
+    QOB_CHECK(check_login_characters(address, also_refused));
   }
   if (address.find('\0') != std::string_view::npos) {
     return fail("invalid URL '{}': it holds a NUL character, where libcurl would see it end",
                 hidden_up_to_last_at(address));
   }
-  QOB_TRY(const auto parsed, parse_with_libcurl(address));
+  if (!parsed) {
+    return fail(parsed.error());
+  }
   // libcurl also takes one slash or three after the scheme, and a "://" further on is no place to look for a login.
   const auto scheme_and_rest = split_once(address, "://");
   const auto rest = scheme_and_rest ? scheme_and_rest->second : std::string_view();
-  const bool after_scheme =
-      scheme_and_rest && to_lower(trim_start(scheme_and_rest->first)) == part_of(parsed.get(), CURLUPART_SCHEME);
-  if (!after_scheme || user_information(parsed.get()).value_or("") != credentials_in(rest)) {
+  const bool is_after_scheme =
+      scheme_and_rest && to_lower(trim_start(scheme_and_rest->first)) == part_of(parsed->get(), CURLUPART_SCHEME);
+  auto found = credentials_in(rest);
+  found = found.substr(0, found.ends_with('@') ? found.size() - 1 : found.size());
+  if (!is_after_scheme || user_information(parsed->get()).value_or("") != found) {
     return fail("cannot tell the login in '{}' from the rest of the address: write it as scheme://user:password@host",
                 hidden_up_to_last_at(address));
   }
@@ -148,11 +238,11 @@ Result<void> check_address(std::string_view address) {
 }
 
 std::string hide_credentials(std::string_view text) {
-  return replace_credentials(text, "***@");
+  return replace_credentials(text, "***@", true);
 }
 
 std::string without_credentials(std::string_view text) {
-  return replace_credentials(text, "");
+  return replace_credentials(text, "", false);
 }
 
 std::optional<Login> login_in(std::string_view url) {
@@ -181,7 +271,7 @@ std::string with_credentials_of(std::string_view source, const std::string& url)
   if (!from || !to || credentials_in(from->second).empty() || !credentials_in(to->second).empty()) {
     return url;
   }
-  auto joined = fmt::format("{}://{}@{}", to->first, credentials_in(from->second), to->second);
+  auto joined = fmt::format("{}://{}{}", to->first, credentials_in(from->second), to->second);
   const auto origin = get_base_url(source);
   return origin && get_base_url(joined).value_or("") == *origin ? joined : url;
 }

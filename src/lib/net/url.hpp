@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "base/result.hpp"
+#include "base/text.hpp"
 
 namespace qob {
 
@@ -39,8 +40,13 @@ Result<std::string> get_base_url(std::string_view url);
 
 /// Succeeds when `address` holds no "@", or when libcurl takes it and finds its login, if any, just where
 /// `hide_credentials` and `without_credentials` find it, so that neither can leave a part of it. An address that the
-/// user gives is checked before it is stored, shown or contacted.
-Result<void> check_address(std::string_view address);
+/// user gives is checked before it is stored, shown or contacted. A login that holds a character which libcurl would
+/// refuse or read otherwise there, or one of `also_refused`, is refused with the percent-encoding to write instead.
+Result<void> check_address(std::string_view address, std::string_view also_refused = {});
+
+/// The entries of a list of addresses separated by commas, as they are written. A comma in a login does not part them,
+/// so that what shows such an entry hides all of its login, and `check_address` with "," refuses it.
+Strings split_address_list(std::string_view list);
 
 /// For log lines and errors: `text` with "***" for the user name and password of every URL in it.
 std::string hide_credentials(std::string_view text);

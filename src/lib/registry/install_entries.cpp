@@ -10,6 +10,7 @@
 #include "git/git_executable.hpp"
 #include "host/backup.hpp"
 #include "host/files.hpp"
+#include "registry/entry_scripts.hpp"
 #include "registry/installations_file.hpp"
 #include "settings/binary_copy.hpp"
 
@@ -107,15 +108,37 @@ bool removed_meanwhile(const OrvikConfig& config, const PendingIds& pending, con
                                                : entry->status == InstallationStatus::Broken;
 }
 
-void finish_entry(OrvikConfig& config, const PendingIds& pending, const VersionPaths& paths, const std::string& copy) {
+/// Returns the entry as it was, when there was one with scripts: a repair completes it again.
+std::optional<OrvikInstallation> finish_entry(OrvikConfig& config, const PendingIds& pending, const VersionPaths& paths,
+                                              const std::string& copy) {
   const auto known = pending.find(paths.actual_version);
   const std::string id = known == pending.end() ? new_installation_id() : known->second;
+  const auto existing = std::ranges::find(config.orvik_installed, id, &OrvikInstallation::id);
+  std::optional<OrvikInstallation> before;
+  if (existing != config.orvik_installed.end() && existing->activation_script) {
+    before = *existing;
+  }
   if (!config.complete_installation(id, paths, copy)) {
     config.add_installation(pending_entry(id, paths));
     config.complete_installation(id, paths, copy);
   }
   if (config.orvik_selected_id.empty()) {
     config.orvik_selected_id = id;
+  }
+  return before;
+}
+
+/// A repair after a rename writes the scripts under the new name, and the entry then records those: the ones of the
+/// old name would be left behind by its removal.
+void remove_scripts_of_former_names(const OrvikConfig& config, const Installations& completed_again) {
+  for (const auto& before : completed_again) {
+    const auto repaired = std::ranges::find(config.orvik_installed, before.id, &OrvikInstallation::id);
+    if (repaired == config.orvik_installed.end()) {
+      continue;
+    }
+    Installations others = config.orvik_installed;
+    std::erase_if(others, [&](const OrvikInstallation& entry) { return entry.id == before.id; });
+    remove_scripts_of_former_name(before, *repaired, others);
   }
 }
 
@@ -152,6 +175,8 @@ Result<void> save_installations_file(const Settings& settings, const Strings& un
   QOB_TRY(const auto versions, place_versions(settings));
   const PendingIds pending = settings.pending_installation_ids.value_or(PendingIds());
   std::vector<const VersionPaths*> removed;
+  Installations completed_again;
+  OrvikConfig written;
   QOB_CHECK(write_entries(settings, [&](OrvikConfig& config) {
     drop_abandoned_entries(config, pending, versions);
     if (!config.selected_installation()) {
@@ -163,11 +188,14 @@ Result<void> save_installations_file(const Settings& settings, const Strings& un
       }
       if (removed_meanwhile(config, pending, paths)) {
         removed.push_back(&paths);
-      } else {
-        finish_entry(config, pending, paths, copy);
+      } else if (auto before = finish_entry(config, pending, paths, copy)) {
+        completed_again.push_back(std::move(*before));
       }
     }
+    written = config;
   }));
+  // Only once the entries no longer record them.
+  remove_scripts_of_former_names(written, completed_again);
   if (!removed.empty()) {
     return fail(
         "another run of qob removed {} at {} while this one installed it; install it again if it is still wanted",

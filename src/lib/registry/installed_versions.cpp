@@ -78,25 +78,11 @@ Result<std::string> rename_orvik_version(std::string_view identifier, const std:
         QOB_TRY(const auto renamed, find_by_id_or_name(config.orvik_installed, identifier));
         Installations others = config.orvik_installed;
         std::erase_if(others, [&](const OrvikInstallation& entry) { return entry.id == renamed.id; });
-        QOB_CHECK(check_name_apart_from(new_name, others));
+        QOB_CHECK(check_new_version_name(new_name, {.installed = names_of(others)}));
         config.rename_installation(identifier, new_name);
         return {};
       }));
   return fmt::format("Version {} renamed to {}", identifier, new_name);
-}
-
-Result<void> check_name_apart_from(std::string_view name, const Installations& others, Host host) {
-  if (host != Host::Windows) {
-    return {};
-  }
-  const auto clash =
-      std::ranges::find_if(others, [&](const auto& other) { return differ_only_in_case(name, other.name); });
-  if (clash != others.end()) {
-    return fail(
-        "Invalid version name: {}: Windows would not tell it from that of the installed {}, which differs only in case",
-        name, clash->name);
-  }
-  return {};
 }
 
 tl::unexpected<Error> not_installed(std::string_view identifier) {

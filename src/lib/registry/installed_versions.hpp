@@ -31,10 +31,6 @@ Result<std::string> select_orvik_version(std::string_view identifier, const std:
 Result<std::string> rename_orvik_version(std::string_view identifier, const std::string& new_name,
                                          const std::optional<Path>& file);
 
-/// Fails on Windows for a name that differs from that of one of `others` only in case: the two would share a folder
-/// and scripts, and the second would overwrite the first.
-Result<void> check_name_apart_from(std::string_view name, const Installations& others, Host host = current_host());
-
 /// The error of an identifier that matches nothing.
 tl::unexpected<Error> not_installed(std::string_view identifier);
 

@@ -3,9 +3,6 @@
 #include <algorithm>
 #include <functional>
 
-#include "activation/script_names.hpp"
-#include "activation/scripts.hpp"
-#include "activation/shortcut_search.hpp"
 #include "base/log.hpp"
 #include "catalogue/version_names.hpp"
 #include "host/files.hpp"
@@ -13,9 +10,9 @@
 #include "host/path_forms.hpp"
 #include "host/temporary.hpp"
 #include "host/trees.hpp"
+#include "registry/entry_scripts.hpp"
 #include "registry/installations_file.hpp"
 #include "registry/installed_versions.hpp"
-#include "settings/debug_form.hpp"
 
 namespace qob {
 namespace {
@@ -127,82 +124,10 @@ Result<void> delete_checkout(const OrvikInstallation& installation, const Path& 
   return {};
 }
 
-/// One version under two base paths has one script, which activates whichever was installed last.
-bool script_serves_another(const OrvikInstallation& installation, const Installations& others) {
-  if (!installation.activation_script) {
-    return false;
-  }
-  const std::string text = read_file(expand_tilde(*installation.activation_script)).value_or("");
-  return std::ranges::any_of(others, [&](const OrvikInstallation& other) {
-    // A path is also found in a script that holds only a longer one.
-    const bool found_through_other = contains(other.path, installation.path) && script_holds_checkout(text, other.path);
-    return other.activation_script == installation.activation_script &&
-           (found_through_other || !script_holds_checkout(text, installation.path));
-  });
-}
-
-/// A rename leaves the scripts alone, so the entry's name is only the second choice.
-Strings companion_names(const Path& script, const std::string& entry_name) {
-  return all_script_names(name_in_activation_script(script.name()).value_or(entry_name));
-}
-
-void remove_companion_scripts(const Path& script, const std::string& entry_name) {
-  for (const auto& name : companion_names(script, entry_name)) {
-    const Path companion = script.parent() / name;
-    if (!exists(companion)) {
-      continue;
-    }
-    if (const auto removed = remove_file(companion); !removed) {
-      log::warn("Failed to remove {}: {}", companion, removed.error());
-    } else {
-      log::info("Removed activation script: {}", companion);
-    }
-  }
-}
-
-Result<void> remove_scripts(const Path& script, const std::string& entry_name) {
-  if (!link_status(script)) {
-    log::warn("Directory {} does not exist, didn't remove", script);
-  } else {
-    QOB_CHECK(remove_file(script).map_error(context("Failed to remove activation script")));
-  }
-  if (script.empty()) {
-    log::warn("Failed to remove additional activation scripts: No parent directory");
-  } else {
-    remove_companion_scripts(script, entry_name);
-  }
-  return {};
-}
-
 Result<void> remove_entry(const OrvikInstallation& installation, const Path& file) {
   QOB_CHECK(change_entry(file, [&](OrvikConfig& config) { return config.remove_installation(installation); }));
   log::debug("Removed installation from config file");
   return {};
-}
-
-/// False when there is a shortcut but no way to it; every other trouble is only logged.
-bool remove_shortcut(const std::optional<std::string>& script) {
-  const auto found = find_desktop_shortcut(script.value_or(""));
-  if (!found) {
-    log::error("Error searching for desktop shortcut: {}", found.error());
-    return true;
-  }
-  if (!*found) {
-    log::info("No desktop shortcut found for profile: {}", debug_form(script));
-    return true;
-  }
-  const auto desktop = desktop_directory();
-  if (!desktop) {
-    log::error("Failed to get desktop directory");
-    return false;
-  }
-  const Path shortcut = *desktop / **found;
-  if (const auto removed = remove_file(shortcut); !removed) {
-    log::error("Failed to remove desktop shortcut {}: {}", shortcut, removed.error());
-  } else {
-    log::info("Removed desktop shortcut: {}", shortcut);
-  }
-  return true;
 }
 
 }  // namespace

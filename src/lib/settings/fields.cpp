@@ -37,7 +37,8 @@ struct AddressField {
 constexpr AddressField kAddressFields[] = {
     {"mirror", &Settings::mirror}, {"orvik_mirror", &Settings::orvik_mirror}, {"pypi_mirror", &Settings::pypi_mirror}};
 
-/// A login that the stored form could not leave out would be written with the rest.
+}  // namespace
+
 Result<void> check_address_fields(const Settings& settings) {
   for (const auto& [name, field] : kAddressFields) {
     if (const auto& address = settings.*field) {
@@ -46,8 +47,6 @@ Result<void> check_address_fields(const Settings& settings) {
   }
   return {};
 }
-
-}  // namespace
 
 Result<void> check_storable(const Settings& settings) {
   QOB_CHECK(try_each_field(settings, [](std::string_view, const auto& value) -> Result<void> {

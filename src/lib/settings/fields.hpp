@@ -71,6 +71,10 @@ Result<void> try_each_field(Record& settings, Visit visit) {
   return {};
 }
 
+/// Fails unless each mirror passes `check_address`: a login that the stored form could not leave out would be written
+/// with the rest, and one that the log could not hide would be shown.
+Result<void> check_address_fields(const Settings& settings);
+
 /// Fails unless every stored text is UTF-8, since no form could be read back otherwise, and unless the login of each
 /// mirror can be left out.
 Result<void> check_storable(const Settings& settings);

@@ -5,6 +5,7 @@
 #include <string>
 #include <variant>
 
+#include "base/result.hpp"
 #include "base/text.hpp"
 
 namespace qob {
@@ -21,7 +22,8 @@ struct SettingsOverride {
 };
 
 /// Replaces whole fields. An empty text, a key that is no field and a value of another kind than its field change
-/// nothing. A list of tools or features then holds for every version: the lists per version are dropped.
-void apply_cli_overrides(Settings& settings, std::span<const SettingsOverride> overrides);
+/// nothing. A list of tools or features then holds for every version: the lists per version are dropped. Fails, and
+/// changes nothing, when a mirror that it would put in place fails `check_address`.
+Result<void> apply_cli_overrides(Settings& settings, std::span<const SettingsOverride> overrides);
 
 }  // namespace qob

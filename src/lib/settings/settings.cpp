@@ -68,10 +68,11 @@ Result<Settings> Settings::build(const std::optional<Path>& config_path, std::sp
   if (config_path) {
     QOB_CHECK(load_config_file(settings, *config_path));
   }
+  // Before the log shows them: the masking cannot tell from the rest every login that the check refuses.
+  QOB_CHECK(settings.check_addresses());
   log::debug("Settings after file load {}", debug_form(settings));
   log::debug("Settings after config load - orvik_features: {}", debug_form(settings.orvik_features));
-  apply_cli_overrides(settings, overrides);
-  QOB_CHECK(settings.check_addresses());
+  QOB_CHECK(apply_cli_overrides(settings, overrides));
   if (!settings.config_file) {
     settings.config_file = config_path;
   }

@@ -114,7 +114,7 @@ def test_cmd_takes_the_name_and_its_folders_unchanged(windows_user, lay_out, nam
 CODE_PAGES = {"874", "932", "936", "949", "950", *(str(page) for page in range(1250, 1259))}
 
 
-def test_no_code_page_turns_a_name_that_is_taken_into_ascii_that_names_refuse(windows_user):
+def test_the_names_know_what_each_code_page_turns_into_ascii(windows_user):
     lines = windows_user.probe("code_pages_windows").check().stdout.splitlines()
     assert {line.split()[1] for line in lines} == CODE_PAGES
-    assert [line for line in lines if not line.endswith(" refused")] == []
+    assert [line for line in lines if not line.endswith(" listed")] == []

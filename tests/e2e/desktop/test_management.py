@@ -4,6 +4,8 @@ import base64
 import json
 import tomllib
 
+import pytest
+
 from harness.recorded import checkout, install, names
 
 
@@ -75,3 +77,43 @@ def test_the_stored_settings_are_exported_by_id_alone(desktop):
     assert tomllib.loads(desktop.invoke("generate_installation_config_for_version", id="id0")) == {"path": "/sdk"}
     for id in ("whole", "id1", "id2"):
         assert desktop.invoke("generate_installation_config_for_version", id=id) is None
+
+
+@pytest.mark.parametrize(
+    "command, arguments, reason",
+    [
+        (
+            "rename_installation",
+            {"id": "id0", "newName": "ｖ１"},
+            'ｖ１: a program in code page 874 would not tell it from that of the installed v1: it reads both as "v1"',
+        ),
+        (
+            "rename_installation",
+            {"id": "id0", "newName": "ＣＯＮ"},
+            'ＣＯＮ: "CON" is the name of a device on Windows; a program in code page 874 reads the name as "CON"',
+        ),
+        (
+            "set_versions",
+            {"versions": ["v5.4.1", "V5.4.1"]},
+            "V5.4.1: Windows would not tell it from v5.4.1 of the same run, which differs only in case",
+        ),
+        (
+            "set_versions",
+            {"versions": ["ｖ１"]},
+            'ｖ１: a program in code page 874 would not tell it from that of the installed v1: it reads both as "v1"',
+        ),
+    ],
+)
+def test_the_window_refuses_on_windows_a_name_that_it_would_read_as_another(
+    windows_desktop, command, arguments, reason
+):
+    desktop = windows_desktop
+    install(desktop.user, "old", "v1")
+    before = desktop.user.installations_file.read_bytes(), desktop.invoke("get_settings")
+
+    if command == "rename_installation":
+        assert desktop.invoke(command, **arguments) is False
+        desktop.wait_for_record(f"Failed to rename installation: Invalid version name: {reason}")
+    else:
+        assert desktop.error_of(command, **arguments) == f"Invalid version name: {reason}"
+    assert (desktop.user.installations_file.read_bytes(), desktop.invoke("get_settings")) == before

@@ -157,7 +157,10 @@ def test_a_run_whose_fetch_fails_leaves_nothing_in_the_way_of_a_retry_at_the_sam
 
     desktop.invoke("start_installation")
 
-    assert desktop.wait_for_end_of_installation()["stage"] == "error"
+    end = desktop.wait_for_end_of_installation()
+    assert end["stage"] == "error"
+    # The window's line on the exit code follows the last progress event, and must not be met among the retry's.
+    desktop.wait_for_event("log-message", level="error", message=end["detail"])
     # Neither an empty version folder nor an early environment with its unfinished mark.
     assert not (user.base / "v5.4.1").exists()
     sandbox.clear_faults()

@@ -52,6 +52,8 @@ def test_a_repair_adds_the_extras_and_after_a_rename_still_knows_version_and_cho
     [fixed] = user.installations()
     assert (fixed["name"], fixed["status"]) == ("mine", "finished")
     assert all(fixed[key] == entry[key] for key in ("id", "path", "orvikToolsPath"))
+    scripts = Path(fixed["activationScript"]).parent
+    assert {file.name for file in scripts.glob("*.sh")} == {"activate_orvik_mine.sh", "deactivate_orvik_mine.sh"}
     assert (tools / "profiler").is_dir() and not (tools / "legacy-flasher").exists()
     assert_works(user, "mine", "orvik_docs", "orvik_ide")
 
@@ -187,7 +189,7 @@ def test_a_name_that_the_repair_could_not_use_leaves_the_entry_as_it_was(desktop
     record(desktop.user, {"id": "a", "name": "v5$x"})
     before = desktop.user.installations_file.read_bytes()
     assert desktop.error_of("fix_installation", id="a") == (
-        'Failed to repair installation: Invalid version name: v5$x: "$" (U+0024) is not allowed. '
+        'Failed to repair installation: Invalid version name: v5$x: "$" (U+0024) is not allowed: a shell, a script or Windows would read it as syntax. '
         "Rename it with `qob rename a <new name>` first"
     )
     assert desktop.user.installations_file.read_bytes() == before

@@ -148,9 +148,12 @@ def test_a_version_name_that_a_shell_could_read_is_refused_and_changes_nothing(d
     before = desktop.invoke("get_settings")
     assert (
         desktop.error_of("set_versions", versions=["v5.4.1", "v5`id`"])
-        == 'Invalid version name: v5`id`: "`" (U+0060) is not allowed'
+        == 'Invalid version name: v5`id`: "`" (U+0060) is not allowed: a shell, a script or Windows would read it as '
+        "syntax"
     )
     assert (
-        desktop.error_of("load_settings", path=hostile) == 'Invalid version name: a$(id): "$" (U+0024) is not allowed'
+        desktop.error_of("load_settings", path=hostile)
+        == 'Invalid version name: a$(id): "$" (U+0024) is not allowed: a shell, a script or Windows would read it as '
+        "syntax"
     )
     assert desktop.invoke("get_settings") == before

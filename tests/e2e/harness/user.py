@@ -19,8 +19,11 @@ class User:
     """What both hosts share. Every path is this machine's; among arguments and variables it becomes the host's.
 
     A subclass sets `home`, `work` (where programs start), `temporary`, `base` (of the versions), `tools`, `dist`,
-    `logs` and `app_settings`. In an environment, the value None removes a variable.
+    `logs` and `app_settings`, and `run_records` where runs keep records. In an environment, the value None removes a
+    variable.
     """
+
+    run_records = ()
 
     def __init__(self, root, environment):
         self.root = root
@@ -77,7 +80,7 @@ class User:
     @property
     def installation_folders(self):
         """Where an installation with the default settings may write."""
-        return [self.base, self.tools, self.dist, self.logs, self.work / "qob_config.toml"]
+        return [self.base, self.tools, self.dist, self.logs, self.work / "qob_config.toml", *self.run_records]
 
     def remember_files(self):
         """Makes `changes_outside` count from now, instead of from the start of the first program."""
@@ -112,6 +115,7 @@ class LinuxUser(User):
         self.tools, self.dist = self.base / "tools", self.base / "dist"
         self.logs = self.home / ".local/share/qob/logs"
         self.app_settings = self.home / ".config/qob/qob.json"
+        self.run_records = [self.home / ".local/state/qob/runs"]
         for folder in (self.home, self.work, self.temporary):
             folder.mkdir(parents=True)
         super().__init__(root, {"HOME": self.home, "TMPDIR": self.temporary, "SHELL": "/bin/bash", **environment})
@@ -122,23 +126,14 @@ class LinuxUser(User):
     def local_path(self, text):
         return self.work / text
 
-    @property
-    def installation_folders(self):
-        """And the folder where its runs record that they began, which stays for the next run to read."""
-        return [*super().installation_folders, self.run_records]
-
-    @property
-    def run_records(self):
-        """Where the runs of this user and home say that they began, until they end: one folder for each start of the
-        system."""
-        boot = Path("/proc/sys/kernel/random/boot_id").read_text().strip()
-        return self.home / ".local/state/qob/runs" / boot
-
     def record_run(self, mark):
-        """Records that the run whose programs carry `mark` began, as it would itself, for the user who owns the home."""
+        """Records that the run whose programs carry `mark` began, as it would itself, for the user who owns the home:
+        in a folder for each start of the system."""
+        boot = Path("/proc/sys/kernel/random/boot_id").read_text().strip()
+        [records] = self.run_records
         owner = self.home.stat()
         folder = self.home
-        for part in self.run_records.relative_to(self.home).parts:
+        for part in (records / boot).relative_to(self.home).parts:
             folder = folder / part
             folder.mkdir(mode=0o700, exist_ok=True)
             os.chown(folder, owner.st_uid, owner.st_gid)

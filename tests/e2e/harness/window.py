@@ -2,8 +2,8 @@
 
 import contextlib
 import json
-import socket
 
+from . import ports
 from .desktop import Call
 from .waiting import wait_until
 from .webdriver import Session, WebDriverError
@@ -15,9 +15,8 @@ return replies.push(call.then((value) => ({ value }), (error) => ({ error }))) -
 """
 
 
-def free_port():
-    with socket.create_server(("127.0.0.1", 0)) as server:
-        return server.getsockname()[1]
+# What the toolkit says when the port of its inspector is taken.
+INSPECTOR_REFUSED = "Failed to start remote inspector server"
 
 
 def connect(port):
@@ -30,23 +29,28 @@ class Window:
 
     def __init__(self, user, display, *arguments, environment=None):
         self.user, self.display = user, display
-        inspector, port = f"127.0.0.1:{free_port()}", free_port()
         variables = {
             "DISPLAY": display.name,
             "QOB_WEBDRIVER": "1",
-            "WEBKIT_INSPECTOR_SERVER": inspector,
             # No graphics card, and no session bus for the toolkit to start.
             "WEBKIT_DISABLE_COMPOSITING_MODE": "1",
             "DBUS_SESSION_BUS_ADDRESS": "disabled:",
             "NO_AT_BRIDGE": "1",
             **(environment or {}),
         }
-        self.process = user.start(user.executable, "gui", *arguments, environment=variables)
+
+        # The inspector takes no port of its own choosing.
+        def start(port):
+            inspector = {"WEBKIT_INSPECTOR_SERVER": f"127.0.0.1:{port}"}
+            return user.start(user.executable, "gui", *arguments, environment=variables | inspector)
+
+        self.process, inspector = ports.start_listening(start, lambda gui: INSPECTOR_REFUSED in gui.output())
         wait_until(lambda: display.windows() or not self.process.is_running(), self.process.output)
         assert self.process.is_running(), self.process.output()
         (self.id,) = display.windows()
         display.focus(self.id)
-        self._driver = user.start("WebKitWebDriver", f"--port={port}", f"--target={inspector}")
+        self._driver = user.start("WebKitWebDriver", "--port=0", f"--target=127.0.0.1:{inspector}")
+        port = ports.chosen_port(self._driver)
         self.page = wait_until(lambda: connect(port), self._driver.output)
         self.find("#app > *")
 

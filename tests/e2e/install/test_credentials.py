@@ -1,6 +1,7 @@
 """A login in an address or the netrc file reaches its server and no other, and no file or command line keeps it."""
 
 import base64
+import json
 import re
 import shutil
 import urllib.parse
@@ -41,17 +42,22 @@ def files_with_password(user):
     return found
 
 
+ESCAPES = {"\t": "\\t", "\n": "\\n", "\r": "\\r"}
+
+
 def spellings(secret):
-    """As it was given, and percent-encoded in either case."""
+    """As it was given, with its control characters escaped as a log record shows them, and percent-encoded in either
+    case."""
+    escaped = re.sub("[\x00-\x1f\x7f]", lambda c: ESCAPES.get(c[0], f"\\x{ord(c[0]):02x}"), secret)
     encoded = urllib.parse.quote(secret, safe="")
-    return {secret, encoded, re.sub("%[0-9A-F]{2}", lambda code: code[0].lower(), encoded)}
+    return {secret, escaped, encoded, re.sub("%[0-9A-F]{2}", lambda code: code[0].lower(), encoded)}
 
 
-def leaks(secret, run, user):
-    """Where the run showed or wrote `secret` in any spelling: its output, or a file under the user's folder."""
+def leaks(secret, run, user, folders=None):
+    """Where the run showed or wrote `secret` in any spelling: its output, or a file under the user's folders."""
     forms = spellings(secret)
     found = ["output"] if any(form in run.output for form in forms) else []
-    for path in (path for path in user.root.rglob("*") if path.is_file()):
+    for path in (path for folder in folders or [user.root] for path in folder.rglob("*") if path.is_file()):
         content = path.read_bytes()
         found += [str(path)] if any(form.encode() in content for form in forms) else []
     for entry in user.installations():
@@ -67,9 +73,11 @@ def logged_in(sandbox):
     return {kind for part, kind in kinds.items() for request in asked if part in request.path}
 
 
-def mirrors(sandbox, login=LOGIN, password=PASSWORD, with_login=True):
-    """The mirror's addresses for the framework, the tools and pip, which answer only that login."""
-    mirror = sandbox.mirror.replace("://", f"://{login}:{password}@") if with_login else sandbox.mirror
+def mirrors(sandbox, login=LOGIN, password=PASSWORD, with_login=True, spelt=str):
+    """The mirror's addresses for the framework, the tools and pip, which answer only that login. `spelt` writes each
+    half of the login in the address."""
+    written = f"://{spelt(login)}:{spelt(password)}@"
+    mirror = sandbox.mirror.replace("://", written) if with_login else sandbox.mirror
     sandbox.inject("", Password(login, password), host="mirror")
     return {"orvik": mirror, "tools": mirror + TOOLS_MIRROR_PREFIX, "pypi": mirror + "/pypi/simple"}
 
@@ -153,7 +161,6 @@ def test_a_default_netrc_login_serves_every_program_but_not_the_usage_data_and_a
 
 
 # Logins that libcurl takes as they are, each with a space, which once ended the part of an address that was hidden.
-# pip sends a password in Latin-1 and libcurl in UTF-8, so only ASCII serves both.
 LOGINS_WITH_SPACES = [("me", "two words"), ("a b", 'p"<>\\^`{|} ;,x')]
 
 
@@ -181,3 +188,91 @@ def test_the_mirror_lists_of_the_environment_are_parted_only_at_commas(user, san
     assert "QOB_PYPI_MIRRORS, whose addresses are separated by commas: " in refused.output
     assert "holds a space outside its login" in refused.output
     assert sandbox.requests(host="mirror") == [] and leaks(password, refused, user) == []
+
+
+def percent_encoded(text):
+    return urllib.parse.quote(text, safe="")
+
+
+# Logins outside ASCII, which the mirror reads in UTF-8 as git and the downloads send them, and pip did not.
+@pytest.mark.parametrize(
+    "login, password, given",
+    [
+        pytest.param("me", "pässwörd", "address", id="latin-1"),
+        pytest.param("me", "пароль", "address", id="cyrillic"),
+        pytest.param("jürgen", "пароль", "percent-encoded", id="percent-encoded"),
+        pytest.param("me", "пароль", "netrc", id="netrc"),
+    ],
+)
+def test_a_login_outside_ascii_reaches_pip_as_it_reaches_git_and_the_downloads(user, sandbox, login, password, given):
+    netrc = user.home / ".netrc"
+    if given == "netrc":
+        netrc.write_text(f"machine 127.0.0.1 login {login} password {password}\n")
+    spelt = percent_encoded if given == "percent-encoded" else str
+    options = mirror_options(sandbox, login=login, password=password, with_login=given != "netrc", spelt=spelt)
+
+    run = user.qob("install", "-i", "v5.4.1", *options).check()
+
+    assert logged_in(sandbox) == {"git", "tools", "pip"}
+    assert [place for place in leaks(password, run, user) if place != str(netrc)] == []
+
+
+def run_with_pypi_mirror(user, road, address):
+    """With `address` given as `road` is: the variable, the option or the settings file, in TOML's escapes or as it is.
+    The file lies beside the user's folders, since it holds the login that they must not."""
+    if road == "variable":
+        return user.qob("install", "-i", "v5.4.1", environment={"QOB_PYPI_MIRRORS": address})
+    if road == "option":
+        return user.qob("install", "-i", "v5.4.1", "--pypi-mirror", address)
+    settings = user.root.parent / "given.toml"
+    value = json.dumps(address) if road == "settings file" else f'"{address}"'  # JSON's escapes are TOML's too.
+    settings.write_text(f"pypi_mirror = {value}\n")
+    return user.qob("install", "-i", "v5.4.1", "-c", user.host_path(settings))
+
+
+LISTED = "QOB_PYPI_MIRRORS, whose addresses are separated by commas"
+A, B = "h4lf0ne", "h4lftw0"
+
+# A password with a character that cannot stand as it is in a login, where the user gives it, what the error names,
+# and the encoding that it gives.
+REFUSED = [
+    pytest.param("variable", f"{A},{B}", LISTED, "%2C", id="comma"),
+    pytest.param("variable", f"{A}\n{B}", LISTED, "%0A", id="lf-listed"),
+    pytest.param("option", f"{A}\n{B}", "pypi_mirror", "%0A", id="lf-option"),
+    pytest.param("settings file", f"{A}\r{B}", "pypi_mirror", "%0D", id="cr-in-file"),
+    pytest.param("raw settings file", f"{A}\n{B}", "Failed to load config from file: TOML", None, id="raw-lf-in-file"),
+    pytest.param("option", f"{A}#{B}", "pypi_mirror", "%23", id="hash"),
+    pytest.param("settings file", f"{A}?{B}", "pypi_mirror", "%3F", id="question-mark"),
+    pytest.param("variable", f"{A}/{B}", LISTED, "%2F", id="slash"),
+    pytest.param("option", f"20245/{B}", "pypi_mirror", "%2F", id="slash-after-a-port"),
+    pytest.param("option", f"{A}@{B}", "pypi_mirror", "%40", id="second-at"),
+    pytest.param("option", f"{A}\t{B}", "pypi_mirror", "%09", id="tab"),
+]
+
+
+def check_refused_and_shown_nowhere(user, sandbox, road, password, named, code, folders=None):
+    """Each part of the password is looked for apart: a cut address once showed the part before the character."""
+    address = mirrors(sandbox, password=password)["pypi"]
+
+    run = run_with_pypi_mirror(user, road, address).check(1)
+
+    assert f"Error executing CLI: {named}" in run.output and "://***" in run.output
+    assert code is None or f"as {code}" in run.output
+    assert sandbox.requests(host="mirror") == []
+    for part in [password, *re.findall("[a-z0-9]{6,}", password)]:
+        assert leaks(part, run, user, folders) == [], part
+
+
+@pytest.mark.parametrize("road, password, named, code", REFUSED)
+def test_a_login_that_cannot_stand_as_written_is_refused_with_its_encoding_and_shown_nowhere(
+    user, sandbox, road, password, named, code
+):
+    check_refused_and_shown_nowhere(user, sandbox, road, password, named, code)
+
+
+@pytest.mark.parametrize("road, password, named, code", [REFUSED[0], REFUSED[2], REFUSED[3]])
+def test_windows_refuses_a_login_that_cannot_stand_as_written_and_shows_it_nowhere(
+    windows_user, sandbox, road, password, named, code
+):
+    user = windows_user
+    check_refused_and_shown_nowhere(user, sandbox, road, password, named, code, [user.home, user.work])

@@ -68,7 +68,7 @@ def test_a_name_that_the_repair_could_not_use_leaves_the_entry_as_it_was_until_i
     for _ in range(2):
         refused = user.qob("fix", "-p", entry["path"]).check(1).stderr
         assert refused.endswith(
-            'Error executing CLI: Invalid version name: mine$(x): "$" (U+0024) is not allowed. '
+            'Error executing CLI: Invalid version name: mine$(x): "$" (U+0024) is not allowed: a shell, a script or Windows would read it as syntax. '
             f"Rename it with `qob rename {entry['id']} <new name>` first\n"
         )
         assert "Marked installation" not in refused
@@ -78,3 +78,42 @@ def test_a_name_that_the_repair_could_not_use_leaves_the_entry_as_it_was_until_i
     user.qob("fix", "-p", entry["path"]).check()
     assert_works_again(user, entry)
     assert (user.tools / "activate_orvik_v5.3.2 (old).sh").is_file()
+
+
+def script_names(user, name):
+    if user.is_windows:
+        return {f"Microsoft.{name}.PowerShell_profile.ps1", f"Microsoft.{name}.PowerShell_deactivate.ps1"} | {
+            f"Microsoft.{name}_profile.bat",
+            f"Microsoft.{name}_deactivate.bat",
+        }
+    return {f"activate_orvik_{name}.sh", f"deactivate_orvik_{name}.sh"}
+
+
+def scripts_in(user, folder):
+    return {file.name for file in folder.iterdir() if file.suffix in (".sh", ".ps1", ".bat")}
+
+
+@pytest.mark.parametrize("taken", [False, True], ids=["old name free", "old name taken by another installation"])
+def test_a_repair_after_a_rename_takes_the_scripts_of_the_old_name_that_are_still_its_own(any_user, request, taken):
+    user = any_user
+    install = ["install", "-i", "v5.3.2"]
+    if user.is_windows:
+        request.getfixturevalue("stand_ins").put_on_path("git", "python")
+        install += ["-a", "true", "--create-bat-activation-script", "true"]
+    desktop = user.home / "Desktop"
+    desktop.mkdir(exist_ok=True)
+    user.qob(*install, "--version-name", "first").check()
+    user.qob("rename", "first", "newer").check()
+    other = "first" if taken else "kept"
+    # Elsewhere, so that it is an installation of its own and not the same checkout again.
+    user.qob(*install, "--version-name", other, "-p", user.home / "elsewhere").check()
+    [renamed] = [entry for entry in user.installations() if entry["name"] == "newer"]
+
+    user.qob("fix", "-p", renamed["path"]).check()
+    assert scripts_in(user, user.tools) == script_names(user, "newer") | script_names(user, other)
+    user.qob("remove", "newer").check()
+
+    assert scripts_in(user, user.tools) == script_names(user, other)
+    assert [file.stem.split("_")[1] for file in desktop.iterdir()] == [other]
+    [left] = user.installations()
+    assert left["path"] in user.local_path(left["activationScript"]).read_text(encoding="utf-8-sig")

@@ -193,13 +193,19 @@ HOSTILE_TAG = "v5.4-$(touch${IFS}PWNED)" + "a" * 40
         (["-i", "v5.4.1", "--version-name", "x`touch PWNED`"], "", "x`touch PWNED`", '"`" (U+0060) is not allowed'),
         (["-i", "v5.4.1", "--version-name", "it's"], "", "it's", '"\'" (U+0027) is not allowed'),
         (["-i", "v5.4.1", "--version-name", "a\nb"], "", "a\\nb", '"\\n" (U+000A) is not allowed'),
+        (
+            ["-i", "v5.4.1", "--version-name", "a\u200db"],
+            "",
+            "a\u200db",
+            '"\u200d" (U+200D) is not allowed: it is invisible and changes nothing but how the letters or emoji',
+        ),
         (["-i", "v5.4.1", "--version-name=-x"], "", "-x", 'a command would take a name that begins with "-" for'),
         (["-i", "v5.4.1", "--version-name", "a" * 300], "", "a" * 300, "300 bytes are too long for the names of"),
         (
             ["-i", "v5.4.1", "--version-name", "a\u2223b"],
             "",
             "a\u2223b",
-            '"\u2223" (U+2223) is not allowed, which a Windows code page turns into "|"',
+            '"\u2223" (U+2223) is not allowed: a Windows code page turns it into "|"',
         ),
         (
             ["-c", "given.toml"],
@@ -255,9 +261,17 @@ def test_windows_refuses_two_versions_of_one_run_that_differ_only_in_case_before
     [
         (["-i", "v5.4.1", "--version-name", "CON"], 'CON: "CON" is the name of a device on Windows'),
         (["-i", "V5.4.1"], "V5.4.1: Windows would not tell it from that of the installed v5.4.1, which differs only"),
+        # What a program that takes the name in an ANSI code page reads after best fit.
+        (["-i", "v5.4.1", "--version-name", "v1．"], 'v1．: Windows drops the "." or " " at the end of "v1."; a program'),
+        (["-i", "v5.4.1", "--version-name", "ＣＯＮ"], 'ＣＯＮ: "CON" is the name of a device on Windows; a program in'),
+        (["-i", "v5.4.1", "--version-name", "－－help"], '－－help: a command would take a name that begins with "-" for'),
+        (
+            ["-i", "v5.4.1", "--version-name", "ｖ５.4.1"],
+            "ｖ５.4.1: a program in code page 874 would not tell it from that of the installed v5.4.1",
+        ),
     ],
 )
-def test_windows_refuses_a_device_and_a_name_that_differs_from_an_installed_one_only_in_case(
+def test_windows_refuses_a_name_that_it_or_a_code_page_would_read_as_a_device_or_another_one(
     windows_user, sandbox, options, reason
 ):
     install(windows_user, "v5.4.1")

@@ -29,7 +29,7 @@ std::optional<std::string> login_that_libcurl_finds(std::string_view address) {
 
 /// The address as an error quotes it, without the wording after it, which may hold an "@" by chance.
 std::string_view quoted_in(std::string_view error) {
-  for (const std::string_view wording : {"' from the rest", "' has an '@'", "': "}) {
+  for (const std::string_view wording : {"' from the rest", "' has an '@'", "' holds '", "': "}) {
     error = error.substr(0, error.find(wording));
   }
   return error;

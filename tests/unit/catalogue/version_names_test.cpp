@@ -10,42 +10,14 @@ namespace {
 constexpr std::array kHosts = {Host::Linux, Host::Windows};
 
 TEST(VersionNames, TakeTheLettersAndHarmlessPunctuationOfEveryScript) {
-  const Strings names = {"v5.4.1",
-                         "5.4.1+build.7",
-                         "v5.5-rc1",
-                         "release/v5.4",
-                         "release/v5..1",
-                         "master",
-                         "a_b",
-                         "新 é",
-                         "Ωμέγα",
-                         "ß",
-                         "v5.4.1 (old)",
-                         "v5.4 (LTS)",
-                         "stable,2",
-                         "fix#12",
-                         "user@fix",
-                         "feature/issue#12",
-                         "~mine",
-                         "Tiếng Việt",
-                         "Cafe\u0301",
-                         "גרסה",
-                         "إصدار",
-                         "संस्करण",
-                         "รุ่น",
-                         "ვერსია",
-                         "佐々木",
-                         "版本（一）",
-                         "稳定版，测试",
-                         "正式·版",
-                         "测试、版本",
-                         "《稳定》",
-                         "a\u00D7b",
-                         "．x",
-                         "CONSOLE",
-                         "COM10",
-                         "a.b",
-                         std::string(kLongestVersionName, 'a')};
+  const Strings names = {"v5.4.1", "5.4.1+build.7", "v5.5-rc1", "release/v5.4", "release/v5..1", "master", "a_b",
+                         "新 é", "Ωμέγα", "ß", "v5.4.1 (old)", "v5.4 (LTS)", "stable,2", "fix#12", "user@fix",
+                         "feature/issue#12", "~mine", "Tiếng Việt", "Cafe\u0301", "גרסה", "إصدار", "संस्करण", "รุ่น",
+                         "ვერსია", "佐々木", "版本（一）", "稳定版，测试", "正式·版", "测试、版本", "《稳定》",
+                         "a\u00D7b", "．x", "CONSOLE",
+                         // Joiners where the text needs them: Persian, Hindi, Sinhala and emoji sequences.
+                         "نسخه\u200Cها", "क्\u200Cष", "ශ්\u200Dරී", "👩\u200D💻dev", "👩🏽\u200D💻",
+                         "❤️\u200D🔥", "COM10", "a.b", std::string(kLongestVersionName, 'a')};
   for (const auto& name : names) {
     for (const Host host : kHosts) {
       EXPECT_TRUE(check_version_name(name, host)) << name << ": " << check_version_name(name, host).error().message;
@@ -67,6 +39,8 @@ TEST(VersionNames, RefuseWhatAScriptOrAPathCouldReadOtherwise) {
       "a\u2329b", "a\u3008b", "a\u263Ab",
       // Spaces but the plain one, invisible format characters, private use and unassigned characters.
       "a\u00A0b", "a\u3000b", "a\u2028b", "a\u202Eb", "a\u200Db", "a\uFEFFb", "a\uE000b", "a\U000E0001b", "a\xFF",
+      // Joiners where they join nothing: at an end, doubled, beside ASCII or a space, or from an emoji to a letter.
+      "\u200Cنسخه", "نسخه\u200C", "ن\u200C\u200Cه", "ن \u200Cه", "ن\u200Ca", "👩\u200Ddev", "\u200D👩", "👩\u200C💻",
       std::string(kLongestVersionName + 1, 'a')};
   for (const auto& name : names) {
     for (const Host host : kHosts) {
@@ -76,28 +50,46 @@ TEST(VersionNames, RefuseWhatAScriptOrAPathCouldReadOtherwise) {
 }
 
 TEST(VersionNames, RefuseOnWindowsOnlyWhatItsFilesCannotBeNamed) {
-  for (const std::string name : {"CON", "con", "nul.txt", "AUX.tar.gz", "release/PRN", "COM1", "lpt9", "COM0", "COM¹",
-                                 "CON .txt", "v5.", "v5 ", "release./v5"}) {
+  // Also where a program that takes the name in an ANSI code page reads it so after best fit.
+  for (const std::string name :
+       {"CON",  "con",      "nul.txt",  "AUX.tar.gz", "release/PRN", "COM1",   "lpt9",          "COM0",
+        "COM¹", "CON .txt", "v5.",      "v5 ",        "release./v5", "ＣＯＮ", "ｃｏｍ１．txt", "release/ＮＵＬ",
+        "v1．", "v1．/x",   "－－help", "Ｃon"}) {
     EXPECT_TRUE(is_valid_version_name(name, Host::Linux)) << name;
     EXPECT_FALSE(is_valid_version_name(name, Host::Windows)) << name;
   }
 }
 
-TEST(VersionNames, SayInTheirErrorWhichCharacterIsRefused) {
+TEST(VersionNames, SayInTheirErrorWhichCharacterIsRefusedAndWhy) {
+  const std::string syntax = "a shell, a script or Windows would read it as syntax";
+  const std::string code_page = "a Windows code page turns it into ";
   const std::vector<std::pair<std::string, std::string>> cases = {
-      {"a$b", R"(Invalid version name: a$b: "$" (U+0024) is not allowed)"},
-      {"a\nb$(x)", R"(Invalid version name: a\nb$(x): "\n" (U+000A) is not allowed)"},
-      {"版本「一」", R"(Invalid version name: 版本「一」: "「" (U+300C) is not allowed)"},
-      {"v\u202E1", R"(Invalid version name: v\u202e1: "\u202e" (U+202E) is not allowed)"},
-      {"a\u2223b",
-       R"(Invalid version name: a∣b: "∣" (U+2223) is not allowed, which a Windows code page turns into "|")"},
-      {"a\u00A5b",
-       R"(Invalid version name: a¥b: "¥" (U+00A5) is not allowed, which a Windows code page turns into "\\")"},
-      {"a\u263Ab",
-       R"(Invalid version name: a☺b: "☺" (U+263A) is not allowed, which a Windows code page turns into "\x01")"},
+      {"a$b", R"(a$b: "$" (U+0024) is not allowed: )" + syntax},
+      {"a\nb$(x)", R"(a\nb$(x): "\n" (U+000A) is not allowed: it is a control character, which a terminal acts on )"
+                   "rather than shows"},
+      {"版本「一」", R"(版本「一」: "「" (U+300C) is not allowed: a script or whoever reads one could take it for a )"
+                     "quote or for syntax"},
+      {"v\u202E1", R"(v\u202e1: "\u202e" (U+202E) is not allowed: it is invisible and turns the direction of the )"
+                   "text that follows it, so that the name would read otherwise than it is"},
+      {"a\u200Db",
+       "a\u200Db: \"\u200D\" (U+200D) is not allowed: it is invisible and changes nothing but how the "
+       "letters or emoji on both sides of it are drawn, so it may stand only between two of them"},
+      {"a\u00ADb",
+       "a\u00ADb: \"\u00AD\" (U+00AD) is not allowed: it is invisible, so the name would look like one "
+       "without it"},
+      {"a\u3000b",
+       "a\u3000b: \"\u3000\" (U+3000) is not allowed: it is a space other than the plain one: it looks "
+       "like one, or breaks the line, yet makes another name"},
+      {"a\uE000b",
+       "a\uE000b: \"\uE000\" (U+E000) is not allowed: Unicode gives it no meaning that every system shows "
+       "alike"},
+      {"a\u2223b", R"(a∣b: "∣" (U+2223) is not allowed: )" + code_page + R"("|")"},
+      {"a\u00A5b", R"(a¥b: "¥" (U+00A5) is not allowed: )" + code_page + R"("\\")"},
+      {"a\u263Ab", R"(a☺b: "☺" (U+263A) is not allowed: )" + code_page + R"("\x01")"},
+      {"a\uFF1Fb", R"(a？b: "？" (U+FF1F) is not allowed: )" + code_page + R"("?")"},
   };
   for (const auto& [name, message] : cases) {
-    EXPECT_EQ(check_version_name(name).error().message, message);
+    EXPECT_EQ(check_version_name(name).error().message, "Invalid version name: " + message);
   }
   EXPECT_EQ(check_version_name("CON.x", Host::Windows).error().message,
             R"(Invalid version name: CON.x: "CON.x" is the name of a device on Windows)");
@@ -105,6 +97,43 @@ TEST(VersionNames, SayInTheirErrorWhichCharacterIsRefused) {
             fmt::format("Invalid version name: {}: 300 bytes are too long for the names of its folders and scripts, "
                         "which take at most 200",
                         std::string(300, 'a')));
+}
+
+TEST(VersionNames, SayOnWindowsWhichCodePageReadsTheNameOtherwise) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"v1．",
+       R"(Windows drops the "." or " " at the end of "v1."; a program in code page 874 reads the name as "v1.")"},
+      {"－－help", R"(a command would take a name that begins with "-" for an option; a program in code page 874 )"
+                   R"(reads the name as "--help")"},
+      {"x/ＣＯＮ", R"("CON" is the name of a device on Windows; a program in code page 874 reads the name as "x/CON")"},
+  };
+  for (const auto& [name, message] : cases) {
+    EXPECT_EQ(check_version_name(name, Host::Windows).error().message,
+              fmt::format("Invalid version name: {}: {}", name, message));
+  }
+}
+
+TEST(VersionNames, StandApartOnWindowsFromEveryNameThatWindowsOrACodePageReadsAlike) {
+  const NamesBeside beside = {.of_the_run = {"Bar", "v5.2"}, .installed = {"Foo", "v1", "cafe"}};
+  const std::vector<std::pair<std::string, std::string>> refused = {
+      {"bar", "Windows would not tell it from Bar of the same run, which differs only in case"},
+      {"FOO", "Windows would not tell it from that of the installed Foo, which differs only in case"},
+      {"ｖ１", R"(a program in code page 874 would not tell it from that of the installed v1: it reads both as "v1")"},
+      {"Ｖ1", R"(a program in code page 874 would not tell it from that of the installed v1: it reads both as "v1")"},
+      {"café", R"(a program in code page 932 would not tell it from that of the installed cafe: it reads both as )"
+               R"("cafe")"},
+      {"v1$", R"("$" (U+0024) is not allowed: a shell, a script or Windows would read it as syntax)"},
+  };
+  for (const auto& [name, reason] : refused) {
+    EXPECT_EQ(check_new_version_name(name, beside, Host::Windows).error().message,
+              fmt::format("Invalid version name: {}: {}", name, reason));
+    EXPECT_EQ(check_new_version_name(name, beside, Host::Linux).has_value(), name != "v1$") << name;
+  }
+  for (const std::string name : {"Bar", "Foo", "v5.3", "v1.1", "ｖ２"}) {
+    EXPECT_TRUE(check_new_version_name(name, beside, Host::Windows)) << name;
+  }
+  // The forms of either side count: "v1" is refused beside an installed "ｖ１" as much as the other way round.
+  EXPECT_FALSE(check_new_version_name("v1", {.installed = {"ｖ１"}}, Host::Windows));
 }
 
 TEST(VersionNames, DifferOnlyInCaseInEveryScriptButAsLiterals) {

@@ -56,6 +56,17 @@ TEST_F(Addresses, OnlyACommaPartsTwoMirrorsAndAnEntryThatIsNoAddressIsRefused) {
                                "http://***@b.test' holds a space outside its login"),
                     Not(HasSubstr("ss@"))));
 
+  // A comma in a login parts the list there: the entry stays whole, so that all of the login is hidden, and is refused.
+  set_environment_variable("QOB_TOOLS_MIRRORS", "http://me:s,s@a.test/x, http://b.test:81 ,http://c.test/x:y,d");
+  EXPECT_THAT(addresses::tools_mirrors(),
+              ElementsAre("http://me:s,s@a.test/x", "http://b.test:81", "http://c.test/x:y", "d"));
+  set_environment_variable("QOB_TOOLS_MIRRORS", "http://me:s,s://x@a.test, http://me,s:s@a.test");
+  EXPECT_THAT(addresses::tools_mirrors(), ElementsAre("http://me:s,s://x@a.test", "http://me,s:s@a.test"));
+  set_environment_variable("QOB_TOOLS_MIRRORS", "http://me:s,s@a.test/x, http://b.test");
+  EXPECT_EQ(test::error_of(addresses::check_given_addresses()),
+            "QOB_TOOLS_MIRRORS, whose addresses are separated by commas: the login in 'http://***@a.test/x' holds ',', "
+            "which can stand there only percent-encoded: write it as %2C");
+
   set_environment_variable("QOB_GITHUB", "http:/me:ss@git.test");
   EXPECT_THAT(test::error_of(addresses::check_given_addresses()),
               AllOf(StartsWith("QOB_GITHUB: cannot tell the login in '***@git.test'"), Not(HasSubstr("ss@"))));

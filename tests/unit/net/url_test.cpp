@@ -25,7 +25,10 @@ TEST(Url, CredentialsAreHiddenWhereverAnAddressStands) {
              {"invalid URL 'https://ada:p/ss@a/x'", "invalid URL 'https://***@a/x'"},
              {"https://a:8443/x@1 https://[::1]/x@1", "https://a:8443/x@1 https://[::1]/x@1"},
              {"invalid URL 'https://ada:p/s s@a/x': no port", "invalid URL 'https://***@a/x': no port"},
-             {"https://a/x@1 or https://b ada@c\nme@d", "https://a/x@1 or https://***@c\nme@d"}}) {
+             {"https://a/x@1 or https://b ada@c\nme@d", "https://a/x@1 or https://***@c\nme@d"},
+             {"Some(\"http://me:two\r\nlines@a/x\")", "Some(\"http://***@a/x\")"},
+             {"1 | pypi_mirror = \"http://me:cut\n  |   ^", "1 | pypi_mirror = \"http://***\n  |   ^"},
+             {"https://a:/x 'https://a:443': prompts disabled", "https://a:/x 'https://a:443': prompts disabled"}}) {
     EXPECT_EQ(hide_credentials(text), shown);
   }
 }
@@ -34,7 +37,8 @@ TEST(Url, CredentialsAreLeftOutOfWhatIsStored) {
   for (const auto& [text, stored] :
        Cases{{"from https://ada:p@ss@a/x to 'http://token@b'", "from https://a/x to 'http://b'"},
              {"https://ada:p/ss@a/x", "https://a/x"},
-             {"https://a:8443/x@1 https://[::1]/x@1", "https://a:8443/x@1 https://[::1]/x@1"}}) {
+             {"https://a:8443/x@1 https://[::1]/x@1", "https://a:8443/x@1 https://[::1]/x@1"},
+             {"https://me:two\nlines@a/x", "https://a/x"}}) {
     EXPECT_EQ(without_credentials(text), stored);
   }
 }
@@ -58,6 +62,30 @@ TEST(Url, ALoginIsFoundWhereLibcurlFindsItOrTheAddressIsRefused) {
     EXPECT_FALSE(checked) << url;
     EXPECT_THAT(test::error_of(checked), testing::Not(testing::HasSubstr("ss@"))) << url;
   }
+}
+
+TEST(Url, ACharacterThatCannotStandInALoginIsRefusedWithItsEncoding) {
+  for (const auto& [password, code] : Cases{{"a\tb", "%09"},
+                                            {"a\nb", "%0A"},
+                                            {"a\rb", "%0D"},
+                                            {"a\x7F"
+                                             "b",
+                                             "%7F"},
+                                            {"a#b", "%23"},
+                                            {"a?b", "%3F"},
+                                            {"a/b", "%2F"},
+                                            {"a@b", "%40"}}) {
+    EXPECT_THAT(test::error_of(check_address("https://me:" + password + "@a/x")),
+                testing::StartsWith("the login in 'https://***@a/x' holds '" + printable(password.substr(1, 1)) +
+                                    "', which can stand there only percent-encoded: write it as " + code));
+  }
+  // Where a list parts its entries, a comma is one more.
+  EXPECT_OK(check_address("https://me:a,b@a/x"));
+  EXPECT_THAT(test::error_of(check_address("https://me:a,b#c,d@a/x", ",")),
+              testing::EndsWith("holds ',' and '#', which can stand there only percent-encoded: write them as %2C and "
+                                "%23"));
+  // An address that libcurl reads without a login keeps the error that tells where the "@" stands.
+  EXPECT_THAT(test::error_of(check_address("https://me:80/ss@a/x")), testing::HasSubstr("has an '@' after its host"));
 }
 
 TEST(Url, ALoginIsReadDecodedAndWrittenEncoded) {

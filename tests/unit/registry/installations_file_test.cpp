@@ -130,13 +130,6 @@ TEST_F(InstalledVersions, AreFoundByTheComposedFormOfTheirNamesAndRenamedToIt) {
 
 TEST_F(InstalledVersions, DifferOnWindowsInMoreThanTheCaseOfTheirNames) {
   const Installations others = {entry("a", "v5.1"), entry("b", "Café")};
-  EXPECT_EQ(error_of(check_name_apart_from("CAFÉ", others, Host::Windows)),
-            "Invalid version name: CAFÉ: Windows would not tell it from that of the installed Café, which differs only "
-            "in case");
-  EXPECT_OK(check_name_apart_from("CAFÉ", others, Host::Linux));
-  for (const std::string name : {"v5.1", "v5.2"}) {
-    EXPECT_OK(check_name_apart_from(name, others, Host::Windows));
-  }
   if (on_windows()) {
     record(others);
     EXPECT_THAT(error_of(rename_orvik_version("b", "V5.1", file)), testing::StartsWith("Invalid version name: V5.1"));

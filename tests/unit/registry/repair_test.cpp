@@ -82,7 +82,8 @@ TEST_F(Repair, OfANameThatCouldNotBeRepairedMarksNothing) {
   record({entry("base/5.2", "first"), second}, "base/5.2");
   EXPECT_EQ(
       error_of(prepare_installation_fix(checkout, file)),
-      R"(Invalid version name: v5$x: "$" (U+0024) is not allowed. Rename it with `qob rename b <new name>` first)");
+      R"(Invalid version name: v5$x: "$" (U+0024) is not allowed: a shell, a script or Windows would read it as syntax. )"
+      "Rename it with `qob rename b <new name>` first");
   EXPECT_EQ(listing(), "first:finished* v5$x:finished");
 }
 

@@ -92,14 +92,19 @@ TEST(Pip, AnIndexWithALoginGoesByTheEnvironmentAlone) {
   const test::ScopedVariable extra("PIP_EXTRA_INDEX_URL", "https://own.example");
   const test::ScopedVariable home("HOME", venv.path().text());
   venv.write(".netrc", "machine mirror.example login ada password 'stored'");
-  fake_python(venv, "bin/python", R"(echo "$* | $PIP_INDEX_URL | $PIP_EXTRA_INDEX_URL" >&2; exit 1)");
+  // As pip shows an index, with its user name.
+  fake_python(
+      venv, "bin/python",
+      R"(echo "$* | $PIP_INDEX_URL | $PIP_EXTRA_INDEX_URL" >"$VIRTUAL_ENV/call"; echo "from $PIP_EXTRA_INDEX_URL" >&2; exit 1)");
 
   for (const auto& [mirror, variable] : std::vector<std::pair<std::string, std::string>>{
            {"https://me:p%40ss@mirror.example/simple", "https://me:p%40ss@mirror.example/simple"},
            {"https://mirror.example/simple", "https://ada:%27stored%27@mirror.example/simple"}}) {
     const std::string error = test::error_of(pip_install_requirements(venv.path(), "r.txt", {.mirror = mirror}));
-    EXPECT_THAT(error, testing::StartsWith("-m pip install -r r.txt --prefer-binary --index-url "));
-    EXPECT_THAT(error, testing::EndsWith("/pypi/ |  | https://own.example " + variable));
+    EXPECT_EQ(error, "from https://own.example https://***@mirror.example/simple");
+    const std::string call = venv.read("call");
+    EXPECT_THAT(call, testing::StartsWith("-m pip install -r r.txt --prefer-binary --index-url "));
+    EXPECT_THAT(call, testing::EndsWith("/pypi/ |  | https://own.example " + variable + "\n"));
   }
 }
 

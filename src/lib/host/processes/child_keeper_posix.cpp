@@ -11,6 +11,7 @@
 #include <mutex>
 
 #include "host/calls_posix.hpp"
+#include "host/processes/proc_facts_posix.hpp"
 #include "host/processes/process_tree_posix.hpp"
 
 namespace qob::posix {

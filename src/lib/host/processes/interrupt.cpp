@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "host/processes/native_processes.hpp"
+#include "host/processes/run_temporary.hpp"
 
 namespace qob {
 namespace {
@@ -42,6 +43,7 @@ void let_an_interrupt_finish() {
   claim_ending(Ending::Exit);
   give_way_to_an_interrupt();
   native::release_child_watch();
+  remove_run_temporary_folder();
 }
 
 }  // namespace

@@ -3,10 +3,10 @@
 #include <sys/types.h>
 
 #include <cstdint>
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // What /proc tells of a process, for the files of this folder that end processes.
@@ -20,38 +20,32 @@ struct ProcStat {
   std::uint64_t started = 0;
   bool ended = false;
   bool stopped = false;
+  /// Asleep in the kernel, where a stop waits until it wakes: a parent in vfork waits so until its child's program has
+  /// started.
+  bool uninterruptible = false;
   bool kernel_thread = false;
 };
 
+std::optional<ProcStat> parse_proc_stat(std::string_view text);
+
+/// The real and the effective user in /proc/ID/status.
+std::optional<std::pair<uid_t, uid_t>> parse_users(std::string_view status);
+
+/// The file of /proc/ID that `directory` holds open, read with the fewest calls; absent when it cannot be read.
+std::optional<std::string> read_proc_file(int directory, const char* name);
+
 std::optional<ProcStat> read_proc_stat(pid_t process);
 
-/// Every process that /proc shows, ended or not.
-std::map<pid_t, ProcStat> process_table();
+/// The ids that /proc shows, ended or not.
+std::vector<pid_t> process_ids();
 
 /// Ticks after boot; absent for a process that is gone.
 std::optional<std::uint64_t> start_of(pid_t process);
 
-/// The name that the process gave itself or that its program gave it; absent for a process that is gone.
-std::optional<std::string> name_of(pid_t process);
-
-/// Whether the process runs with this process's real and effective user, which root's processes do only for root.
-bool is_of_this_user(pid_t process);
-
 /// The PID namespace that the process is in; absent when it is gone or not this user's to see.
 std::optional<std::uint64_t> pid_namespace_of(pid_t process);
 
-/// The environment that the process's program started with, each variable ended by a NUL; absent when it is not this
-/// user's to read. It reads empty for a moment as the process starts another program, from the end of the old one in
-/// execve until the new one has its environment in place, and as the process exits.
-std::optional<std::string> starting_environment_of(pid_t process);
-
-/// The value of a variable in such an environment.
+/// The value of a variable in an environment as /proc/ID/environ holds it, each variable ended by a NUL.
 std::optional<std::string> variable_in(std::string_view environment, std::string_view name);
-
-/// What the process holds open from descriptor 3 on, as /proc names it, such as "pipe:[4711]".
-std::vector<std::string> held_beyond_standard_streams(pid_t process);
-
-/// Whether the process holds `what` open, as /proc names it.
-bool holds_open(pid_t process, const std::string& what);
 
 }  // namespace qob::posix

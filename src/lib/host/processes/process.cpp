@@ -7,6 +7,7 @@
 #include "host/folders.hpp"
 #include "host/processes/interrupt.hpp"
 #include "host/processes/native_processes.hpp"
+#include "host/processes/run_temporary.hpp"
 #include "host/search_path.hpp"
 
 namespace qob {
@@ -42,6 +43,17 @@ Result<void> connect(Stream stream, std::optional<File>& reader, std::optional<F
   return {};
 }
 
+/// What the child gets on top of this process's environment. The user's programs keep the user's temporary folder, as
+/// they may outlive the run's.
+Variables environment_of(const Command& command) {
+  if (command.outlives_program || command.users_own) {
+    return command.environment;
+  }
+  Variables variables = run_temporary_folder_variables();
+  variables.insert(variables.end(), command.environment.begin(), command.environment.end());
+  return variables;
+}
+
 /// The children that a handle still holds: an interrupt ends them, with their own children, before the process ends.
 struct LiveChildren {
   std::mutex mutex;
@@ -68,7 +80,7 @@ Result<std::string> drain(std::optional<File> pipe) {
 
 Result<ChildHandle> ChildHandle::spawn(const Command& command) {
   QOB_CHECK(refuse_nul(command));
-  native::Launch launch{.environment = environment_with(command.environment)};
+  native::Launch launch{.environment = environment_with(environment_of(command))};
   QOB_TRY(launch.program, program_to_start(command.program, launch.environment));
 
   ChildHandle child;

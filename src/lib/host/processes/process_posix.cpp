@@ -9,6 +9,7 @@
 #include "host/native.hpp"
 #include "host/processes/child_keeper_posix.hpp"
 #include "host/processes/native_processes.hpp"
+#include "host/processes/proc_facts_posix.hpp"
 #include "host/processes/process_tree_posix.hpp"
 
 namespace qob {

@@ -16,6 +16,7 @@
 #include "host/processes/child_keeper_posix.hpp"
 #include "host/processes/native_processes.hpp"
 #include "host/processes/run_mark_posix.hpp"
+#include "host/processes/run_records_posix.hpp"
 
 namespace qob {
 namespace {
@@ -101,6 +102,8 @@ struct Preparation {
   sigset_t to_default{};
   /// The parent-death signal, or 0 for a child that is to stay.
   int on_our_death = 0;
+  /// What the child is called until its program starts, if it carries the run's mark.
+  std::string starting_name;
   pid_t parent = 0;
 };
 
@@ -109,14 +112,19 @@ Preparation prepare(const Command& command, const native::Launch& launch) {
   ready.arguments = command.arguments;
   ready.arguments.insert(ready.arguments.begin(), launch.program.text());
   for (const auto& [name, value] : launch.environment) {
-    if (name != kRunMark) {
+    if (name != kRunMark && name != kUsersOwn) {
       ready.variables.push_back(name + "=" + value);
     }
   }
-  // The user's programs are the user's: a later run must not take them for what this one left.
-  if (const auto& mark = this_run_mark(); mark && !command.outlives_program && !command.users_own) {
+  const auto& mark = this_run_mark();
+  if (command.outlives_program || command.users_own) {
+    // The user's programs are the user's: a later run must not take them, or what they start, for what this one left.
+    ready.variables.push_back(std::string(kUsersOwn) + "=" + (mark ? mark->text() : "1"));
+  } else if (mark) {
+    // Recorded first: a child that carries the mark of a run without a record is never ended.
+    record_that_this_run_begins();
     ready.variables.push_back(std::string(kRunMark) + "=" + mark->text());
-    note_child_marked();
+    ready.starting_name = starting_name_of(*mark);
   }
   ready.argument_pointers = null_terminated(ready.arguments);
   ready.variable_pointers = null_terminated(ready.variables);
@@ -194,9 +202,9 @@ void end_with_parent(const Preparation& ready, int on_our_death, int report) {
   sigset_t none;
   ::sigemptyset(&none);
   ::pthread_sigmask(SIG_SETMASK, &none, nullptr);
-  if (on_our_death == SIGSTOP) {
+  if (on_our_death == SIGSTOP && !ready.starting_name.empty()) {
     // Should this process and the keeper die before the program starts, a later run finds the child by its name.
-    ::prctl(PR_SET_NAME, kStartingName);
+    ::prctl(PR_SET_NAME, ready.starting_name.c_str());
   }
   end_with_parent(ready, on_our_death, report);
   ::execve(ready.program, ready.argument_pointers.data(), ready.variable_pointers.data());

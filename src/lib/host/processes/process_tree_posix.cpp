@@ -1,16 +1,13 @@
 #include "host/processes/process_tree_posix.hpp"
 
 #include <signal.h>
-#include <sys/syscall.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <chrono>
 #include <set>
 #include <thread>
 #include <vector>
 
-#include "base/scope_exit.hpp"
+#include "host/processes/held_process_posix.hpp"
 
 namespace qob::posix {
 namespace {
@@ -18,125 +15,106 @@ namespace {
 constexpr auto kTimeToEnd = std::chrono::seconds(5);
 constexpr auto kPoll = std::chrono::milliseconds(20);
 
-/// Adds those whose parent is among them, again and again.
-void add_descendants(ProcessesToEnd& ending, const std::map<pid_t, ProcStat>& table) {
-  for (bool grew = true; grew;) {
-    grew = false;
-    for (const auto& [id, entry] : table) {
-      const auto parent = ending.find(entry.parent);
-      const auto parent_entry = table.find(entry.parent);
-      if (!ending.contains(id) && parent != ending.end() && parent_entry != table.end() &&
-          parent_entry->second.started == parent->second) {
-        ending.emplace(id, entry.started);
-        grew = true;
+/// The processes of the trees, each held from the moment that it is found.
+class Trees {
+ public:
+  explicit Trees(const ProcessesToEnd& roots) {
+    for (const auto& [id, started] : roots) {
+      // Held first, then checked: what was started at that moment is the process that this handle holds, or none.
+      if (auto held = HeldProcess::hold(id); held && held->stat() && held->stat()->started == started) {
+        held_.emplace(id, std::move(*held));
       }
     }
   }
-}
 
-std::vector<pid_t> still_running(const ProcessesToEnd& ending, const std::map<pid_t, ProcStat>& table) {
-  std::vector<pid_t> running;
-  for (const auto& [id, started] : ending) {
-    if (const auto entry = table.find(id);
-        entry != table.end() && entry->second.started == started && !entry->second.ended) {
-      running.push_back(id);
+  [[nodiscard]] bool empty() const { return held_.empty(); }
+
+  /// Adds those whose parent is among them, found by their parents until a look finds no more.
+  void add_descendants() {
+    for (bool grew = true; grew;) {
+      grew = false;
+      visit_processes([&](std::optional<HeldProcess>& held, const ProcStat& stat) {
+        const auto parent = held_.find(stat.parent);
+        // The parent that /proc named is the held one only while that one has not ended since.
+        if (!held_.contains(held->id()) && parent != held_.end() && parent->second.lives()) {
+          held_.emplace(held->id(), std::move(*held));
+          grew = true;
+        }
+      });
     }
   }
-  return running;
-}
 
-/// Otherwise a parent that ends first would leave a child that it has just started to the system, out of reach.
-void stop(ProcessesToEnd& ending, bool with_descendants) {
-  std::set<pid_t> asked;
-  const auto start = std::chrono::steady_clock::now();
-  for (;;) {
-    const auto table = process_table();
-    if (with_descendants) {
-      add_descendants(ending, table);
+  [[nodiscard]] std::vector<const HeldProcess*> running() const {
+    std::vector<const HeldProcess*> running;
+    for (const auto& [id, process] : held_) {
+      if (!process.has_ended()) {
+        running.push_back(&process);
+      }
     }
-    bool all_stopped = true;
-    for (const pid_t id : still_running(ending, table)) {
-      if (asked.insert(id).second && !signal_process(id, ending.at(id), SIGSTOP)) {
-        ending.erase(id);  // Nothing to wait for.
+    return running;
+  }
+
+  /// Otherwise a parent that ends first would leave a child that it has just started to the system, out of reach.
+  void stop() {
+    std::set<pid_t> asked;
+    const auto start = std::chrono::steady_clock::now();
+    for (;;) {
+      add_descendants();
+      bool all_stopped = true;
+      for (const auto* process : running()) {
+        if (asked.insert(process->id()).second && !process->signal(SIGSTOP)) {
+          held_.erase(process->id());  // Nothing to wait for.
+          continue;
+        }
+        const auto stat = process->stat();
+        all_stopped = all_stopped && (!stat || stat->stopped || stat->ended);
+      }
+      // A process that sleeps in the kernel stops only when it wakes; the ending goes on without it.
+      if (all_stopped || std::chrono::steady_clock::now() - start > kTimeToEnd) {
+        return;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+
+  /// Asks each running one once with `number`, and lets it run so that it can; drops those that are gone.
+  void ask(int number) {
+    for (const auto* process : running()) {
+      if (!sent_.emplace(process->id(), number).second) {
         continue;
       }
-      all_stopped = all_stopped && table.at(id).stopped;
+      if (process->signal(number)) {
+        (void)process->signal(SIGCONT);  // What was stopped can only end once it runs again.
+      } else {
+        held_.erase(process->id());  // Nothing to wait for.
+      }
     }
-    // A process that sleeps in the kernel stops only when it wakes; the ending goes on without it.
-    if (all_stopped || std::chrono::steady_clock::now() - start > kTimeToEnd) {
-      return;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
-}
+
+ private:
+  std::map<pid_t, HeldProcess> held_;
+  std::set<std::pair<pid_t, int>> sent_;
+};
 
 }  // namespace
 
-bool signal_process(pid_t process, std::uint64_t started, int signal) {
-  // Called directly: the C library's own declarations of these two lack C linkage in some versions.
-  const auto handle = static_cast<int>(::syscall(SYS_pidfd_open, process, 0));
-  if (handle == -1) {
-    // A kernel before 5.3 gives no handle on a process: the start is checked just before the signal, then.
-    return errno == ENOSYS && start_of(process) == started && ::kill(process, signal) == 0;
-  }
-  const ScopeExit close_handle([&] { ::close(handle); });
-  // The handle holds the process that had the id as it was opened: if that is the one found, the signal reaches it or
-  // nothing.
-  return start_of(process) == started && ::syscall(SYS_pidfd_send_signal, handle, signal, nullptr, 0) == 0;
-}
-
-void stop_processes(ProcessesToEnd& ending) {
-  stop(ending, false);
-}
-
-void stop_process_trees(ProcessesToEnd& ending) {
-  stop(ending, true);
-}
-
-void kill_processes(const ProcessesToEnd& ending) {
-  ProcessesToEnd killed;
-  for (const auto& [id, started] : ending) {
-    if (signal_process(id, started, SIGKILL)) {
-      killed.emplace(id, started);
-    }
-  }
-  const auto start = std::chrono::steady_clock::now();
-  // One that sleeps in the kernel ends only as it wakes, and cannot write anything before that.
-  while (!killed.empty() && !still_running(killed, process_table()).empty() &&
-         std::chrono::steady_clock::now() - start < kTimeToEnd) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-}
-
-void end_process_trees(ProcessesToEnd ending) {
-  if (ending.empty()) {
+void end_process_trees(const ProcessesToEnd& ending) {
+  Trees trees(ending);
+  if (trees.empty()) {
     return;
   }
-  // Each is known by its parent only until that ends, so the table is read again and again.
-  stop_process_trees(ending);
-  std::set<std::pair<pid_t, int>> sent;
+  // Each is known by its parent only until that ends, so /proc is read again and again.
+  trees.stop();
   const auto start = std::chrono::steady_clock::now();
   for (;;) {
-    const auto table = process_table();
-    add_descendants(ending, table);
-    const auto running = still_running(ending, table);
+    trees.add_descendants();
     const auto waited = std::chrono::steady_clock::now() - start;
-    if (running.empty() || waited > 2 * kTimeToEnd) {
+    if (trees.running().empty() || waited > 2 * kTimeToEnd) {
       return;
     }
     // Asked first, so that each may clean up after itself.
-    const int signal = waited < kTimeToEnd ? SIGTERM : SIGKILL;
-    for (const pid_t id : running) {
-      if (!sent.emplace(id, signal).second) {
-        continue;
-      }
-      if (signal_process(id, ending.at(id), signal)) {
-        signal_process(id, ending.at(id), SIGCONT);  // What was stopped can only end once it runs again.
-      } else {
-        ending.erase(id);  // Nothing to wait for.
-      }
-    }
-    std::this_thread::sleep_for(kPoll);
+    trees.ask(waited < kTimeToEnd ? SIGTERM : SIGKILL);
+    (void)await_ends(trees.running(), kPoll);
   }
 }
 

@@ -2,17 +2,15 @@
 
 #include <unistd.h>
 
-#include <atomic>
 #include <charconv>
 
+#include "base/sha256.hpp"
 #include "base/text.hpp"
 #include "host/files.hpp"
 #include "host/processes/proc_facts_posix.hpp"
 
 namespace qob::posix {
 namespace {
-
-std::atomic<bool> marked_a_child = false;
 
 template <class Number>
 bool parse_number(std::string_view text, Number& number) {
@@ -56,12 +54,8 @@ const std::optional<RunMark>& this_run_mark() {
   return mark;
 }
 
-bool this_run_marked_a_child() {
-  return marked_a_child;
-}
-
-void note_child_marked() {
-  marked_a_child = true;
+std::string starting_name_of(const RunMark& run) {
+  return "qob:" + sha256_hex(run.text()).substr(0, 11);
 }
 
 }  // namespace qob::posix

@@ -13,9 +13,9 @@ namespace qob::posix {
 
 inline constexpr char kRunMark[] = "QOB_WORK_OF_RUN";
 
-/// The name of a child of this run's own work from the moment that it would stop on its parent's death until its
-/// program starts and the program's name replaces it: it carries no mark yet, so a later run finds it by this name.
-inline constexpr char kStartingName[] = "qob: starting";
+/// What the user's own programs carry instead, such as the command of `qob run`, and pass on to theirs: the mark of the
+/// run that started them, or 1. No later run takes one of them, or anything below them, for what a run left.
+inline constexpr char kUsersOwn[] = "QOB_USERS_OWN";
 
 /// A run as its programs carry it. Its id and the moment that it started tell it apart only inside its PID namespace.
 struct RunMark {
@@ -23,7 +23,7 @@ struct RunMark {
   pid_t id = 0;
   std::uint64_t started = 0;
 
-  /// "namespace:id:started", as the environment and the records of ended runs hold it.
+  /// "namespace:id:started", as the environment and the names of the records of runs hold it.
   [[nodiscard]] std::string text() const;
 
   friend bool operator==(const RunMark&, const RunMark&) = default;
@@ -36,10 +36,9 @@ std::optional<RunMark> parse_run_mark(std::string_view text);
 /// no run could then tell whether this one lives.
 const std::optional<RunMark>& this_run_mark();
 
-/// Whether a child was handed this run's mark, for what the run leaves when it ends.
-bool this_run_marked_a_child();
-
-/// Called as a child is prepared with this run's mark.
-void note_child_marked();
+/// The name of a child of the run's own work from the moment that it would stop on its parent's death until its
+/// program starts and the program's name replaces it: it carries no mark of its own yet, so a later run finds it by
+/// this name, which only this run's children bear. As long as the system allows, "qob:" and 11 characters.
+std::string starting_name_of(const RunMark& run);
 
 }  // namespace qob::posix

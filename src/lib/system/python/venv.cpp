@@ -1,5 +1,8 @@
 #include "system/python/venv.hpp"
 
+#include <algorithm>
+
+#include "base/encodings.hpp"
 #include "base/log.hpp"
 #include "base/logged.hpp"
 #include "host/files.hpp"
@@ -7,10 +10,14 @@
 #include "host/trees.hpp"
 #include "net/addresses.hpp"
 #include "net/login.hpp"
+#include "net/url.hpp"
 #include "settings/version_paths.hpp"
 
 namespace qob {
 namespace {
+
+/// A file that is never there: pip reads no netrc file in its stead.
+constexpr std::string_view kNoNetrc = ".qob-no-netrc";
 
 /// pip takes a package for installed that it was killed in the middle of, so this file lies there while it works.
 Path unfinished_mark(const Path& venv) {
@@ -46,7 +53,23 @@ void prepare_environment_for_pip(const Path& venv) {
 struct PipCall {
   Strings arguments;
   Variables environment;
+  /// pip reads the netrc file itself for a file that an index links to outside the index's path, before it takes the
+  /// login that it has for that host, and would send a login outside ASCII from there in Latin-1.
+  bool reads_no_netrc = false;
 };
+
+/// pip encodes a login in Latin-1, where git and the downloads send its bytes as they are, UTF-8 for a text. Given
+/// the character of each byte's number, which Latin-1 turns back into that byte, it sends the same bytes as they do.
+Login as_pip_sends_it(const Login& login) {
+  return {.user = decode_latin1(login.user), .password = decode_latin1(login.password)};
+}
+
+bool is_ascii(const Login& login) {
+  const auto ascii = [](std::string_view text) {
+    return std::ranges::all_of(text, [](char character) { return static_cast<unsigned char>(character) < 0x80; });
+  };
+  return ascii(login.user) && ascii(login.password);
+}
 
 /// An index with a login goes by pip's own variable: every user can read a command line, but not the environment.
 void add_index(PipCall& call, const std::string& option, const std::string& variable, const std::string& url) {
@@ -58,7 +81,8 @@ void add_index(PipCall& call, const std::string& option, const std::string& vari
   const auto given = environment_variable(variable).value_or("");
   // pip takes the extra indexes of its variable apart at blanks.
   const std::string others = variable == "PIP_EXTRA_INDEX_URL" && !given.empty() ? given + " " : "";
-  call.environment.emplace_back(variable, others + with_login(url, *login));
+  call.environment.emplace_back(variable, others + with_login(url, as_pip_sends_it(*login)));
+  call.reads_no_netrc = call.reads_no_netrc || !is_ascii(*login);
 }
 
 PipCall pip_call(const Path& venv, const Path& requirement_file, const PipOptions& options) {
@@ -79,6 +103,9 @@ PipCall pip_call(const Path& venv, const Path& requirement_file, const PipOption
   add_index(call, "--index-url", "PIP_INDEX_URL", addresses::package_index());
   if (options.mirror) {
     add_index(call, "--extra-index-url", "PIP_EXTRA_INDEX_URL", *options.mirror);
+  }
+  if (call.reads_no_netrc) {
+    call.environment.emplace_back("NETRC", (venv / kNoNetrc).text());
   }
   return call;
 }
@@ -136,7 +163,8 @@ Result<void> pip_install_requirements(const Path& venv, const Path& requirement_
   prepare_environment_for_pip(venv);
   const PipCall call = pip_call(venv, requirement_file, options);
   QOB_TRY(const auto run, execute_command_with_env(venv_python(venv).text(), call.arguments, call.environment));
-  return run.success() ? Result<void>() : fail(to_valid_utf8(trim(run.errors)));
+  // pip shows an index's user name, though not its password.
+  return run.success() ? Result<void>() : fail(hide_credentials(to_valid_utf8(trim(run.errors))));
 }
 
 void remove_python_venv(const Path& venv) {

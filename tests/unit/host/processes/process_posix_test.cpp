@@ -5,6 +5,7 @@
 #include "base/scope_exit.hpp"
 #include "child.hpp"
 #include "host/processes/command_executor.hpp"
+#include "host/processes/run_mark_posix.hpp"
 #include "support/scratch.hpp"
 
 namespace qob {
@@ -44,6 +45,24 @@ TEST(PosixProcess, AnAbandonedChildRunsOnAndLeavesNoZombie) {
     ASSERT_LT(waited, 6000);
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
+}
+
+TEST(PosixProcess, TheRunsWorkCarriesItsMarkAndFolderAndTheUsersOwnProgramsKeepTheirs) {
+  // As under `qob shell`, where this run is the user's own program of another.
+  const test::ScopedVariable inherited("QOB_USERS_OWN", "1");
+  const std::string mark = posix::this_run_mark().value().text();
+  const Path system_temporary = system_temporary_directory();
+  const Strings show = {"-c", R"(printf '%s|%s|%s' "${QOB_WORK_OF_RUN-}" "${QOB_USERS_OWN-}" "$TMPDIR")"};
+
+  const auto work = split(run_command({.program = "sh", .arguments = show})->output, "|");
+  ASSERT_EQ(work.size(), 3);
+  EXPECT_EQ(work[0], mark);
+  EXPECT_EQ(work[1], "");
+  EXPECT_EQ(Path(work[2]).parent(), system_temporary);
+  EXPECT_TRUE(is_directory(work[2]));
+
+  const auto users = run_command({.program = "sh", .arguments = show, .users_own = true})->output;
+  EXPECT_EQ(users, fmt::format("|{}|{}", mark, environment_variable("TMPDIR").value_or("")));
 }
 
 TEST(PosixInterrupt, TheCleanupsFinishAndTheSignalEndsTheProcess) {

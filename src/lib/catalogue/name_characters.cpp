@@ -1,0 +1,160 @@
+#include "catalogue/name_characters.hpp"
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+
+#include "base/pattern.hpp"
+#include "base/text.hpp"
+#include "base/translate.hpp"
+#include "catalogue/code_page_lookalikes.hpp"
+
+namespace qob {
+namespace {
+
+/// ASCII beyond letters and digits that neither bash, zsh, PowerShell nor CMD takes for syntax inside quotes.
+constexpr std::string_view kAsciiPunctuation = " ._+(),#@~-";
+
+/// Characters beyond ASCII that a script or its reader takes for a quote, beyond those that Unicode counts as opening
+/// or closing ones and those that the code pages turn into ASCII (`kCodePageLookalikes`): the low quotes, the corner
+/// brackets that serve as quotes, the primes, and the small forms of punctuation, which read as the ASCII that they
+/// stand for.
+constexpr std::string_view kQuoteLookalikes =
+    R"(\x{201A}\x{201E}\x{300C}-\x{300F}\x{301F}\x{FE41}-\x{FE44}\x{FF62}\x{FF63}\x{FE50}-\x{FE6F}\x{2033}\x{2034})"
+    R"(\x{2036}\x{2037})";
+
+/// A letter or mark beyond ASCII, beside which a joiner changes how the text is drawn.
+constexpr std::string_view kJoinedLetter = R"((?=[\p{L}\p{M}])[^\x00-\x7F])";
+
+/// What a joiner inside an emoji sequence follows: an emoji, its skin tone, or the selector that draws it as an emoji.
+constexpr std::string_view kEmojiBeforeJoiner = R"([\p{Extended_Pictographic}\p{Emoji_Modifier}\x{FE0F}])";
+
+constexpr char32_t kZeroWidthNonJoiner = 0x200C;
+constexpr char32_t kZeroWidthJoiner = 0x200D;
+
+/// Best fit maps the fullwidth forms U+FF01 to U+FF5E onto "!" to "~", though the code pages that Wine holds lack one
+/// or another of them, so the twin of every refused character counts as a lookalike of it.
+constexpr char32_t kFullwidthOffset = 0xFEE0;
+
+std::optional<char> fullwidth_twin_of(char32_t character) {
+  if (character < '!' + kFullwidthOffset || character > '~' + kFullwidthOffset) {
+    return std::nullopt;
+  }
+  return static_cast<char>(character - kFullwidthOffset);
+}
+
+bool is_visible(char c) {
+  return c >= 0x20 && c < 0x7F;
+}
+
+/// The refused ASCII that a code page turns the character into: a visible one where one code page gives a control
+/// character and another something that shows.
+std::optional<char> refused_ascii_of(char32_t character) {
+  std::optional<char> refused;
+  const auto entries = std::ranges::equal_range(kCodePageLookalikes, character, {}, &CodePageLookalike::character);
+  for (const auto& entry : entries) {
+    if (!is_allowed_ascii_in_names(entry.ascii) && (!refused || (!is_visible(*refused) && is_visible(entry.ascii)))) {
+      refused = entry.ascii;
+    }
+  }
+  if (const auto twin = fullwidth_twin_of(character); !refused && twin && !is_allowed_ascii_in_names(*twin)) {
+    refused = twin;
+  }
+  return refused;
+}
+
+/// The characters that `refused_ascii_of` finds, for a class of the pattern.
+std::string code_page_lookalikes() {
+  std::string characters;
+  const auto add = [&characters](char32_t character) {
+    characters += fmt::format(R"(\x{{{:X}}})", static_cast<std::uint32_t>(character));
+  };
+  for (const auto& entry : kCodePageLookalikes) {
+    if (!is_allowed_ascii_in_names(entry.ascii)) {
+      add(entry.character);
+    }
+  }
+  for (char c = '!'; c <= '~'; ++c) {
+    if (!is_allowed_ascii_in_names(c)) {
+      add(static_cast<char32_t>(c) + kFullwidthOffset);
+    }
+  }
+  return characters;
+}
+
+/// Group 2 is the first character refused, absent when there is none.
+const Result<Pattern>& first_refused_character() {
+  static const Result<Pattern> pattern = Pattern::compile(
+      fmt::format(R"((?s)^((?:[A-Za-z0-9{ascii}])"
+                  R"(|(?=[\p{{L}}\p{{M}}\p{{N}}\p{{P}}\p{{S}}])(?![\p{{Pi}}\p{{Pf}}{quotes}{lookalikes}])[^\x00-\x7F])"
+                  R"(|(?<={letter})[\x{{200C}}\x{{200D}}](?={letter}))"
+                  R"(|(?<={emoji})\x{{200D}}(?=\p{{Extended_Pictographic}}))*+)(.)?)",
+                  fmt::arg("ascii", kAsciiPunctuation), fmt::arg("quotes", kQuoteLookalikes),
+                  fmt::arg("lookalikes", code_page_lookalikes()), fmt::arg("letter", kJoinedLetter),
+                  fmt::arg("emoji", kEmojiBeforeJoiner)));
+  return pattern;
+}
+
+bool has_property(std::string_view character, std::string_view property) {
+  const auto pattern = Pattern::compile(fmt::format(R"(^\p{{{}}})", property));
+  return pattern && pattern->search(character).has_value();
+}
+
+/// In double quotes as a message shows it, which escapes controls, and a quote or backslash too.
+std::string shown_character(std::string_view character) {
+  const bool is_escaped = character == "\"" || character == "\\";
+  return fmt::format(R"("{}")", is_escaped ? "\\" + std::string(character) : printable(character));
+}
+
+/// Why a name cannot hold the character, in plain words.
+std::string reason_for(std::string_view character) {
+  const char32_t number = code_point(character);
+  if (number < 0x80) {
+    return translate(is_visible(character[0]) ? "version_name.reason.syntax" : "version_name.reason.control");
+  }
+  if (number == kZeroWidthJoiner || number == kZeroWidthNonJoiner) {
+    return translate("version_name.reason.joiner");
+  }
+  if (has_property(character, "Bidi_Control")) {
+    return translate("version_name.reason.direction");
+  }
+  if (const auto ascii = refused_ascii_of(number)) {
+    return translate("version_name.reason.code_page", {{"ascii", shown_character(std::string(1, *ascii))}});
+  }
+  for (const auto& [property, key] : {std::pair{"Cc", "version_name.reason.control"},
+                                      {"Cf", "version_name.reason.invisible"},
+                                      {"Z", "version_name.reason.space"},
+                                      {"C", "version_name.reason.unassigned"}}) {
+    if (has_property(character, property)) {
+      return translate(key);
+    }
+  }
+  return translate("version_name.reason.quote_or_syntax");
+}
+
+std::string unicode_number(std::string_view character) {
+  return fmt::format("U+{:04X}", static_cast<std::uint32_t>(code_point(character)));
+}
+
+}  // namespace
+
+bool is_allowed_ascii_in_names(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || is_digit(c) ||
+         kAsciiPunctuation.find(c) != std::string_view::npos;
+}
+
+Result<void> check_name_characters(std::string_view part) {
+  QOB_TRY(const Pattern& pattern, first_refused_character());
+  const auto found = pattern.search(part);
+  if (!found) {
+    return fail("the check of its characters failed");
+  }
+  if (const auto& refused = (*found)[2]) {
+    return fail(translate("version_name.refused_character", {{"character", shown_character(*refused)},
+                                                             {"number", unicode_number(*refused)},
+                                                             {"reason", reason_for(*refused)}}));
+  }
+  return {};
+}
+
+}  // namespace qob

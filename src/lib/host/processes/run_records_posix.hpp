@@ -1,0 +1,46 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/result.hpp"
+#include "host/file.hpp"
+#include "host/path.hpp"
+
+// Each run that hands its mark to a child records that it began, and takes the record away as it ends: a later run
+// takes only a run with a record for one that was killed. The records are kept where only this user can make or take
+// them away, in `<state home>/qob/runs/<boot id>`, so they last as long as the runs that they name can.
+namespace qob::posix {
+
+/// The folder of the records of this boot, held open: every later step goes through it, never by its path again.
+class RunRecords {
+ public:
+  /// Opens the folder below `state_home`, making what is missing when `make` is set (and then dropping the folders of
+  /// earlier boots). Fails with the cause where the folder, or one above it up to `state_home`, is not a folder of
+  /// this user's that nobody else may write in, or is a link below `state_home`; with `NotFound` where it is missing.
+  static Result<RunRecords> open(const Path& state_home, bool make);
+
+  /// Fails where the record is there already.
+  Result<void> add(const std::string& name) const;
+  void remove(const std::string& name) const;
+  [[nodiscard]] bool holds(const std::string& name) const;
+  [[nodiscard]] std::vector<std::string> names() const;
+
+ private:
+  RunRecords(Path path, File folder) : path_(std::move(path)), folder_(std::move(folder)) {}
+
+  Path path_;
+  File folder_;
+};
+
+/// Records that this run begins, once, before its first child that carries its mark. Safe in any thread.
+void record_that_this_run_begins();
+
+/// Takes this run's record away, once it is sure that nothing that carries the run's mark is its own to end.
+void record_that_this_run_ends();
+
+/// This user's records for a sweep, absent where there are none or they cannot be trusted.
+std::optional<RunRecords> records_of_this_user();
+
+}  // namespace qob::posix
