@@ -47,6 +47,14 @@ def test_an_archive_of_two_versions_is_installed_without_a_request(user, sandbox
     assert run.stdout.endswith("QEV-ORVIK v5.3.2 (orvik-core 1.4.0)\nBuilt with qev-gcc 14.2.0\n")
 
 
+def leftovers_in(temporary):
+    """What is in the temporary folder but the window's own, which its children get as theirs while it runs: that
+    must hold nothing once an installation has ended."""
+    own = [entry for entry in temporary.iterdir() if entry.name.startswith(".qob-") and entry.is_dir()]
+    entries = list(temporary.iterdir())
+    return entries if len(own) != 1 else [entry for entry in entries if entry != own[0]] + list(own[0].iterdir())
+
+
 def test_what_cannot_be_installed_ends_with_an_error_and_no_entry(desktop, sandbox, outcomes):
     user, whole = desktop.user, sandbox.offline_entries("v5.4.1")
     junk = user.work / "junk"
@@ -57,7 +65,7 @@ def test_what_cannot_be_installed_ends_with_an_error_and_no_entry(desktop, sandb
         reply = desktop.error_of("start_offline_installation", archives=archives, installPath=path)
         assert desktop.stages[-1] == "error"
         assert not desktop.invoke("is_installing")
-        assert user.installations() == [] and list(user.temporary.iterdir()) == []
+        assert user.installations() == [] and leftovers_in(user.temporary) == []
         return reply
 
     def error_without(part):

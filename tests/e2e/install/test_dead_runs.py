@@ -86,7 +86,7 @@ def test_only_the_user_of_a_killed_run_ends_what_it_left(user, nobody, sandbox):
 # OUTLIVING_AS says how.
 OUTLIVING = """\
 import os, subprocess
-if "QOB_WORK_OF_RUN" in os.environ:
+if "QOB_WORK_OF_RECORDED_RUN" in os.environ:
     try:
         os.close(os.open(os.environ["OUTLIVING_STARTED"], os.O_CREAT | os.O_EXCL | os.O_WRONLY))
     except FileExistsError:
@@ -130,7 +130,7 @@ def test_what_a_run_that_ended_by_itself_started_to_outlive_it_is_left_running(u
             os.kill(namespace.started_below(run), signal.SIGTERM)
             assert run.end_code() == -signal.SIGTERM
         [outliving] = jobs(mark)
-        assert b"QOB_WORK_OF_RUN=" in Path(f"/proc/{outliving}/environ").read_bytes()
+        assert b"QOB_WORK_OF_RECORDED_RUN=" in Path(f"/proc/{outliving}/environ").read_bytes()
 
         namespace.run(neighbour, neighbour.executable, *INSTALL).check()
 
@@ -142,7 +142,7 @@ def test_what_a_run_that_ended_by_itself_started_to_outlive_it_is_left_running(u
 
 # Starts the command under the mark of a dead run of the namespace, one that no process there has the id of. (nsenter
 # would stop when its child stops, and so never see the child end after a sweep has stopped it.)
-UNDER_A_DEAD_RUN = 'QOB_WORK_OF_RUN="$(stat -Lc %i /proc/self/ns/pid):99999:1" "$@" &'
+UNDER_A_DEAD_RUN = 'QOB_WORK_OF_RECORDED_RUN="$(stat -Lc %i /proc/self/ns/pid):99999:1" "$@" &'
 
 
 class DeadRunsWork(Namespace):

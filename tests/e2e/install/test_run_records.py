@@ -149,7 +149,7 @@ def tick():
 
 wait(lambda: held(listing))
 wait(lambda: time.clock_gettime_ns(time.CLOCK_BOOTTIME) % 10_000_000 < 200_000)  # Just after a tick.
-start(["/bin/sleep", "600"], {"QOB_WORK_OF_RUN": mark})
+start(["/bin/sleep", "600"], {"QOB_WORK_OF_RECORDED_RUN": mark})
 wait(lambda: mark.encode() in proc("environ"))
 dead_runs = tick()
 listing.write_text("")
@@ -215,7 +215,7 @@ with open("/proc/self/mem", "r+b", buffering=0) as memory:
 """
 LOSING_THE_MARK = {
     "an empty environment": f"env -i python3 -c {shlex.quote(READY)}",
-    "its mark dropped": f"env -u QOB_WORK_OF_RUN python3 -c {shlex.quote(READY)}",
+    "its mark dropped": f"env -u QOB_WORK_OF_RECORDED_RUN python3 -c {shlex.quote(READY)}",
     "its environment overwritten": f"python3 -c {shlex.quote(OVERWRITES_ITS_ENVIRONMENT + READY)}",
     # As ssh-agent does: only a user with the right to trace any process could read it then.
     "an unreadable environment": f"python3 -c {shlex.quote('import ctypes; ctypes.CDLL(None).prctl(4, 0); ' + READY)}",

@@ -11,7 +11,9 @@
 // later run ends what this one leaves if it dies together with its keeper.
 namespace qob::posix {
 
-inline constexpr char kRunMark[] = "QOB_WORK_OF_RUN";
+/// Not the name that older qob builds gave the mark: they judge a mark without any record of its run, and would take
+/// what a run of this one left running on purpose for what a killed run left.
+inline constexpr char kRunMark[] = "QOB_WORK_OF_RECORDED_RUN";
 
 /// What the user's own programs carry instead, such as the command of `qob run`, and pass on to theirs: the mark of the
 /// run that started them, or 1. No later run takes one of them, or anything below them, for what a run left.

@@ -22,16 +22,16 @@ using namespace posix;
 /// Each line starts a program that outlives the script, and writes whether a sweep is to take it, and its id.
 constexpr char kPrograms[] = R"(
 cd "$1"
-QOB_WORK_OF_RUN=$2 sleep 600 & echo taken $! >> ids
-QOB_WORK_OF_RUN=$2 sh -c '
+QOB_WORK_OF_RECORDED_RUN=$2 sleep 600 & echo taken $! >> ids
+QOB_WORK_OF_RECORDED_RUN=$2 sh -c '
   echo taken $$ >> ids
   env -i sleep 600 & echo taken $! >> ids
   QOB_USERS_OWN=1 sleep 600 & echo kept $! >> ids
   wait' &
 env -i ./"$4" 600 & echo taken $! >> ids
 env -i "./qob: starting" 600 & echo kept $! >> ids
-QOB_WORK_OF_RUN=$3 sleep 600 & echo kept $! >> ids
-QOB_WORK_OF_RUN=$5 sleep 600 & echo kept $! >> ids
+QOB_WORK_OF_RECORDED_RUN=$3 sleep 600 & echo kept $! >> ids
+QOB_WORK_OF_RECORDED_RUN=$5 sleep 600 & echo kept $! >> ids
 )";
 
 bool is_gone(pid_t process) {

@@ -52,7 +52,7 @@ TEST(PosixProcess, TheRunsWorkCarriesItsMarkAndFolderAndTheUsersOwnProgramsKeepT
   const test::ScopedVariable inherited("QOB_USERS_OWN", "1");
   const std::string mark = posix::this_run_mark().value().text();
   const Path system_temporary = system_temporary_directory();
-  const Strings show = {"-c", R"(printf '%s|%s|%s' "${QOB_WORK_OF_RUN-}" "${QOB_USERS_OWN-}" "$TMPDIR")"};
+  const Strings show = {"-c", R"(printf '%s|%s|%s' "${QOB_WORK_OF_RECORDED_RUN-}" "${QOB_USERS_OWN-}" "$TMPDIR")"};
 
   const auto work = split(run_command({.program = "sh", .arguments = show})->output, "|");
   ASSERT_EQ(work.size(), 3);
