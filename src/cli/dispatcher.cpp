@@ -9,7 +9,7 @@
 #include "cli/terminal/output.hpp"
 #include "host/environment.hpp"
 #include "host/host.hpp"
-#include "host/processes/dead_runs.hpp"
+#include "host/processes/sweep/dead_runs.hpp"
 #include "host/system_facts.hpp"
 #include "telemetry/client.hpp"
 #include "telemetry/reports.hpp"

@@ -8,7 +8,7 @@
 #include "base/json.hpp"
 #include "base/log.hpp"
 #include "gui/commands/command_table.hpp"
-#include "host/processes/dead_runs.hpp"
+#include "host/processes/sweep/dead_runs.hpp"
 #include "registry/inspection.hpp"
 #include "registry/installations_file.hpp"
 #include "registry/installed_versions.hpp"

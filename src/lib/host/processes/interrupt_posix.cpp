@@ -9,7 +9,7 @@
 #include "host/calls_posix.hpp"
 #include "host/processes/child_keeper_posix.hpp"
 #include "host/processes/native_processes.hpp"
-#include "host/processes/run_records_posix.hpp"
+#include "host/processes/sweep/run_records_posix.hpp"
 
 namespace qob {
 namespace {

@@ -16,7 +16,7 @@
 #include "host/processes/child_keeper_posix.hpp"
 #include "host/processes/native_processes.hpp"
 #include "host/processes/run_mark_posix.hpp"
-#include "host/processes/run_records_posix.hpp"
+#include "host/processes/sweep/run_records_posix.hpp"
 
 namespace qob {
 namespace {

@@ -8,7 +8,7 @@
 #include "gui/install_places.hpp"
 #include "host/files.hpp"
 #include "host/path_forms.hpp"
-#include "host/processes/dead_runs.hpp"
+#include "host/processes/sweep/dead_runs.hpp"
 #include "host/search_path.hpp"
 #include "host/temporary.hpp"
 #include "host/trees.hpp"

@@ -11,7 +11,7 @@
 #include "gui/commands/installation/tools/tool_setup.hpp"
 #include "gui/commands/installed_versions.hpp"
 #include "host/files.hpp"
-#include "host/processes/dead_runs.hpp"
+#include "host/processes/sweep/dead_runs.hpp"
 #include "registry/install_entries.hpp"
 #include "registry/installations_file.hpp"
 #include "registry/repair.hpp"

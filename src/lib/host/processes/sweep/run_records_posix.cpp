@@ -1,4 +1,4 @@
-#include "host/processes/run_records_posix.hpp"
+#include "host/processes/sweep/run_records_posix.hpp"
 
 #include <dirent.h>
 #include <fcntl.h>

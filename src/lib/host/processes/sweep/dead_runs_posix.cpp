@@ -9,10 +9,10 @@
 #include <thread>
 #include <vector>
 
-#include "host/processes/dead_runs.hpp"
 #include "host/processes/held_process_posix.hpp"
 #include "host/processes/run_mark_posix.hpp"
-#include "host/processes/run_records_posix.hpp"
+#include "host/processes/sweep/dead_runs.hpp"
+#include "host/processes/sweep/run_records_posix.hpp"
 
 namespace qob {
 namespace {

@@ -1,4 +1,4 @@
-#include "host/processes/dead_runs.hpp"
+#include "host/processes/sweep/dead_runs.hpp"
 
 namespace qob {
 

@@ -5,11 +5,11 @@
 
 #include "base/scope_exit.hpp"
 #include "host/files.hpp"
-#include "host/processes/dead_runs.hpp"
 #include "host/processes/proc_facts_posix.hpp"
 #include "host/processes/process.hpp"
 #include "host/processes/run_mark_posix.hpp"
-#include "host/processes/run_records_posix.hpp"
+#include "host/processes/sweep/dead_runs.hpp"
+#include "host/processes/sweep/run_records_posix.hpp"
 #include "host/search_path.hpp"
 #include "support/results.hpp"
 #include "support/scratch.hpp"
