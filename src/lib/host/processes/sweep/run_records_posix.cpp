@@ -169,6 +169,23 @@ ThisRunsRecord& this_runs_record() {
 
 }  // namespace
 
+RunRecord parse_run_record(std::string_view text) {
+  RunRecord record;
+  for (const auto& line : split_lines(text)) {
+    const auto words = split(line, " ");
+    if (words.size() == 1 && words[0] == "ended") {
+      record.ended = true;
+    } else if (words.size() == 3 && words[0] == "child") {
+      const auto id = parse_number<pid_t>(words[1]);
+      const auto started = parse_number<std::uint64_t>(words[2]);
+      if (id && *id > 0 && started) {
+        record.children.push_back({*id, *started});
+      }
+    }
+  }
+  return record;
+}
+
 Result<RunRecords> RunRecords::open(const Path& state_home, bool make) {
   QOB_TRY(const auto boot, boot_id());
   const Path runs_path = state_home / "qob" / "runs";
@@ -198,6 +215,17 @@ void RunRecords::remove(const std::string& name) const {
 bool RunRecords::holds(const std::string& name) const {
   struct stat facts {};
   return ::fstatat(descriptor(folder_), name.c_str(), &facts, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(facts.st_mode);
+}
+
+std::optional<RunRecord> RunRecords::read(const std::string& name) const {
+  const int opened = uninterrupted(
+      [&] { return ::openat(descriptor(folder_), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC); });
+  if (opened == -1) {
+    return std::nullopt;
+  }
+  File record(opened);
+  auto text = record.read_to_end();
+  return text ? std::optional(parse_run_record(*text)) : std::nullopt;
 }
 
 std::vector<std::string> RunRecords::names() const {

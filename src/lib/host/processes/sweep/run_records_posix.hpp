@@ -1,7 +1,11 @@
 #pragma once
 
+#include <sys/types.h>
+
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/result.hpp"
@@ -12,6 +16,24 @@
 // takes only a run with a record for one that was killed. The records are kept where only this user can make or take
 // them away, in `<state home>/qob/runs/<boot id>`, so they last as long as the runs that they name can.
 namespace qob::posix {
+
+/// A process by its id and the moment that it started, which tell it apart from a later one with the same id.
+struct RecordedProcess {
+  pid_t id = 0;
+  std::uint64_t started = 0;
+
+  friend bool operator==(const RecordedProcess&, const RecordedProcess&) = default;
+};
+
+/// What a record holds, a line for each fact: "child ID STARTED" for each child that the run started, which a sweep
+/// knows by that even after it dropped the run's mark; and "ended" where the run ended but could not take its record
+/// away, so that no sweep takes it for a killed one. Lines that are not understood are passed over.
+struct RunRecord {
+  std::vector<RecordedProcess> children;
+  bool ended = false;
+};
+
+RunRecord parse_run_record(std::string_view text);
 
 /// The folder of the records of this boot, held open: every later step goes through it, never by its path again.
 class RunRecords {
@@ -25,6 +47,8 @@ class RunRecords {
   Result<void> add(const std::string& name) const;
   void remove(const std::string& name) const;
   [[nodiscard]] bool holds(const std::string& name) const;
+  /// What the record says; absent where it is gone or cannot be read.
+  [[nodiscard]] std::optional<RunRecord> read(const std::string& name) const;
   [[nodiscard]] std::vector<std::string> names() const;
 
  private:

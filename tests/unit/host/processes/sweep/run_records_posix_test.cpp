@@ -95,5 +95,13 @@ TEST(PosixRunRecords, TheStateHomeMayBeALinkToAFolderOfThisUsersButNotOfAnothers
               testing::HasSubstr("belongs to another user"));
 }
 
+TEST(PosixRunRecords, ARecordNamesTheRunsChildrenAndWhetherItEndedAndPassesOverWhatItDoesNotUnderstand) {
+  const auto record =
+      posix::parse_run_record("child 12 345\nchild 0 1\nchild 7\nchild x 1\nended later\nchild 13 346\n");
+  EXPECT_EQ(record.children, (std::vector<posix::RecordedProcess>{{12, 345}, {13, 346}}));
+  EXPECT_FALSE(record.ended);
+  EXPECT_TRUE(posix::parse_run_record("child 12 345\nended\n").ended);
+}
+
 }  // namespace
 }  // namespace qob
