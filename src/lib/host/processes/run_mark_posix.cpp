@@ -2,8 +2,6 @@
 
 #include <unistd.h>
 
-#include <charconv>
-
 #include "base/sha256.hpp"
 #include "base/text.hpp"
 #include "host/files.hpp"
@@ -11,13 +9,6 @@
 
 namespace qob::posix {
 namespace {
-
-template <class Number>
-bool parse_number(std::string_view text, Number& number) {
-  const char* first = text.data();
-  const char* last = first + text.size();
-  return !text.empty() && std::from_chars(first, last, number).ptr == last;
-}
 
 /// Whether /proc is that of this process's own PID namespace: in a namespace made without a /proc of its own, it
 /// shows the processes of another one, under their ids there.
@@ -33,12 +24,16 @@ std::string RunMark::text() const {
 
 std::optional<RunMark> parse_run_mark(std::string_view text) {
   const auto parts = split(text, ":");
-  RunMark mark;
-  if (parts.size() != 3 || !parse_number(parts[0], mark.pid_namespace) || !parse_number(parts[1], mark.id) ||
-      !parse_number(parts[2], mark.started)) {
+  if (parts.size() != 3 || text.find('+') != std::string_view::npos) {
     return std::nullopt;
   }
-  return mark;
+  const auto pid_namespace = parse_number<std::uint64_t>(std::string_view(parts[0]));
+  const auto id = parse_number<pid_t>(std::string_view(parts[1]));
+  const auto started = parse_number<std::uint64_t>(std::string_view(parts[2]));
+  if (!pid_namespace || !id || !started) {
+    return std::nullopt;
+  }
+  return RunMark{.pid_namespace = *pid_namespace, .id = *id, .started = *started};
 }
 
 const std::optional<RunMark>& this_run_mark() {
