@@ -21,9 +21,18 @@ BOOL CALLBACK find_field(HWND control, LPARAM found) {
   return FALSE;
 }
 
-HWND find_box(const wchar_t* title) {
+HWND field_of(HWND box) {
+  HWND field = nullptr;
+  EnumChildWindows(box, find_field, reinterpret_cast<LPARAM>(&field));
+  return field;
+}
+
+/// A dialog is found as soon as its window is made, before its controls are: one that a user could answer is shown,
+/// and, where an answer is to be typed, has its field.
+HWND find_box(const wchar_t* title, bool typing) {
   for (int tries = 0; tries < 600; ++tries) {
-    if (HWND box = FindWindowW(L"#32770", std::wstring_view(title) == L"*" ? nullptr : title)) {
+    HWND box = FindWindowW(L"#32770", std::wstring_view(title) == L"*" ? nullptr : title);
+    if (box != nullptr && IsWindowVisible(box) && (!typing || field_of(box) != nullptr)) {
       return box;
     }
     Sleep(100);
@@ -34,7 +43,8 @@ HWND find_box(const wchar_t* title) {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-  HWND box = argc >= 2 ? find_box(argv[1]) : nullptr;
+  const bool typing = argc == 3 && *argv[2] != L'\0';
+  HWND box = argc >= 2 ? find_box(argv[1], typing) : nullptr;
   if (box == nullptr) {
     return 1;
   }
@@ -44,10 +54,8 @@ int wmain(int argc, wchar_t** argv) {
   bytes.resize(WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), bytes.data(),
                                    static_cast<int>(bytes.size()), nullptr, nullptr));
   std::fwrite(bytes.data(), 1, bytes.size(), stdout);
-  HWND field = nullptr;
-  if (argc == 3 && *argv[2] != L'\0') {
-    EnumChildWindows(box, find_field, reinterpret_cast<LPARAM>(&field));
-    SetWindowTextW(field, argv[2]);
+  if (typing) {
+    SetWindowTextW(field_of(box), argv[2]);
   }
   PostMessageW(box, WM_COMMAND, argc == 3 && *argv[2] == L'\0' ? IDCANCEL : IDOK, 0);
   return 0;
