@@ -1,12 +1,10 @@
 """Where runs keep their records, on the machines that users have: homes made with the umask of a group of the user's
-own, two first runs at once, another user's home under sudo, a home that several machines mount, and records that
-cannot be taken away or listed. Each test sweeps in a PID namespace of its own."""
+own, two first runs at once, another user's home under sudo, and records that cannot be taken away or listed. Each
+test sweeps in a PID namespace of its own."""
 
-import os
 import shutil
 import subprocess
 import tempfile
-import time
 from pathlib import Path
 
 import pytest
@@ -77,29 +75,34 @@ LISTINGS = {
 }
 
 
-@pytest.mark.parametrize("listing", LISTINGS)
-def test_a_state_folder_that_only_the_users_own_group_may_write_in_is_trusted(tester, listing):
-    accounts, groups, private = LISTINGS[listing]
-    passwd, group = tester.root / "passwd", tester.root / "group"
+def with_accounts(user, listing):
+    """What makes a namespace see only the accounts and groups of `listing` besides root's."""
+    accounts, groups, _ = LISTINGS[listing]
+    passwd, group = user.root / "passwd", user.root / "group"
     passwd.write_text(ROOT_ACCOUNTS[0] + accounts)
     group.write_text(ROOT_ACCOUNTS[1] + groups)
-    namespace, program = dead_runs_work(tester, f"mount --bind {passwd} /etc/passwd && mount --bind {group} /etc/group")
+    return f"mount --bind {passwd} /etc/passwd && mount --bind {group} /etc/group"
+
+
+@pytest.mark.parametrize("listing", LISTINGS)
+def test_a_state_folder_that_only_the_users_own_group_may_write_in_is_trusted(tester, listing):
+    namespace, program = dead_runs_work(tester, with_accounts(tester, listing))
 
     swept = namespace.run(tester, tester.executable, *SWEEP).check(1)
 
-    refusal = f"others may write in {tester.home / '.local/state'}"
+    private = LISTINGS[listing][2]
     assert has_ended(program) == private
-    assert (refusal in swept.stderr) != private, swept.stderr
+    assert (f"others may write in {tester.home / '.local/state'}" in swept.stderr) != private, swept.stderr
 
 
 def test_a_state_folder_that_others_may_write_in_is_refused_whatever_its_group(tester):
     (tester.home / ".local/state").chmod(0o777)
-    namespace, program = dead_runs_work(tester)
+    namespace, program = dead_runs_work(tester, with_accounts(tester, "a group of the user's own"))
 
     swept = namespace.run(tester, tester.executable, *SWEEP).check(1)
 
     assert not has_ended(program)
-    assert "others may write in" in swept.stderr
+    assert f"others may write in {tester.home / '.local/state'}" in swept.stderr
 
 
 def stalled_install(namespace, user, sandbox, environment=None):
