@@ -211,11 +211,12 @@ bool written_since(const File& folder, const std::vector<std::string>& records, 
 /// started is left.
 void remove_other_boots(const File& runs, const Path& runs_path, const std::string& boot) {
   const auto started = start_of_this_boot();
-  auto boots = names_in(runs, runs_path);
-  if (!started || !boots) {
-    if (!boots) {
-      log::warn("The records of earlier starts of the system stay: {}", boots.error());
-    }
+  if (!started) {
+    return;  // Nothing can then tell the folder of an earlier boot from one that is in use.
+  }
+  const auto boots = names_in(runs, runs_path);
+  if (!boots) {
+    log::warn("The records of other starts of the system stay: {}", boots.error());
     return;
   }
   for (const auto& name : *boots) {
@@ -225,13 +226,14 @@ void remove_other_boots(const File& runs, const Path& runs_path, const std::stri
     }
     const File other(opened);
     const auto records = names_in(other, runs_path / name);
-    if (!records || written_since(other, *records, *started)) {
-      continue;
+    if (!records) {
+      log::warn("The records of another start of the system stay: {}", records.error());
+    } else if (!written_since(other, *records, *started)) {
+      for (const auto& record : *records) {
+        ::unlinkat(opened, record.c_str(), 0);
+      }
+      ::unlinkat(descriptor(runs), name.c_str(), AT_REMOVEDIR);
     }
-    for (const auto& record : *records) {
-      ::unlinkat(opened, record.c_str(), 0);
-    }
-    ::unlinkat(descriptor(runs), name.c_str(), AT_REMOVEDIR);
   }
 }
 
