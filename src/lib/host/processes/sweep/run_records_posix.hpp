@@ -39,7 +39,7 @@ RunRecord parse_run_record(std::string_view text);
 class RunRecords {
  public:
   /// Opens the folder below `state_home`, making what is missing when `make` is set (and then dropping the folders of
-  /// earlier boots that nothing was written in since this one began). Fails with the cause where the folder, or one
+  /// other boots that nothing was written in since this one began). Fails with the cause where the folder, or one
   /// above it up to `state_home`, is not a folder of this user's that nobody else may write in, or is a link below
   /// `state_home`; with `NotFound` where it is missing. Makes nothing in the home folder of another user.
   static Result<RunRecords> open(const Path& state_home, bool make);
