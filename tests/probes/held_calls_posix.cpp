@@ -1,9 +1,9 @@
 // Preloaded into qob, this holds one call of the program at a moment that a test names: the start of the first
 // program whose path holds HELD_START_PROGRAM (in the child, between its fork and its program), the removal of the
-// first file called HELD_REMOVAL, the renaming of the first file or folder called HELD_RENAMING, or the first opening
-// of the file at the path HELD_OPENING. The process that is held writes its id into the new file HELD_MARK first, and
-// goes on once the test empties that file. So a test can end qob, or run another beside it, at a moment that is
-// otherwise over too soon to be met.
+// first file called HELD_REMOVAL, the renaming of the first file or folder called HELD_RENAMING, the making of the
+// first folder called HELD_MAKING, or the first opening of the file at the path HELD_OPENING. The process that is held
+// writes its id into the new file HELD_MARK first, and goes on once the test empties that file. So a test can end qob,
+// or run another beside it, at a moment that is otherwise over too soon to be met.
 //
 // Two more holds have marks of their own, so that one run can be held at both, and let go within a fraction of a
 // millisecond, since a test may race the clock's tick between them: the first listing of the processes in /proc
@@ -28,6 +28,7 @@ namespace {
 using Execve = int (*)(const char*, char* const[], char* const[]);
 using Unlink = int (*)(const char*);
 using Rename = int (*)(const char*, const char*);
+using Mkdir = int (*)(const char*, mode_t);
 using Opendir = DIR* (*)(const char*);
 using Open = int (*)(const char*, int, ...);
 using Openat = int (*)(int, const char*, int, ...);
@@ -39,6 +40,7 @@ using PidfdOpen = int (*)(pid_t, unsigned int);
 Execve real_execve = nullptr;
 Unlink real_unlink = nullptr;
 Rename real_rename = nullptr;
+Mkdir real_mkdir = nullptr;
 Opendir real_opendir = nullptr;
 Open real_open = nullptr;
 Openat real_openat = nullptr;
@@ -47,6 +49,7 @@ PidfdOpen real_pidfd_open = nullptr;
 const char* held_program = nullptr;
 const char* held_removal = nullptr;
 const char* held_renaming = nullptr;
+const char* held_making = nullptr;
 const char* held_opening = nullptr;
 const char* mark = nullptr;
 const char* listing_mark = nullptr;
@@ -58,9 +61,11 @@ __attribute__((constructor)) void look_up() {
   real_execve = reinterpret_cast<Execve>(dlsym(RTLD_NEXT, "execve"));
   real_unlink = reinterpret_cast<Unlink>(dlsym(RTLD_NEXT, "unlink"));
   real_rename = reinterpret_cast<Rename>(dlsym(RTLD_NEXT, "rename"));
+  real_mkdir = reinterpret_cast<Mkdir>(dlsym(RTLD_NEXT, "mkdir"));
   held_program = std::getenv("HELD_START_PROGRAM");
   held_removal = std::getenv("HELD_REMOVAL");
   held_renaming = std::getenv("HELD_RENAMING");
+  held_making = std::getenv("HELD_MAKING");
   held_opening = std::getenv("HELD_OPENING");
   mark = std::getenv("HELD_MARK");
   real_opendir = reinterpret_cast<Opendir>(dlsym(RTLD_NEXT, "opendir"));
@@ -146,6 +151,16 @@ extern "C" int rename(const char* from, const char* to) {
     hold_the_first();
   }
   return real_rename(from, to);
+}
+
+extern "C" int mkdir(const char* path, mode_t mode) {
+  if (!real_mkdir) {
+    look_up();
+  }
+  if (is_named(path, held_making)) {
+    hold_the_first();
+  }
+  return real_mkdir(path, mode);
 }
 
 extern "C" DIR* opendir(const char* path) {

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/log.hpp"
 #include "host/processes/held_process_posix.hpp"
 #include "host/processes/run_mark_posix.hpp"
 #include "host/processes/sweep/dead_runs.hpp"
@@ -34,14 +35,19 @@ constexpr auto kTimeToBeGone = 5s;
 /// name that their children bear before their programs start.
 std::map<std::string, std::string> dead_runs(const RunRecords& records, const RunMark& self) {
   std::map<std::string, std::string> dead;
-  for (const auto& name : records.names()) {
+  const auto names = records.names();
+  if (!names) {
+    log::warn("What killed runs left is not looked for: {}", names.error());
+    return dead;
+  }
+  for (const auto& name : *names) {
     const auto run = parse_run_mark(name);
     if (!run || run->pid_namespace != self.pid_namespace || *run == self || start_of(run->id) == run->started) {
       continue;
     }
     // Looked at again: a run takes its record away just before it ends, so one that ended by itself since the listing
-    // has no record now.
-    if (records.holds(name)) {
+    // has no record now, or one that says that it ended.
+    if (records.holds(name) && !records.read(name).value_or(RunRecord{}).ended) {
       dead.emplace(name, starting_name_of(*run));
     }
   }

@@ -2,11 +2,15 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <mutex>
+#include <set>
 
 #include "base/log.hpp"
 #include "base/scope_exit.hpp"
@@ -21,6 +25,42 @@ namespace {
 
 constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
 
+/// Where each user has a group of their own, as the umask 002 of such systems expects, a folder that its group may
+/// write in is as private as one that only its owner may. A group counts as this user's alone when no other account
+/// is among its members or has it for its own group; each account is looked at, which costs little where they are
+/// listed in a file, and is asked only for a folder that its group may write in. A group that cannot be looked up, or
+/// a member that is no account of this user's, counts as another user.
+bool holds_only_this_user(gid_t group) {
+  static std::mutex accounts_listing;  // `getpwent` walks one listing for the whole process.
+  std::vector<char> texts(16 * 1024);
+  struct group entry {};
+  struct group* found = nullptr;
+  int looked_up = 0;
+  while ((looked_up = ::getgrgid_r(group, &entry, texts.data(), texts.size(), &found)) == ERANGE &&
+         texts.size() < 1024 * 1024) {
+    texts.resize(texts.size() * 4);
+  }
+  if (looked_up != 0 || !found) {
+    return false;
+  }
+  std::set<std::string> others;
+  for (char** member = found->gr_mem; *member; ++member) {
+    others.emplace(*member);
+  }
+  const std::scoped_lock lock(accounts_listing);
+  ::setpwent();
+  bool shared = false;
+  while (const passwd* account = ::getpwent()) {
+    if (account->pw_uid == ::geteuid()) {
+      others.erase(account->pw_name);
+    } else if (account->pw_gid == group) {
+      shared = true;
+    }
+  }
+  ::endpwent();
+  return !shared && others.empty();
+}
+
 /// Anyone else who could write in one of these folders could take a record away, and leave a killed run's programs
 /// running for good, or put one in for a run that never was.
 Result<void> check_private(const File& folder, const Path& path) {
@@ -29,7 +69,8 @@ Result<void> check_private(const File& folder, const Path& path) {
   if (facts.st_uid != ::geteuid()) {
     return fail("{} belongs to another user", path);
   }
-  if ((facts.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+  const bool group_may_write = (facts.st_mode & S_IWGRP) != 0 && !holds_only_this_user(facts.st_gid);
+  if ((facts.st_mode & S_IWOTH) != 0 || group_may_write) {
     return fail("others may write in {}", path);
   }
   return {};
@@ -48,22 +89,35 @@ Result<File> opened(int descriptor, const Path& path) {
   return fail(error.reworded(fmt::format("Failed to open {}: {}", path, error.message)));
 }
 
-/// Each missing folder is made for this user alone.
+/// Each missing folder is made for this user alone. One that another run made meanwhile is as good.
 Result<void> make_folders(const Path& folder) {
-  if (::mkdir(c_path(folder), 0700) == 0 || errno == EEXIST) {
+  const auto make = [&] { return ::mkdir(c_path(folder), 0700) == 0 || errno == EEXIST; };
+  if (make()) {
     return {};
   }
   if (errno != ENOENT || folder.parent() == folder) {
     return fail(context("Failed to create {}", folder)(last_os_error()));
   }
   QOB_CHECK(make_folders(folder.parent()));
-  return checked(::mkdir(c_path(folder), 0700)).map_error(context("Failed to create {}", folder));
+  return make() ? Result<void>() : fail(context("Failed to create {}", folder)(last_os_error()));
+}
+
+/// Folders made in another user's home would be this user's, and keep that user out of their own: as under sudo with
+/// the user's HOME. Nothing is made there.
+Result<void> check_home_of_this_user(const Path& state_home) {
+  const auto home = home_directory();
+  struct stat facts {};
+  if (home && state_home.starts_with(*home) && ::stat(c_path(*home), &facts) == 0 && facts.st_uid != ::geteuid()) {
+    return fail("{} belongs to another user", *home);
+  }
+  return {};
 }
 
 /// The state home may be a link, as any folder above it may: what it names is checked.
 Result<File> open_state_home(const Path& home, bool make) {
   int folder = uninterrupted([&] { return ::open(c_path(home), kFolderFlags); });
   if (folder == -1 && errno == ENOENT && make) {
+    QOB_CHECK(check_home_of_this_user(home));
     QOB_CHECK(make_folders(home));
     folder = uninterrupted([&] { return ::open(c_path(home), kFolderFlags); });
   }
@@ -101,40 +155,85 @@ Result<std::string> boot_id() {
 
 /// The names in the folder, read from a description of its own, since a listing moves the position of the one that
 /// it reads.
-std::vector<std::string> names_in(const File& folder) {
-  std::vector<std::string> names;
+Result<std::vector<std::string>> names_in(const File& folder, const Path& path) {
   const int listed = uninterrupted([&] { return ::openat(descriptor(folder), ".", kFolderFlags); });
   DIR* listing = listed == -1 ? nullptr : ::fdopendir(listed);
   if (!listing) {
+    const auto cause = last_os_error();
     if (listed != -1) {
       ::close(listed);
     }
-    return names;
+    return fail(context("Failed to list {}", path)(cause));
   }
   const ScopeExit close_listing([&] { ::closedir(listing); });
-  while (const dirent* entry = ::readdir(listing)) {
+  std::vector<std::string> names;
+  for (;;) {
+    errno = 0;  // The only way to tell the end of a listing from its failure.
+    const dirent* entry = ::readdir(listing);
+    if (!entry) {
+      break;
+    }
     if (std::string_view(entry->d_name) != "." && std::string_view(entry->d_name) != "..") {
       names.emplace_back(entry->d_name);
     }
   }
+  if (errno != 0) {
+    return fail(context("Failed to list {}", path)(last_os_error()));
+  }
   return names;
 }
 
-/// The records of an earlier boot name runs that are gone with it.
-void remove_other_boots(const File& runs, const std::string& boot) {
-  for (const auto& name : names_in(runs)) {
-    const int folder = ::openat(descriptor(runs), name.c_str(), kFolderFlags | O_NOFOLLOW);
-    if (name == boot || folder == -1) {
-      if (folder != -1) {
-        ::close(folder);
-      }
+/// When this machine started, in whole seconds since 1970.
+std::optional<std::int64_t> start_of_this_boot() {
+  const auto text = read_file("/proc/stat");
+  for (const auto& line : split_lines(text.value_or(""))) {
+    if (const auto field = split_once(line, " "); field && field->first == "btime") {
+      return parse_number<std::int64_t>(trim(field->second));
+    }
+  }
+  return std::nullopt;
+}
+
+/// Whether the folder, or a record in it, was written at or after `moment`. What cannot be looked at counts as written.
+bool written_since(const File& folder, const std::vector<std::string>& records, std::int64_t moment) {
+  struct stat facts {};
+  if (::fstat(descriptor(folder), &facts) == -1 || facts.st_mtime >= moment) {
+    return true;
+  }
+  return std::ranges::any_of(records, [&](const std::string& record) {
+    const bool looked = ::fstatat(descriptor(folder), record.c_str(), &facts, AT_SYMLINK_NOFOLLOW) == 0;
+    return looked ? facts.st_mtime >= moment : errno != ENOENT;
+  });
+}
+
+/// The records of an earlier boot name runs that are gone with it. But a home that other machines mount holds the
+/// records of their boots too, and their runs may live: a folder in which anything was written since this machine
+/// started is left.
+void remove_other_boots(const File& runs, const Path& runs_path, const std::string& boot) {
+  const auto started = start_of_this_boot();
+  if (!started) {
+    return;  // Nothing can then tell the folder of an earlier boot from one that is in use.
+  }
+  const auto boots = names_in(runs, runs_path);
+  if (!boots) {
+    log::warn("The records of other starts of the system stay: {}", boots.error());
+    return;
+  }
+  for (const auto& name : *boots) {
+    const int opened = name == boot ? -1 : ::openat(descriptor(runs), name.c_str(), kFolderFlags | O_NOFOLLOW);
+    if (opened == -1) {
       continue;
     }
-    const File earlier(folder);
-    for (const auto& record : names_in(earlier)) {
-      ::unlinkat(folder, record.c_str(), 0);
+    const File other(opened);
+    const auto records = names_in(other, runs_path / name);
+    if (!records) {
+      log::warn("The records of another start of the system stay: {}", records.error());
+    } else if (!written_since(other, *records, *started)) {
+      for (const auto& record : *records) {
+        ::unlinkat(opened, record.c_str(), 0);
+      }
+      ::unlinkat(descriptor(runs), name.c_str(), AT_REMOVEDIR);
     }
-    ::unlinkat(descriptor(runs), name.c_str(), AT_REMOVEDIR);
   }
 }
 
@@ -194,7 +293,7 @@ Result<RunRecords> RunRecords::open(const Path& state_home, bool make) {
   QOB_TRY(auto runs, open_below(qob, runs_path, make));
   QOB_TRY(auto folder, open_below(runs, runs_path / boot, make));
   if (make) {
-    remove_other_boots(runs, boot);
+    remove_other_boots(runs, runs_path, boot);
   }
   return RunRecords(runs_path / boot, std::move(folder));
 }
@@ -208,8 +307,19 @@ Result<void> RunRecords::add(const std::string& name) const {
   return {};
 }
 
-void RunRecords::remove(const std::string& name) const {
-  ::unlinkat(descriptor(folder_), name.c_str(), 0);
+Result<void> RunRecords::remove(const std::string& name) const {
+  return checked(::unlinkat(descriptor(folder_), name.c_str(), 0))
+      .map_error(context("Failed to remove {}", path_ / name));
+}
+
+Result<void> RunRecords::add_ended(const std::string& name) const {
+  const int opened = uninterrupted([&] {
+    return ::openat(descriptor(folder_), name.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  });
+  QOB_CHECK(checked(opened).map_error(context("Failed to open {}", path_ / name)));
+  File record(opened);
+  QOB_CHECK(record.write("ended\n").map_error(context("Failed to write to {}", path_ / name)));
+  return record.close().map_error(context("Failed to write to {}", path_ / name));
 }
 
 bool RunRecords::holds(const std::string& name) const {
@@ -228,8 +338,8 @@ std::optional<RunRecord> RunRecords::read(const std::string& name) const {
   return text ? std::optional(parse_run_record(*text)) : std::nullopt;
 }
 
-std::vector<std::string> RunRecords::names() const {
-  return names_in(folder_);
+Result<std::vector<std::string>> RunRecords::names() const {
+  return names_in(folder_, path_);
 }
 
 void record_that_this_run_begins() {
@@ -241,8 +351,11 @@ void record_that_this_run_begins() {
   }
   record.began = true;
   auto folder = records_folder(true);
-  auto added = folder ? folder->add(mark->text()) : fail(folder.error());
-  if (!added && added.error().kind != ErrorKind::AlreadyExists) {
+  if (!folder) {
+    warn_once(folder.error());
+    return;
+  }
+  if (const auto added = folder->add(mark->text()); !added && added.error().kind != ErrorKind::AlreadyExists) {
     warn_once(added.error());
     return;
   }
@@ -254,7 +367,16 @@ void record_that_this_run_ends() {
   const std::scoped_lock lock(record.mutex);
   record.ended = true;
   if (const auto& mark = this_run_mark(); mark && record.folder) {
-    record.folder->remove(mark->text());
+    if (const auto removed = record.folder->remove(mark->text());
+        !removed && removed.error().kind != ErrorKind::NotFound) {
+      // Left as it is, it would make a later run take this one for killed, and end what it meant to outlive it.
+      if (const auto noted = record.folder->add_ended(mark->text()); noted) {
+        log::warn("This run's record stays, marked as ended: {}", removed.error());
+      } else {
+        log::warn("This run's record stays, and a later run may end what it left running: {}; {}", removed.error(),
+                  noted.error());
+      }
+    }
     record.folder.reset();
   }
 }

@@ -39,17 +39,20 @@ RunRecord parse_run_record(std::string_view text);
 class RunRecords {
  public:
   /// Opens the folder below `state_home`, making what is missing when `make` is set (and then dropping the folders of
-  /// earlier boots). Fails with the cause where the folder, or one above it up to `state_home`, is not a folder of
-  /// this user's that nobody else may write in, or is a link below `state_home`; with `NotFound` where it is missing.
+  /// other boots that nothing was written in since this one began). Fails with the cause where the folder, or one
+  /// above it up to `state_home`, is not a folder of this user's that nobody else may write in, or is a link below
+  /// `state_home`; with `NotFound` where it is missing. Makes nothing in the home folder of another user.
   static Result<RunRecords> open(const Path& state_home, bool make);
 
   /// Fails where the record is there already.
   Result<void> add(const std::string& name) const;
-  void remove(const std::string& name) const;
+  Result<void> remove(const std::string& name) const;
+  /// Says in the record that its run ended, for where it cannot be taken away.
+  Result<void> add_ended(const std::string& name) const;
   [[nodiscard]] bool holds(const std::string& name) const;
   /// What the record says; absent where it is gone or cannot be read.
   [[nodiscard]] std::optional<RunRecord> read(const std::string& name) const;
-  [[nodiscard]] std::vector<std::string> names() const;
+  [[nodiscard]] Result<std::vector<std::string>> names() const;
 
  private:
   RunRecords(Path path, File folder) : path_(std::move(path)), folder_(std::move(folder)) {}

@@ -1,5 +1,6 @@
 #include "host/processes/sweep/run_records_posix.hpp"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,7 +20,13 @@ std::string boot_id() {
   return std::string(trim(read_file("/proc/sys/kernel/random/boot_id").value()));
 }
 
-TEST(PosixRunRecords, TheFolderIsMadeForThisUserAloneAndHoldsTheRecordsOfThisBootOnly) {
+/// As a folder or record left from before this boot, or by another machine that has not written there since.
+void make_old(const Path& path) {
+  const timespec times[2] = {{.tv_sec = 1, .tv_nsec = 0}, {.tv_sec = 1, .tv_nsec = 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, path.text().c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << path.text();
+}
+
+TEST(PosixRunRecords, TheFolderIsMadeForThisUserAloneAndHoldsTheRecordsOfThisBoot) {
   const test::Scratch scratch;
   const Path home = scratch / "state";
   EXPECT_EQ(RunRecords::open(home, false).error().kind, ErrorKind::NotFound);
@@ -28,16 +35,40 @@ TEST(PosixRunRecords, TheFolderIsMadeForThisUserAloneAndHoldsTheRecordsOfThisBoo
     EXPECT_EQ(file_status(folder)->mode & 0777, 0700) << folder.text();
   }
 
-  const Path earlier = scratch.write("state/qob/runs/an-earlier-boot/1:2:3").parent();
   const auto records = RunRecords::open(home, true);
   ASSERT_OK(records);
-  EXPECT_FALSE(exists(earlier));
   EXPECT_OK(records->add("1:2:3"));
   EXPECT_EQ(records->add("1:2:3").error().kind, ErrorKind::AlreadyExists);
   EXPECT_TRUE(records->holds("1:2:3"));
   EXPECT_EQ(RunRecords::open(home, false)->names(), Strings{"1:2:3"});
-  records->remove("1:2:3");
+  EXPECT_OK(records->add_ended("1:2:3"));
+  EXPECT_TRUE(records->read("1:2:3")->ended);
+  EXPECT_OK(records->remove("1:2:3"));
   EXPECT_FALSE(records->holds("1:2:3"));
+  EXPECT_EQ(records->remove("1:2:3").error().kind, ErrorKind::NotFound);
+}
+
+TEST(PosixRunRecords, TheRecordsOfAnotherBootGoOnlyOnceNothingInThemWasWrittenSinceThisOneBegan) {
+  const test::Scratch scratch;
+  const Path home = scratch / "state";
+  const Path earlier = scratch.write("state/qob/runs/an-earlier-boot/1:2:3").parent();
+  make_old(earlier / "1:2:3");
+  make_old(earlier);
+  // Another machine that mounts the same home, whose run began before this machine and wrote since.
+  const Path other = scratch.write("state/qob/runs/another-machine/4:5:6").parent();
+  make_old(other);
+  const Path ending = scratch.write("state/qob/runs/a-machine-ending-a-run/7:8:9").parent();
+  make_old(ending / "7:8:9");
+  for (const auto& folder : {home, home / "qob", home / "qob/runs"}) {
+    ASSERT_OK(set_mode(folder, 0700));
+  }
+
+  EXPECT_EQ(RunRecords::open(home, false).error().kind, ErrorKind::NotFound);
+  EXPECT_TRUE(exists(earlier));
+  ASSERT_OK(RunRecords::open(home, true));
+  EXPECT_FALSE(exists(earlier));
+  EXPECT_TRUE(exists(other / "4:5:6"));
+  EXPECT_TRUE(exists(ending / "7:8:9"));
 }
 
 TEST(PosixRunRecords, AFolderThatOthersCouldChangeIsRefusedWithTheCause) {
@@ -62,7 +93,7 @@ TEST(PosixRunRecords, AFolderThatOthersCouldChangeIsRefusedWithTheCause) {
        "is a link"},
       {"others may write in runs", [](const Path& home) { ASSERT_OK(set_mode(home / "qob/runs", 0703)); },
        "others may write in"},
-      {"its group may write in the state home", [](const Path& home) { ASSERT_OK(set_mode(home, 0770)); },
+      {"others may write in the state home", [](const Path& home) { ASSERT_OK(set_mode(home, 0757)); },
        "others may write in"},
       {"the state home is a file",
        [](const Path& home) {
