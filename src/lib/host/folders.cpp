@@ -10,6 +10,9 @@ std::optional<Path> get_log_directory() {
     return std::nullopt;
   }
   const Path logs = *data / "qob" / "logs";
+  if (!is_directory(logs) && lies_in_another_users_home(logs)) {
+    return std::nullopt;
+  }
   return create_directories(logs) ? std::optional(logs) : std::nullopt;
 }
 

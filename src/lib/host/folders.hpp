@@ -16,7 +16,12 @@ std::optional<Path> state_directory();
 /// Absent unless it exists.
 std::optional<Path> desktop_directory();
 
-/// The folder of the log files, created on demand; absent when that fails.
+/// Whether `folder` lies in a home folder that another user owns, as under sudo with the user's HOME: a folder that
+/// this process made there would be its user's, and keep the owner out of their own. Never on Windows.
+bool lies_in_another_users_home(const Path& folder);
+
+/// The folder of the log files, created on demand; absent when that fails, or when it would be made in another user's
+/// home.
 std::optional<Path> get_log_directory();
 
 Path system_temporary_directory();

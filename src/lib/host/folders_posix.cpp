@@ -1,9 +1,11 @@
 #include <limits.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
 
+#include "host/calls_posix.hpp"
 #include "host/environment.hpp"
 #include "host/files.hpp"
 #include "host/folders.hpp"
@@ -50,6 +52,12 @@ Path configured_desktop(const Path& home) {
 std::optional<Path> home_directory() {
   const auto home = folder_named_by("HOME");
   return home ? home : home_of_account();
+}
+
+bool lies_in_another_users_home(const Path& folder) {
+  const auto home = home_directory();
+  struct stat facts {};
+  return home && folder.starts_with(*home) && ::stat(c_path(*home), &facts) == 0 && facts.st_uid != ::geteuid();
 }
 
 std::optional<Path> local_data_directory() {

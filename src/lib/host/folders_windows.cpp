@@ -23,6 +23,10 @@ std::optional<Path> known_folder(const KNOWNFOLDERID& id) {
 
 }  // namespace
 
+bool lies_in_another_users_home(const Path&) {
+  return false;
+}
+
 std::optional<Path> home_directory() {
   return known_folder(FOLDERID_Profile);
 }

@@ -146,8 +146,9 @@ def test_a_run_under_sudo_makes_no_folder_in_the_home_of_the_user(nobody, sandbo
     sandbox.keep_tools("compiler")
     finished = nobody.run(nobody.executable, *INSTALL, launcher=()).check()
 
-    assert not (nobody.home / ".local/state").exists()
-    assert finished.stderr.count(f"{nobody.home} belongs to another user") == 1, finished.stderr
+    # Neither the records nor the log: either would make `.local` root's, and keep the user out of their own folders.
+    assert not (nobody.home / ".local").exists()
+    assert finished.stderr.count(f"{nobody.home / '.local/state'} lies in another user's home") == 1, finished.stderr
 
 
 def test_a_record_that_stays_at_the_runs_end_says_that_the_run_ended(nobody, sandbox):

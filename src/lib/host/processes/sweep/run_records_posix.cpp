@@ -102,22 +102,13 @@ Result<void> make_folders(const Path& folder) {
   return make() ? Result<void>() : fail(context("Failed to create {}", folder)(last_os_error()));
 }
 
-/// Folders made in another user's home would be this user's, and keep that user out of their own: as under sudo with
-/// the user's HOME. Nothing is made there.
-Result<void> check_home_of_this_user(const Path& state_home) {
-  const auto home = home_directory();
-  struct stat facts {};
-  if (home && state_home.starts_with(*home) && ::stat(c_path(*home), &facts) == 0 && facts.st_uid != ::geteuid()) {
-    return fail("{} belongs to another user", *home);
-  }
-  return {};
-}
-
 /// The state home may be a link, as any folder above it may: what it names is checked.
 Result<File> open_state_home(const Path& home, bool make) {
   int folder = uninterrupted([&] { return ::open(c_path(home), kFolderFlags); });
   if (folder == -1 && errno == ENOENT && make) {
-    QOB_CHECK(check_home_of_this_user(home));
+    if (lies_in_another_users_home(home)) {
+      return fail("{} lies in another user's home", home);
+    }
     QOB_CHECK(make_folders(home));
     folder = uninterrupted([&] { return ::open(c_path(home), kFolderFlags); });
   }
