@@ -311,15 +311,15 @@ def test_an_escape_that_some_program_cannot_send_in_a_login_is_refused_on_every_
     check_refused_and_shown_nowhere(user, sandbox, road, NAMED[road], said, **login_with(part, code))
 
 
-def check_sent_whole(user, sandbox, road, part, code, *arguments):
+def check_sent_whole(user, sandbox, road, part, code, programs=("git", "tools", "pip")):
     """The mirror answers only the decoded login, and nothing shows or keeps it."""
     character = urllib.parse.unquote(code)
     decoded = {key: urllib.parse.unquote(value) for key, value in login_with(part, code).items()}
     given = mirrors(sandbox, **decoded, spelt=lambda text: text.replace(character, code))
 
-    run = run_with_mirrors(user, road, given, *arguments).check()
+    run = run_with_mirrors(user, road, given).check()
 
-    assert logged_in(sandbox) == {"git", "tools", "pip"}
+    assert logged_in(sandbox) == set(programs)
     assert leaks(decoded["password" if part == "password" else "login"], run, user) == []
     return run
 
@@ -338,3 +338,20 @@ def test_the_system_git_sends_an_escaped_control_character_whole(user, sandbox, 
     sandbox.inject("", Status(500), agent="libgit2")
     run = check_sent_whole(user, sandbox, "option", "password", code)
     assert "falling back to system git" in run.output
+
+
+@pytest.mark.parametrize(
+    "code, part, road",
+    [("%0A", "password", "option"), ("%00", "user", "variable"), ("%0d", "password", "settings file")],
+)
+def test_windows_refuses_an_escape_that_some_program_cannot_send_in_a_login(windows_user, sandbox, code, part, road):
+    user = windows_user
+    said = f"holds {code}, {NO_LOGIN_CARRIES}"
+    login = login_with(part, code)
+    check_refused_and_shown_nowhere(user, sandbox, road, NAMED[road], said, **login, folders=[user.home, user.work])
+
+
+@pytest.mark.parametrize("code, part, road", [("%09", "password", "option"), ("%1B", "user", "variable")])
+def test_windows_sends_a_control_character_in_a_login_whole(windows_user, stand_ins, sandbox, code, part, road):
+    stand_ins.put_on_path("git", "python")
+    check_sent_whole(windows_user, sandbox, road, part, code, programs=("git", "tools"))
