@@ -355,3 +355,27 @@ def test_windows_refuses_an_escape_that_some_program_cannot_send_in_a_login(wind
 def test_windows_sends_a_control_character_in_a_login_whole(windows_user, stand_ins, sandbox, code, part, road):
     stand_ins.put_on_path("git", "python")
     check_sent_whole(windows_user, sandbox, road, part, code, programs=("git", "tools"))
+
+
+# Where the user gives the password, and what the refusal says in Chinese.
+REFUSED_IN_CHINESE = [
+    ("variable", f"{A}%0A{B}", "QOB_PYPI_MIRRORS（其中的地址以逗号分隔）："),
+    ("option", f"{A}%0A{B}", "中的登录信息含有 %0A，无论原样书写还是百分号编码"),
+    ("settings file", f"{A}#{B}", "它在此处只能以百分号编码出现：请写作 %23"),
+    ("option", f"{A}#{B},?", "它们在此处只能以百分号编码出现：请分别写作 %23和%3F"),
+    ("option", f"20245/{B}", "的主机之后还有 '@'"),
+]
+
+
+@pytest.mark.parametrize("road, password, said", REFUSED_IN_CHINESE)
+def test_a_refused_login_is_told_in_the_chosen_language(user, sandbox, road, password, said):
+    given = {"pypi": mirrors(sandbox, password=password)["pypi"]}
+    run = run_with_mirrors(user, road, given, "-l", "cn").check(1)
+    assert said in run.output and "the login" not in run.output
+    assert sandbox.requests(host="mirror") == [] and leaks(B, run, user) == []
+
+
+def test_an_address_list_with_a_space_outside_a_login_is_refused_in_the_chosen_language(user, sandbox):
+    two_as_one = {"QOB_PYPI_MIRRORS": f"{sandbox.pypi}/simple {mirrors(sandbox)['pypi']}"}
+    run = user.qob("-l", "cn", "install", "-i", "v5.4.1", environment=two_as_one).check(1)
+    assert "QOB_PYPI_MIRRORS（其中的地址以逗号分隔）：" in run.output and "在登录信息之外含有空格" in run.output
