@@ -379,3 +379,11 @@ def test_an_address_list_with_a_space_outside_a_login_is_refused_in_the_chosen_l
     two_as_one = {"QOB_PYPI_MIRRORS": f"{sandbox.pypi}/simple {mirrors(sandbox)['pypi']}"}
     run = user.qob("-l", "cn", "install", "-i", "v5.4.1", environment=two_as_one).check(1)
     assert "QOB_PYPI_MIRRORS（其中的地址以逗号分隔）：" in run.output and "在登录信息之外含有空格" in run.output
+
+
+@pytest.mark.parametrize("quotes", ['"""', "'''"])
+def test_a_settings_file_that_fails_to_parse_shows_no_part_of_a_login_that_spans_its_lines(user, sandbox, quotes):
+    address = mirrors(sandbox, password=f"{A}\n{B}")["pypi"]
+    run = user.qob("install", "-i", "v5.4.1", "-c", settings_file(user, f"pypi_mirror = {quotes}{address}{quotes} x\n"))
+    assert "TOML parse error at line 2" in run.check(1).output and "***@127.0.0.1" in run.output
+    assert leaks(A, run, user) == [] and leaks(B, run, user) == []

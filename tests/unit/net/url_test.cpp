@@ -119,6 +119,9 @@ TEST(Url, ALoginIsReadDecodedAndWrittenEncoded) {
   const std::string url = with_login("https://old@a:8443/x", {.user = "a d", .password = "p:@/"});
   EXPECT_EQ(url, "https://a%20d:p%3a%40%2f@a:8443/x");
   EXPECT_EQ(login_in(url), (Login{.user = "a d", .password = "p:@/"}));
+  // So a login goes on to the installer that the window starts.
+  const Login controls{.user = "t\tb", .password = "p\x1B\x7F"};
+  EXPECT_EQ(login_in(with_login("https://a", controls)), controls);
 }
 
 TEST(Url, CredentialsArePassedOnOnlyWithinTheirOrigin) {
