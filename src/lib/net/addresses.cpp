@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "base/translate.hpp"
 #include "host/environment.hpp"
 #include "net/url.hpp"
 
@@ -40,15 +41,16 @@ Strings list_of(const Address& address, const Strings& usual) {
 /// A space may stand in a login, but one anywhere else would be two addresses that were to be separated by a comma.
 Result<void> check_list_entry(const std::string& entry) {
   if (without_credentials(entry).find_first_of(kWhiteSpace) != std::string::npos) {
-    return fail("'{}' holds a space outside its login", hide_credentials(entry));
+    return fail(translate("login.space_outside", {{"address", hide_credentials(entry)}}));
   }
   return check_address(entry, ",");
 }
 
 Result<void> check_entries_of(const Address& address) {
   for (const auto& entry : list_of(address, {})) {
-    QOB_CHECK(
-        check_list_entry(entry).map_error(context("{}, whose addresses are separated by commas", address.variable)));
+    QOB_CHECK(check_list_entry(entry).map_error([&](const Error& cause) {
+      return cause.reworded(translate("login.list_entry", {{"variable", address.variable}, {"error", cause}}));
+    }));
   }
   return {};
 }

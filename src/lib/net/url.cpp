@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "base/text.hpp"
+#include "base/translate.hpp"
 #include "net/libcurl.hpp"
 
 namespace qob {
@@ -71,6 +72,11 @@ std::string_view credentials_in(std::string_view rest, bool for_showing = false)
   return at == std::string_view::npos ? std::string_view() : rest.substr(0, at + 1);
 }
 
+struct CredentialSpan {
+  std::size_t begin;
+  std::size_t size;
+};
+
 constexpr std::string_view kSchemeCharacters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789+-.";
 
 /// Where what follows the "://" of `address` begins, when a scheme stands before it.
@@ -81,19 +87,53 @@ std::optional<std::size_t> after_scheme(std::string_view address) {
   return is_scheme ? std::optional(scheme_end + 3) : std::nullopt;
 }
 
-/// `text` with `replacement` for the user information of every URL in it, "@" included.
-std::string replace_credentials(std::string_view text, std::string_view replacement, bool for_showing) {
-  std::string shown;
+/// Where the user information of each URL in `text` stands, "@" included.
+std::vector<CredentialSpan> credential_spans(std::string_view text, bool for_showing) {
+  std::vector<CredentialSpan> spans;
+  const char* const start = text.data();
   while (const auto around = split_once(text, "://")) {
-    shown.append(around->first).append("://");
     text = around->second;
     if (const auto credentials = credentials_in(text, for_showing); !credentials.empty()) {
-      // What a login cut short leaves has no "@" to stand for.
-      shown += credentials.ends_with('@') ? replacement : trim_end(replacement, "@");
+      spans.push_back({static_cast<std::size_t>(credentials.data() - start), credentials.size()});
       text.remove_prefix(credentials.size());
     }
   }
-  return shown.append(text);
+  return spans;
+}
+
+/// `text` from `begin` to `end` with "***" for the part of each span there, and the "@" of a span that ends there.
+std::string replaced_in(std::string_view text, const std::vector<CredentialSpan>& spans, std::size_t begin,
+                        std::size_t end) {
+  std::string shown;
+  std::size_t next = begin;
+  for (const auto& span : spans) {
+    const std::size_t span_end = span.begin + span.size;
+    if (span_end <= next || span.begin >= end) {
+      continue;
+    }
+    shown.append(text.substr(next, std::max(span.begin, next) - next)).append("***");
+    // What a login cut short leaves has no "@" to stand for.
+    if (span_end <= end && text[span_end - 1] == '@') {
+      shown += '@';
+    }
+    next = std::min(span_end, end);
+  }
+  return shown.append(text.substr(next, end - next));
+}
+
+/// `text` with "***@" for the user information of every URL in it, or with none of it.
+std::string replace_credentials(std::string_view text, bool for_showing) {
+  const auto spans = credential_spans(text, for_showing);
+  if (for_showing) {
+    return replaced_in(text, spans, 0, text.size());
+  }
+  std::string kept;
+  std::size_t next = 0;
+  for (const auto& span : spans) {
+    kept.append(text.substr(next, span.begin - next));
+    next = span.begin + span.size;
+  }
+  return kept.append(text.substr(next));
 }
 
 /// For an address that libcurl refuses, or that is not what it seems: all that may be a login hidden, up to the last
@@ -101,7 +141,7 @@ std::string replace_credentials(std::string_view text, std::string_view replacem
 std::string hidden_up_to_last_at(std::string_view address) {
   const auto at = address.rfind('@');
   if (at == std::string_view::npos) {
-    return replace_credentials(address, "***@", true);
+    return replace_credentials(address, true);
   }
   const auto start = after_scheme(address.substr(0, at)).value_or(0);
   return fmt::format("{}***{}", address.substr(0, start), address.substr(at));
@@ -113,16 +153,79 @@ bool needs_encoding_in_login(unsigned char character) {
          kAuthorityEnds.find(static_cast<char>(character)) != std::string_view::npos;
 }
 
-/// Refuses a login of `address` that holds a character which needs encoding there, or one of `also_refused`, with the
-/// way to write it.
-Result<void> check_login_characters(std::string_view address, std::string_view also_refused) {
+/// What no login carries whole, as it is or percent-encoded: libcurl refuses a NUL in one, which libgit2 takes for its
+/// end and git sends as "%00"; git refuses a line feed, and a carriage return where it hands the login to a helper.
+constexpr std::string_view kUnsendableInLogin("\0\n\r", 3);
+
+bool is_unsendable(char character) {
+  return kUnsendableInLogin.find(character) != std::string_view::npos;
+}
+
+std::optional<unsigned> hex_digit(char digit) {
+  const auto found = std::string_view("0123456789abcdef0123456789ABCDEF").find(digit);
+  return found == std::string_view::npos ? std::nullopt : std::optional(static_cast<unsigned>(found % 16));
+}
+
+/// The byte for which an escape, "%" and two hexadecimal digits, stands at the start of `text`.
+std::optional<char> escape_at(std::string_view text) {
+  if (text.size() < 3 || text[0] != '%') {
+    return std::nullopt;
+  }
+  const auto high = hex_digit(text[1]);
+  const auto low = hex_digit(text[2]);
+  return high && low ? std::optional(static_cast<char>(*high * 16 + *low)) : std::nullopt;
+}
+
+/// `text` with each escape decoded, as libcurl decodes a login, but without refusing any byte; any other "%" stays.
+std::string percent_decoded(std::string_view text) {
+  std::string decoded;
+  while (!text.empty()) {
+    const auto escaped = escape_at(text);
+    decoded += escaped.value_or(text[0]);
+    text.remove_prefix(escaped ? 3 : 1);
+  }
+  return decoded;
+}
+
+/// Each character of `login` that no login carries, and each escape that stands for one, as they are written.
+Strings unsendable_in(std::string_view login) {
+  Strings found;
+  for (std::size_t i = 0; i < login.size(); ++i) {
+    const auto escaped = escape_at(login.substr(i));
+    std::string shown;
+    if (is_unsendable(login[i])) {
+      shown = fmt::format("'{}'", printable(login.substr(i, 1)));
+    } else if (escaped && is_unsendable(*escaped)) {
+      shown = login.substr(i, 3);
+    }
+    if (!shown.empty() && !contains(found, shown)) {
+      found.push_back(std::move(shown));
+    }
+  }
+  return found;
+}
+
+/// The login of `address` as it is written, with its ":": what stands between its scheme and its last "@".
+std::optional<std::string_view> written_login(std::string_view address) {
   const auto at = address.rfind('@');
   const auto start = after_scheme(address.substr(0, at));
-  if (!start) {
+  return start ? std::optional(address.substr(*start, at - *start)) : std::nullopt;
+}
+
+/// Refuses a login of `address` that holds what cannot be sent, or a character which needs encoding there, or one of
+/// `also_refused`, with the way to write it.
+Result<void> check_login_characters(std::string_view address, std::string_view also_refused) {
+  const auto login = written_login(address);
+  if (!login) {
     return {};
   }
+  const std::string and_word = translate("login.and");
+  if (const auto unsendable = unsendable_in(*login); !unsendable.empty()) {
+    return fail(translate("login.unsendable",
+                          {{"address", hidden_up_to_last_at(address)}, {"characters", join(unsendable, and_word)}}));
+  }
   std::string found;
-  for (const char character : address.substr(*start, at - *start)) {
+  for (const char character : *login) {
     if ((needs_encoding_in_login(character) || also_refused.find(character) != std::string_view::npos) &&
         found.find(character) == std::string::npos) {
       found += character;
@@ -137,9 +240,10 @@ Result<void> check_login_characters(std::string_view address, std::string_view a
     shown.push_back(fmt::format("'{}'", printable(std::string_view(&character, 1))));
     codes.push_back(fmt::format("%{:02X}", static_cast<unsigned char>(character)));
   }
-  return fail("the login in '{}' holds {}, which can stand there only percent-encoded: write {} as {}",
-              hidden_up_to_last_at(address), join(shown, " and "), found.size() == 1 ? "it" : "them",
-              join(codes, " and "));
+  return fail(translate(found.size() == 1 ? "login.must_be_encoded.one" : "login.must_be_encoded.many",
+                        {{"address", hidden_up_to_last_at(address)},
+                         {"characters", join(shown, and_word)},
+                         {"codes", join(codes, and_word)}}));
 }
 
 Result<ParsedUrl> parse_with_libcurl(std::string_view text) {
@@ -148,7 +252,8 @@ Result<ParsedUrl> parse_with_libcurl(std::string_view text) {
   const auto code = curl_url_set(parsed.get(), CURLUPART_URL, std::string(trim(text)).c_str(),
                                  CURLU_NON_SUPPORT_SCHEME | CURLU_ALLOW_SPACE);
   if (code != CURLUE_OK) {
-    return fail("invalid URL '{}': {}", hidden_up_to_last_at(text), curl_url_strerror(code));
+    return fail(translate("login.invalid_address",
+                          {{"address", hidden_up_to_last_at(text)}, {"error", curl_url_strerror(code)}}));
   }
   return parsed;
 }
@@ -210,8 +315,7 @@ Result<void> check_address(std::string_view address, std::string_view also_refus
     QOB_CHECK(check_login_characters(address, also_refused));
   }
   if (address.find('\0') != std::string_view::npos) {
-    return fail("invalid URL '{}': it holds a NUL character, where libcurl would see it end",
-                hidden_up_to_last_at(address));
+    return fail(translate("login.nul_in_address", {{"address", hidden_up_to_last_at(address)}}));
   }
   if (!parsed) {
     return fail(parsed.error());
@@ -224,25 +328,25 @@ Result<void> check_address(std::string_view address, std::string_view also_refus
   auto found = credentials_in(rest);
   found = found.substr(0, found.ends_with('@') ? found.size() - 1 : found.size());
   if (!is_after_scheme || user_information(parsed->get()).value_or("") != found) {
-    return fail("cannot tell the login in '{}' from the rest of the address: write it as scheme://user:password@host",
-                hidden_up_to_last_at(address));
+    return fail(translate("login.unclear", {{"address", hidden_up_to_last_at(address)}}));
   }
   const auto after_authority = rest.find_first_of(kAuthorityEnds);
   if (after_authority != std::string_view::npos && rest.find('@', after_authority) != std::string_view::npos) {
-    return fail(
-        "'{}' has an '@' after its host, where a login cut short would leave the rest of it: in a login, write "
-        "'/', '?', '#' and '@' as %2F, %3F, %23 and %40",
-        hidden_up_to_last_at(address));
+    return fail(translate("login.at_after_host", {{"address", hidden_up_to_last_at(address)}}));
   }
   return {};
 }
 
 std::string hide_credentials(std::string_view text) {
-  return replace_credentials(text, "***@", true);
+  return replace_credentials(text, true);
+}
+
+std::string hide_credentials_in_part(std::string_view text, std::size_t begin, std::size_t end) {
+  return hide_credentials(replaced_in(text, credential_spans(text, true), begin, std::min(end, text.size())));
 }
 
 std::string without_credentials(std::string_view text) {
-  return replace_credentials(text, "", false);
+  return replace_credentials(text, false);
 }
 
 std::optional<Login> login_in(std::string_view url) {
@@ -250,8 +354,10 @@ std::optional<Login> login_in(std::string_view url) {
   if (!parsed || without_credentials(url) == url) {
     return std::nullopt;
   }
-  Login login{.user = part_of(parsed->get(), CURLUPART_USER, CURLU_URLDECODE),
-              .password = part_of(parsed->get(), CURLUPART_PASSWORD, CURLU_URLDECODE)};
+  // libcurl's own decoding refuses every control character, which would leave that part empty, where a request, pip
+  // and git all send a tab or an escape: an address with what none of them can send is refused before.
+  Login login{.user = percent_decoded(part_of(parsed->get(), CURLUPART_USER)),
+              .password = percent_decoded(part_of(parsed->get(), CURLUPART_PASSWORD))};
   return login.user.empty() && login.password.empty() ? std::nullopt : std::optional(login);
 }
 

@@ -45,14 +45,30 @@ std::string line_at(std::string_view text, toml::source_position place) {
   return place.line - 1 < lines.size() ? lines[place.line - 1] : "";
 }
 
+/// The line at `place` as it may be shown: a login in a string that began on a line before is hidden there too.
+std::string shown_line_at(std::string_view text, toml::source_position place) {
+  std::size_t begin = 0;
+  for (std::size_t line = 1; line < place.line && begin != std::string_view::npos; ++line) {
+    begin = text.find('\n', begin);
+    begin = begin == std::string_view::npos ? begin : begin + 1;
+  }
+  if (begin == std::string_view::npos) {
+    return "";
+  }
+  const std::size_t end = std::min(text.find('\n', begin), text.size());
+  const bool ends_in_return = end > begin && text[end - 1] == '\r';
+  return hide_credentials_in_part(text, begin, ends_in_return ? end - 1 : end);
+}
+
 /// The message below the faulty line, in which the place is marked.
 Error report(const TomlFault& fault, std::string_view text) {
   const auto [begin, end] = std::pair(fault.place.begin, fault.place.end);
   const std::size_t width = end.line == begin.line && end.column > begin.column ? end.column - begin.column : 1;
   const std::string gutter(std::to_string(begin.line).size(), ' ');
-  const std::string shown = fmt::format("{0} |\n{1} | {2}\n{0} |{3}{4}\n{5}", gutter, begin.line, line_at(text, begin),
-                                        std::string(begin.column, ' '), std::string(width, '^'), fault.message);
-  return {fmt::format("TOML parse error at line {}, column {}\n{}", begin.line, begin.column, hide_credentials(shown)),
+  const std::string shown =
+      fmt::format("{0} |\n{1} | {2}\n{0} |{3}{4}\n{5}", gutter, begin.line, shown_line_at(text, begin),
+                  std::string(begin.column, ' '), std::string(width, '^'), hide_credentials(fault.message));
+  return {fmt::format("TOML parse error at line {}, column {}\n{}", begin.line, begin.column, shown),
           ErrorKind::InvalidData};
 }
 

@@ -157,3 +157,24 @@ def test_a_version_name_that_a_shell_could_read_is_refused_and_changes_nothing(d
         "syntax"
     )
     assert desktop.invoke("get_settings") == before
+
+
+# The mirror, the locale, and what the refusal says; each password is "h4lf" on either side of what stands between.
+REFUSED_MIRRORS = [
+    ("orvik", "%0A", "en", "holds %0A, which no login can carry, as it is or percent-encoded"),
+    ("tools", "%00", "cn", "含有 %00，无论原样书写还是百分号编码，登录信息都无法携带它"),
+    ("pypi", "\r", "cn", "含有 '\\r'，无论原样书写还是百分号编码"),
+    ("pypi", "\t", "cn", "它在此处只能以百分号编码出现：请写作 %09"),
+]
+
+
+def test_the_mirror_step_refuses_a_login_that_cannot_be_sent_as_written_in_the_chosen_language(any_desktop):
+    desktop = any_desktop
+    expected = desktop.invoke("get_settings")
+    for kind, middle, locale, said in REFUSED_MIRRORS:
+        desktop.invoke("set_locale", locale=locale)
+        error = desktop.error_of(f"set_{kind}_mirror", mirror=f"https://me:h4lf{middle}h4lf@pypi.example/simple")
+        assert said in error and "https://***@pypi.example/simple" in error
+        assert desktop.invoke("get_settings") == expected
+    desktop.invoke("set_pypi_mirror", mirror="https://me:h4lf%09h4lf@pypi.example/simple")
+    assert "h4lf" not in desktop.records() + "".join(desktop.log())

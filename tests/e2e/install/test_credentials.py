@@ -217,62 +217,173 @@ def test_a_login_outside_ascii_reaches_pip_as_it_reaches_git_and_the_downloads(u
     assert [place for place in leaks(password, run, user) if place != str(netrc)] == []
 
 
-def run_with_pypi_mirror(user, road, address):
-    """With `address` given as `road` is: the variable, the option or the settings file, in TOML's escapes or as it is.
-    The file lies beside the user's folders, since it holds the login that they must not."""
-    if road == "variable":
-        return user.qob("install", "-i", "v5.4.1", environment={"QOB_PYPI_MIRRORS": address})
-    if road == "option":
-        return user.qob("install", "-i", "v5.4.1", "--pypi-mirror", address)
+def settings_file(user, text):
+    """Beside the user's folders, since it holds the login that they must not."""
     settings = user.root.parent / "given.toml"
-    value = json.dumps(address) if road == "settings file" else f'"{address}"'  # JSON's escapes are TOML's too.
-    settings.write_text(f"pypi_mirror = {value}\n")
-    return user.qob("install", "-i", "v5.4.1", "-c", user.host_path(settings))
+    settings.write_text(text)
+    return user.host_path(settings)
 
 
+def run_with_mirrors(user, road, given, *arguments):
+    """With the mirrors of `given`, as from `mirrors`, given as `road` is: the variables, the options or the settings
+    file, in TOML's escapes or as it is."""
+    if road == "variable":
+        lists = {f"QOB_{kind.upper()}_MIRRORS": address for kind, address in given.items()}
+        return user.qob(*arguments, "install", "-i", "v5.4.1", environment=lists)
+    if road == "option":
+        options = dict(orvik="--orvik-mirror", tools="-m", pypi="--pypi-mirror")
+        return user.qob(*arguments, "install", "-i", "v5.4.1", *(w for k, a in given.items() for w in (options[k], a)))
+    fields = dict(orvik="orvik_mirror", tools="mirror", pypi="pypi_mirror")
+    spelt = json.dumps if road == "settings file" else lambda address: f'"{address}"'  # JSON's escapes are TOML's too.
+    text = "".join(f"{fields[kind]} = {spelt(address)}\n" for kind, address in given.items())
+    return user.qob(*arguments, "install", "-i", "v5.4.1", "-c", settings_file(user, text))
+
+
+ROADS = ["variable", "option", "settings file"]
 LISTED = "QOB_PYPI_MIRRORS, whose addresses are separated by commas"
+NAMED = {"variable": LISTED, "option": "pypi_mirror", "settings file": "pypi_mirror"}
 A, B = "h4lf0ne", "h4lftw0"
+NO_LOGIN_CARRIES = "which no login can carry, as it is or percent-encoded"
+
+
+def check_refused_and_shown_nowhere(user, sandbox, road, named, said, login=LOGIN, password=PASSWORD, folders=None):
+    """Each part of the login is looked for apart, but for a user name too short to be told from other words: a cut
+    address once showed the part before the character."""
+    given = {"pypi": mirrors(sandbox, login=login, password=password)["pypi"]}
+
+    run = run_with_mirrors(user, road, given).check(1)
+
+    assert f"Error executing CLI: {named}" in run.output and "://***" in run.output
+    assert said in run.output
+    assert sandbox.requests(host="mirror") == []
+    for part in [login, password, *re.findall("[a-z0-9]{6,}", login + password)]:
+        assert part == LOGIN or leaks(part, run, user, folders) == [], part
+
 
 # A password with a character that cannot stand as it is in a login, where the user gives it, what the error names,
-# and the encoding that it gives.
+# and what it says to write.
 REFUSED = [
-    pytest.param("variable", f"{A},{B}", LISTED, "%2C", id="comma"),
-    pytest.param("variable", f"{A}\n{B}", LISTED, "%0A", id="lf-listed"),
-    pytest.param("option", f"{A}\n{B}", "pypi_mirror", "%0A", id="lf-option"),
-    pytest.param("settings file", f"{A}\r{B}", "pypi_mirror", "%0D", id="cr-in-file"),
-    pytest.param("raw settings file", f"{A}\n{B}", "Failed to load config from file: TOML", None, id="raw-lf-in-file"),
-    pytest.param("option", f"{A}#{B}", "pypi_mirror", "%23", id="hash"),
-    pytest.param("settings file", f"{A}?{B}", "pypi_mirror", "%3F", id="question-mark"),
-    pytest.param("variable", f"{A}/{B}", LISTED, "%2F", id="slash"),
-    pytest.param("option", f"20245/{B}", "pypi_mirror", "%2F", id="slash-after-a-port"),
-    pytest.param("option", f"{A}@{B}", "pypi_mirror", "%40", id="second-at"),
-    pytest.param("option", f"{A}\t{B}", "pypi_mirror", "%09", id="tab"),
+    pytest.param("variable", f"{A},{B}", LISTED, "as %2C", id="comma"),
+    pytest.param("variable", f"{A}\n{B}", LISTED, NO_LOGIN_CARRIES, id="lf-listed"),
+    pytest.param("option", f"{A}\n{B}", "pypi_mirror", NO_LOGIN_CARRIES, id="lf-option"),
+    pytest.param("settings file", f"{A}\r{B}", "pypi_mirror", NO_LOGIN_CARRIES, id="cr-in-file"),
+    pytest.param("raw settings file", f"{A}\n{B}", "Failed to load config from file: TOML", "", id="raw-lf-in-file"),
+    pytest.param("option", f"{A}#{B}", "pypi_mirror", "as %23", id="hash"),
+    pytest.param("settings file", f"{A}?{B}", "pypi_mirror", "as %3F", id="question-mark"),
+    pytest.param("variable", f"{A}/{B}", LISTED, "as %2F", id="slash"),
+    pytest.param("option", f"20245/{B}", "pypi_mirror", "as %2F", id="slash-after-a-port"),
+    pytest.param("option", f"{A}@{B}", "pypi_mirror", "as %40", id="second-at"),
+    pytest.param("option", f"{A}\t{B}", "pypi_mirror", "as %09", id="tab"),
+    pytest.param("variable", f"{A}\x1b{B}", LISTED, "as %1B", id="escape"),
 ]
 
 
-def check_refused_and_shown_nowhere(user, sandbox, road, password, named, code, folders=None):
-    """Each part of the password is looked for apart: a cut address once showed the part before the character."""
-    address = mirrors(sandbox, password=password)["pypi"]
-
-    run = run_with_pypi_mirror(user, road, address).check(1)
-
-    assert f"Error executing CLI: {named}" in run.output and "://***" in run.output
-    assert code is None or f"as {code}" in run.output
-    assert sandbox.requests(host="mirror") == []
-    for part in [password, *re.findall("[a-z0-9]{6,}", password)]:
-        assert leaks(part, run, user, folders) == [], part
-
-
-@pytest.mark.parametrize("road, password, named, code", REFUSED)
+@pytest.mark.parametrize("road, password, named, said", REFUSED)
 def test_a_login_that_cannot_stand_as_written_is_refused_with_its_encoding_and_shown_nowhere(
-    user, sandbox, road, password, named, code
+    user, sandbox, road, password, named, said
 ):
-    check_refused_and_shown_nowhere(user, sandbox, road, password, named, code)
+    check_refused_and_shown_nowhere(user, sandbox, road, named, said, password=password)
 
 
-@pytest.mark.parametrize("road, password, named, code", [REFUSED[0], REFUSED[2], REFUSED[3]])
+@pytest.mark.parametrize("road, password, named, said", [REFUSED[0], REFUSED[2], REFUSED[3]])
 def test_windows_refuses_a_login_that_cannot_stand_as_written_and_shows_it_nowhere(
-    windows_user, sandbox, road, password, named, code
+    windows_user, sandbox, road, password, named, said
 ):
     user = windows_user
-    check_refused_and_shown_nowhere(user, sandbox, road, password, named, code, [user.home, user.work])
+    check_refused_and_shown_nowhere(user, sandbox, road, named, said, password=password, folders=[user.home, user.work])
+
+
+def login_with(part, code):
+    """The user name and password, with the escape `code` in the middle of `part`."""
+    written = f"{A}{code}{B}"
+    return {"login": written, "password": PASSWORD} if part == "user" else {"login": LOGIN, "password": written}
+
+
+SENT_WHOLE = ["%09", "%1B"]
+CARRIED_BY_NONE = ["%00", "%0A", "%0d"]
+
+
+@pytest.mark.parametrize("road", ROADS)
+@pytest.mark.parametrize("part", ["user", "password"])
+@pytest.mark.parametrize("code", CARRIED_BY_NONE)
+def test_an_escape_that_some_program_cannot_send_in_a_login_is_refused_on_every_road(user, sandbox, road, part, code):
+    said = f"holds {code}, {NO_LOGIN_CARRIES}"
+    check_refused_and_shown_nowhere(user, sandbox, road, NAMED[road], said, **login_with(part, code))
+
+
+def check_sent_whole(user, sandbox, road, part, code, programs=("git", "tools", "pip")):
+    """The mirror answers only the decoded login, and nothing shows or keeps it."""
+    character = urllib.parse.unquote(code)
+    decoded = {key: urllib.parse.unquote(value) for key, value in login_with(part, code).items()}
+    given = mirrors(sandbox, **decoded, spelt=lambda text: text.replace(character, code))
+
+    run = run_with_mirrors(user, road, given).check()
+
+    assert logged_in(sandbox) == set(programs)
+    assert leaks(decoded["password" if part == "password" else "login"], run, user) == []
+    return run
+
+
+@pytest.mark.parametrize("road", ROADS)
+@pytest.mark.parametrize("part", ["user", "password"])
+@pytest.mark.parametrize("code", SENT_WHOLE)
+def test_a_control_character_that_every_program_sends_reaches_the_mirror_whole_on_every_road(
+    user, sandbox, road, part, code
+):
+    check_sent_whole(user, sandbox, road, part, code)
+
+
+@pytest.mark.parametrize("code", SENT_WHOLE)
+def test_the_system_git_sends_an_escaped_control_character_whole(user, sandbox, code):
+    sandbox.inject("", Status(500), agent="libgit2")
+    run = check_sent_whole(user, sandbox, "option", "password", code)
+    assert "falling back to system git" in run.output
+
+
+@pytest.mark.parametrize(
+    "code, part, road",
+    [("%0A", "password", "option"), ("%00", "user", "variable"), ("%0d", "password", "settings file")],
+)
+def test_windows_refuses_an_escape_that_some_program_cannot_send_in_a_login(windows_user, sandbox, code, part, road):
+    user = windows_user
+    said = f"holds {code}, {NO_LOGIN_CARRIES}"
+    login = login_with(part, code)
+    check_refused_and_shown_nowhere(user, sandbox, road, NAMED[road], said, **login, folders=[user.home, user.work])
+
+
+@pytest.mark.parametrize("code, part, road", [("%09", "password", "option"), ("%1B", "user", "variable")])
+def test_windows_sends_a_control_character_in_a_login_whole(windows_user, stand_ins, sandbox, code, part, road):
+    stand_ins.put_on_path("git", "python")
+    check_sent_whole(windows_user, sandbox, road, part, code, programs=("git", "tools"))
+
+
+# Where the user gives the password, and what the refusal says in Chinese.
+REFUSED_IN_CHINESE = [
+    ("variable", f"{A}%0A{B}", "QOB_PYPI_MIRRORS（其中的地址以逗号分隔）："),
+    ("option", f"{A}%0A{B}", "中的登录信息含有 %0A，无论原样书写还是百分号编码"),
+    ("settings file", f"{A}#{B}", "它在此处只能以百分号编码出现：请写作 %23"),
+    ("option", f"{A}#{B},?", "它们在此处只能以百分号编码出现：请分别写作 %23和%3F"),
+    ("option", f"20245/{B}", "的主机之后还有 '@'"),
+]
+
+
+@pytest.mark.parametrize("road, password, said", REFUSED_IN_CHINESE)
+def test_a_refused_login_is_told_in_the_chosen_language(user, sandbox, road, password, said):
+    given = {"pypi": mirrors(sandbox, password=password)["pypi"]}
+    run = run_with_mirrors(user, road, given, "-l", "cn").check(1)
+    assert said in run.output and "the login" not in run.output
+    assert sandbox.requests(host="mirror") == [] and leaks(B, run, user) == []
+
+
+def test_an_address_list_with_a_space_outside_a_login_is_refused_in_the_chosen_language(user, sandbox):
+    two_as_one = {"QOB_PYPI_MIRRORS": f"{sandbox.pypi}/simple {mirrors(sandbox)['pypi']}"}
+    run = user.qob("-l", "cn", "install", "-i", "v5.4.1", environment=two_as_one).check(1)
+    assert "QOB_PYPI_MIRRORS（其中的地址以逗号分隔）：" in run.output and "在登录信息之外含有空格" in run.output
+
+
+@pytest.mark.parametrize("quotes", ['"""', "'''"])
+def test_a_settings_file_that_fails_to_parse_shows_no_part_of_a_login_that_spans_its_lines(user, sandbox, quotes):
+    address = mirrors(sandbox, password=f"{A}\n{B}")["pypi"]
+    run = user.qob("install", "-i", "v5.4.1", "-c", settings_file(user, f"pypi_mirror = {quotes}{address}{quotes} x\n"))
+    assert "TOML parse error at line 2" in run.check(1).output and "***@127.0.0.1" in run.output
+    assert leaks(A, run, user) == [] and leaks(B, run, user) == []

@@ -66,8 +66,9 @@ TEST(Url, ALoginIsFoundWhereLibcurlFindsItOrTheAddressIsRefused) {
 
 TEST(Url, ACharacterThatCannotStandInALoginIsRefusedWithItsEncoding) {
   for (const auto& [password, code] : Cases{{"a\tb", "%09"},
-                                            {"a\nb", "%0A"},
-                                            {"a\rb", "%0D"},
+                                            {"a\x1B"
+                                             "b",
+                                             "%1B"},
                                             {"a\x7F"
                                              "b",
                                              "%7F"},
@@ -88,7 +89,29 @@ TEST(Url, ACharacterThatCannotStandInALoginIsRefusedWithItsEncoding) {
   EXPECT_THAT(test::error_of(check_address("https://me:80/ss@a/x")), testing::HasSubstr("has an '@' after its host"));
 }
 
+// libcurl refuses a NUL in a login, git a line feed, and a carriage return where it hands the login to a helper.
+TEST(Url, WhatSomeProgramCannotSendInALoginIsRefusedInAnySpelling) {
+  for (const auto& [login, shown] : Cases{{"me:a%0Ab", "%0A"},
+                                          {"me:a%0db", "%0d"},
+                                          {"a%00b:pw", "%00"},
+                                          {"a%0a%0A:b%0D", "%0a and %0A and %0D"},
+                                          {"me:a\nb", "'\\n'"},
+                                          {"me:a\r\nb", "'\\r' and '\\n'"}}) {
+    EXPECT_EQ(
+        test::error_of(check_address("https://" + login + "@a/x")),
+        "the login in 'https://***@a/x' holds " + shown +
+            ", which no login can carry, as it is or percent-encoded: libcurl refuses a NUL character in a login, "
+            "and git a line feed or carriage return")
+        << login;
+  }
+  EXPECT_THAT(test::error_of(check_address(std::string("https://me:a\0b@a/x", 18))), testing::HasSubstr("'\\x00'"));
+  for (const std::string login : {"me:a%09b", "a%1Bb:p%7f", "me:%0", "me:%0G%0", "me:a%20%0"}) {
+    EXPECT_OK(check_address("https://" + login + "@a/x")) << login;
+  }
+}
+
 TEST(Url, ALoginIsReadDecodedAndWrittenEncoded) {
+  EXPECT_EQ(login_in("https://t%09b%1B:p%7F%c3%a4%0@a/x"), (Login{.user = "t\tb\x1B", .password = "p\x7F\xC3\xA4%0"}));
   EXPECT_EQ(login_in("https://ada:p%2Fss%40@a/x"), (Login{.user = "ada", .password = "p/ss@"}));
   EXPECT_EQ(login_in("https://token@a"), (Login{.user = "token"}));
   EXPECT_EQ(login_in("https://a/x@1"), std::nullopt);
@@ -96,6 +119,9 @@ TEST(Url, ALoginIsReadDecodedAndWrittenEncoded) {
   const std::string url = with_login("https://old@a:8443/x", {.user = "a d", .password = "p:@/"});
   EXPECT_EQ(url, "https://a%20d:p%3a%40%2f@a:8443/x");
   EXPECT_EQ(login_in(url), (Login{.user = "a d", .password = "p:@/"}));
+  // So a login goes on to the installer that the window starts.
+  const Login controls{.user = "t\tb", .password = "p\x1B\x7F"};
+  EXPECT_EQ(login_in(with_login("https://a", controls)), controls);
 }
 
 TEST(Url, CredentialsArePassedOnOnlyWithinTheirOrigin) {

@@ -101,6 +101,32 @@ invalid type: string "all", expected a sequence)");
   }
 }
 
+// Each form of a TOML string, with and without a line break in the password, which a fault after it, on the line where
+// the string ends or on the next one, must not show in any part.
+TEST(SettingsToml, AFaultShowsNoPartOfALoginInAnyFormOfString) {
+  const std::pair<std::string, std::string> forms[] = {{"\"", "\""}, {"'", "'"}, {"\"\"\"", "\"\"\""}, {"'''", "'''"}};
+  const std::string breaks[] = {"", "\n", "\r\n", "\\n", "\\\n  "};
+  const std::string faults[] = {" x", "\n= 1", "\\q", "\x01"};
+  for (const auto& [open, close] : forms) {
+    for (const auto& line_break : breaks) {
+      for (const auto& fault : faults) {
+        const bool fault_in_string = fault == "\\q" || fault == "\x01";
+        if (fault == "\\q" && open.starts_with('\'')) {
+          continue;  // A literal string holds a backslash as it is.
+        }
+        const std::string text =
+            fmt::format("path = 'a'\npypi_mirror = {}http://me:h4lf0ne{}h4lftw0@a/x{}{}{}\n", open, line_break,
+                        fault_in_string ? fault : "", close, fault_in_string ? "" : fault);
+        const auto loaded = Settings().load_from_toml(text);
+        ASSERT_FALSE(loaded) << debug_text(text);
+        EXPECT_THAT(error_of(loaded),
+                    AllOf(testing::Not(testing::HasSubstr("h4lf")), testing::Not(testing::HasSubstr("lftw0"))))
+            << debug_text(text);
+      }
+    }
+  }
+}
+
 TEST(SettingsToml, SurvivesKeysOfAnyDepth) {
   EXPECT_OK(Settings().load_from_toml(join(Strings(2000, "a"), ".") + " = 1"));
   EXPECT_THAT(error_of(Settings().load_from_toml(join(Strings(200000, "a"), ".") + " = 1")),
