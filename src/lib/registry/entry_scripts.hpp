@@ -12,12 +12,14 @@
 // alone, so they may carry a name that the entry no longer has.
 namespace qob {
 
-/// One version under two base paths has one script, which activates whichever was installed last.
+/// Whether one of `others` records the same activation script: one version under two base paths has one, which
+/// activates whichever was installed last, and a renamed entry keeps that of its former name. No removal or repair
+/// takes a script that another entry records.
 bool script_serves_another(const OrvikInstallation& installation, const Installations& others);
 
-/// Removes the activation script `script` and the others of its name beside it. Only the activation script's failure is
-/// an error; the others' is logged.
-Result<void> remove_scripts(const Path& script, const std::string& entry_name);
+/// Removes the activation script `script` and the others of its name beside it that are qob's scripts of `checkout`.
+/// Only the activation script's failure is an error; the others' is logged.
+Result<void> remove_scripts(const Path& script, const std::string& entry_name, const Path& checkout);
 
 /// Removes the desktop shortcut that starts `script`. False when there is one but no way to it; every other trouble
 /// is only logged.

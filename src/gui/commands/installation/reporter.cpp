@@ -3,6 +3,7 @@
 #include "base/log.hpp"
 #include "base/translate.hpp"
 #include "gui/install_places.hpp"
+#include "install/versions_apart.hpp"
 #include "telemetry/classification.hpp"
 #include "telemetry/failure_notes.hpp"
 
@@ -51,6 +52,14 @@ Result<void> check_installation_path(const Reporter& report, const Settings& set
   if (const auto placed = settings.check_version_paths(); !placed) {
     log::error("{}", placed.error());
     return fail(refuse_installation_path(report, *settings.path));
+  }
+  // Says which installation the place meets, since the user cannot see it from the path alone.
+  if (auto apart = check_versions_lie_apart(settings); !apart) {
+    log::error("{}", apart.error());
+    report.failure(translate("gui.installation.path_not_available"), apart.error().message);
+    note_failure(TelemetryErrorKind::Configuration, FailureClass::User, FailureStage::Checking,
+                 "installation meets another");
+    return apart;
   }
   return {};
 }
