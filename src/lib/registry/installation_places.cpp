@@ -4,7 +4,6 @@
 #include <optional>
 #include <ranges>
 
-#include "activation/script_names.hpp"
 #include "base/translate.hpp"
 #include "catalogue/version_names.hpp"
 #include "host/path_forms.hpp"
@@ -61,18 +60,6 @@ std::optional<Path> recorded_on_disk(const OrvikInstallation& entry) {
   return found ? std::optional(*found) : std::nullopt;
 }
 
-/// The names after which the entry's scripts are called: its own, and the one that its recorded script still has
-/// after a rename.
-Strings script_stems(const OrvikInstallation& entry, Host host) {
-  Strings stems{flat_name(entry.name)};
-  if (entry.activation_script) {
-    if (auto recorded = name_in_activation_script(Path(*entry.activation_script).name(), host)) {
-      stems.push_back(std::move(*recorded));
-    }
-  }
-  return stems;
-}
-
 }  // namespace
 
 Result<void> check_checkout_lies_apart(const Path& checkout, const InstallationsBeside& beside, Host host) {
@@ -95,8 +82,7 @@ Result<void> check_checkout_lies_apart(const Path& checkout, const Installations
 Result<void> check_scripts_lie_apart(std::string_view name, const InstallationsBeside& beside, Host host) {
   const std::string stem = flat_name(name);
   return check_each(beside, [&](const OrvikInstallation& other, const auto& describe) -> Result<void> {
-    const auto alike = [&](const std::string& other_stem) { return same_name(other_stem, stem, host); };
-    if (other.name == name || !std::ranges::any_of(script_stems(other, host), alike)) {
+    if (other.name == name || !same_name(flat_name(other.name), stem, host)) {
       return {};
     }
     return fail(translate("installations.scripts_taken",

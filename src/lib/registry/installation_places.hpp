@@ -23,8 +23,9 @@ struct InstallationsBeside {
 Result<void> check_checkout_lies_apart(const Path& checkout, const InstallationsBeside& beside,
                                        Host host = current_host());
 
-/// Fails when the scripts of `name` would have the file names of those of an entry of another name, as its name gives
-/// them or as it records them after a rename, and says which. On Windows, names that differ only in case are one file.
+/// Fails when the scripts of `name` would have the file names of those of an entry of another name, and says which. On
+/// Windows, names that differ only in case are one file. The scripts that a renamed entry still records are not its
+/// name's: another installation may take that name, and the repair after the rename leaves them to it.
 Result<void> check_scripts_lie_apart(std::string_view name, const InstallationsBeside& beside,
                                      Host host = current_host());
 

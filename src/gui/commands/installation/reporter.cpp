@@ -46,20 +46,20 @@ Error refuse_installation_path(const Reporter& report, const Path& path) {
 }
 
 Result<void> check_installation_path(const Reporter& report, const Settings& settings) {
-  if (!settings.path || !is_path_empty_or_nonexistent(*settings.path, settings.orvik_versions.value_or(Strings()))) {
-    return fail(refuse_installation_path(report, settings.path.value_or("")));
-  }
-  if (const auto placed = settings.check_version_paths(); !placed) {
-    log::error("{}", placed.error());
-    return fail(refuse_installation_path(report, *settings.path));
-  }
-  // Says which installation the place meets, since the user cannot see it from the path alone.
+  // First, since it names the installation that the place meets; a place found taken names none.
   if (auto apart = check_versions_lie_apart(settings); !apart) {
     log::error("{}", apart.error());
     report.failure(translate("gui.installation.path_not_available"), apart.error().message);
     note_failure(TelemetryErrorKind::Configuration, FailureClass::User, FailureStage::Checking,
                  "installation meets another");
     return apart;
+  }
+  if (!settings.path || !is_path_empty_or_nonexistent(*settings.path, settings.orvik_versions.value_or(Strings()))) {
+    return fail(refuse_installation_path(report, settings.path.value_or("")));
+  }
+  if (const auto placed = settings.check_version_paths(); !placed) {
+    log::error("{}", placed.error());
+    return fail(refuse_installation_path(report, *settings.path));
   }
   return {};
 }
