@@ -31,20 +31,36 @@ bool is_companion_of(const Path& companion, const Path& checkout) {
                   (contains(*text, kMakersLine) && script_holds_checkout(*text, companion)));
 }
 
-void remove_companion_scripts(const Path& script, const std::string& entry_name, const Path& checkout) {
+/// Only those that are qob's scripts of `judged_by`, when it is given.
+void remove_companion_scripts(const Path& script, const std::string& entry_name, const std::optional<Path>& judged_by) {
   for (const auto& name : companion_names(script, entry_name)) {
     const Path companion = script.parent() / name;
     if (!exists(companion)) {
       continue;
     }
-    if (!is_companion_of(companion, checkout)) {
-      log::info("Kept {}, which is not a script of the checkout {}", companion, checkout);
+    if (judged_by && !is_companion_of(companion, *judged_by)) {
+      log::info("Kept {}, which is not a script of the checkout {}", companion, *judged_by);
     } else if (const auto removed = remove_file(companion); !removed) {
       log::warn("Failed to remove {}: {}", companion, removed.error());
     } else {
       log::info("Removed activation script: {}", companion);
     }
   }
+}
+
+Result<void> remove_scripts_judged(const Path& script, const std::string& entry_name,
+                                   const std::optional<Path>& judged_by) {
+  if (!link_status(script)) {
+    log::warn("Directory {} does not exist, didn't remove", script);
+  } else {
+    QOB_CHECK(remove_file(script).map_error(context("Failed to remove activation script")));
+  }
+  if (script.empty()) {
+    log::warn("Failed to remove additional activation scripts: No parent directory");
+  } else {
+    remove_companion_scripts(script, entry_name, judged_by);
+  }
+  return {};
 }
 
 /// Whether the scripts that `before` records are still its own, and not also those that the repair has just written.
@@ -69,18 +85,8 @@ bool script_serves_another(const OrvikInstallation& installation, const Installa
   });
 }
 
-Result<void> remove_scripts(const Path& script, const std::string& entry_name, const Path& checkout) {
-  if (!link_status(script)) {
-    log::warn("Directory {} does not exist, didn't remove", script);
-  } else {
-    QOB_CHECK(remove_file(script).map_error(context("Failed to remove activation script")));
-  }
-  if (script.empty()) {
-    log::warn("Failed to remove additional activation scripts: No parent directory");
-  } else {
-    remove_companion_scripts(script, entry_name, checkout);
-  }
-  return {};
+Result<void> remove_scripts(const Path& script, const std::string& entry_name) {
+  return remove_scripts_judged(script, entry_name, std::nullopt);
 }
 
 bool remove_shortcut(const std::optional<std::string>& script) {
@@ -119,7 +125,8 @@ void remove_scripts_of_former_name(const OrvikInstallation& before, const OrvikI
     return;
   }
   log::info("Removing the scripts of the former name {} of {}", *former_name, repaired.name);
-  if (const auto removed = remove_scripts(former, *former_name, before.path); !removed) {
+  // The former name is free, and another program or the user may have put a file of its own under it since.
+  if (const auto removed = remove_scripts_judged(former, *former_name, before.path); !removed) {
     log::warn("Failed to remove the scripts of the former name {}: {}", *former_name, removed.error());
     return;
   }

@@ -17,18 +17,19 @@ namespace qob {
 /// takes a script that another entry records.
 bool script_serves_another(const OrvikInstallation& installation, const Installations& others);
 
-/// Removes the activation script `script` and the others of its name beside it that are qob's scripts of `checkout`.
-/// Only the activation script's failure is an error; the others' is logged.
-Result<void> remove_scripts(const Path& script, const std::string& entry_name, const Path& checkout);
+/// Removes the activation script `script` and the others of its name beside it. Only the activation script's failure is
+/// an error; the others' is logged.
+Result<void> remove_scripts(const Path& script, const std::string& entry_name);
 
 /// Removes the desktop shortcut that starts `script`. False when there is one but no way to it; every other trouble
 /// is only logged.
 bool remove_shortcut(const std::optional<std::string>& script);
 
 /// Once `repaired` records the scripts of its present name, removes those of the name that its entry had when they were
-/// written, as `before` records them, with their shortcut. They stay when they are the same files, when their name
-/// cannot be read from them, when they do not name this checkout, and when they serve one of `others`: after a
-/// rename, another installation may have taken the old name and written its own. Failures are only logged.
+/// written, as `before` records them, with their shortcut; of the others beside the activation script, only those that
+/// are still qob's scripts of its checkout. They stay when they are the same files, when their name cannot be read
+/// from them, when they do not name this checkout, and when one of `others` records them: after a rename, another
+/// installation may have taken the old name and written its own. Failures are only logged.
 void remove_scripts_of_former_name(const OrvikInstallation& before, const OrvikInstallation& repaired,
                                    const Installations& others);
 

@@ -151,7 +151,7 @@ Result<std::string> remove_single_orvik_version(std::string_view identifier, Che
     QOB_CHECK(delete_checkout(installation, *taken, installations_file));
   }
   if (installation.activation_script && !keep_scripts) {
-    QOB_CHECK(remove_scripts(expand_tilde(*installation.activation_script), installation.name, installation.path));
+    QOB_CHECK(remove_scripts(expand_tilde(*installation.activation_script), installation.name));
   }
   const bool shortcut_handled = keep_scripts || remove_shortcut(installation.activation_script);
   QOB_CHECK(remove_entry(installation, installations_file));

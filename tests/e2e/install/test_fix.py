@@ -134,7 +134,9 @@ def test_a_repair_after_a_rename_leaves_the_scripts_that_another_entry_records_a
     [last] = [entry for entry in user.installations() if entry["path"].startswith(user.host_path(user.base))]
     user.qob("rename", last["id"], "solo").check()
     user.qob("rename", "first", "newer").check()
-    [own] = [user.tools / name for name in script_names(user, "first") if "deactivate.ps1" in name or "deactivate_" in name]
+    [own] = [
+        user.tools / name for name in script_names(user, "first") if "deactivate.ps1" in name or "deactivate_" in name
+    ]
     own.write_text("the user's own\n")
 
     for name in ("solo", "newer"):

@@ -1,7 +1,5 @@
 """What one installation has on disk stays its own: no checkout lies in another's, and no scripts are another's."""
 
-import pytest
-
 from harness.recorded import activation_script, install_at, names
 
 
@@ -21,11 +19,10 @@ def meetings(user):
         (new, (name, f"{name}/qev-orvik"), "would have the file names of those of")
         for new, name in script_clashes(user)
     ]
-    return [
-        ("rel/qev-orvik", ("rel", "rel/qev-orvik"), "would lie inside that of"),
-        ("top", ("top/qev-orvik", "top/qev-orvik/qev-orvik"), "would hold that of"),
-        *clashes,
-    ]
+    inside = [("rel/qev-orvik", ("rel", "rel/qev-orvik"), "would lie inside that of")]
+    if user.is_windows:
+        inside.append(("REL/qev-orvik", ("rel", "rel/qev-orvik"), "would lie inside that of"))
+    return [*inside, ("top", ("top/qev-orvik", "top/qev-orvik/qev-orvik"), "would hold that of"), *clashes]
 
 
 def test_an_installation_that_would_meet_another_is_refused_before_anything_is_made(any_user):
