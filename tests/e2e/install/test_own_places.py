@@ -47,3 +47,26 @@ def test_a_rename_refuses_the_scripts_of_another_name_but_takes_an_equal_name(an
         assert names(any_user) == ["kept", name]
         any_user.qob("rename", "kept", name).check()
         assert names(any_user) == [name, name]
+
+
+def test_checkouts_are_compared_where_they_lie_on_disk(user):
+    (user.base / "rel").mkdir(parents=True)
+    (user.base / "link").symlink_to(user.base / "rel")
+    [other] = install_at(user, ("rel", "link/qev-orvik"))
+
+    run = user.qob("install", "-i", "v5.3.2", "--version-name", "rel/qev-orvik")
+
+    assert run.check(1).stderr.splitlines()[-1].endswith(f"would lie inside that of {installed(other)}")
+
+
+def test_a_removal_leaves_the_scripts_that_another_entry_of_the_name_records(any_user):
+    first, second = install_at(any_user, ("twin", "one/qev-orvik"), ("twin", "two/qev-orvik"))
+    script = any_user.local_path(first["activationScript"])
+    # They activate the checkout that was installed last.
+    script.write_text(f"ORVIK_PATH={second['path']}\n")
+
+    any_user.qob("remove", "id1").check()
+
+    assert script.read_text() == f"ORVIK_PATH={second['path']}\n"
+    any_user.qob("remove", "id0").check()
+    assert not script.exists()
