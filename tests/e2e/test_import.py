@@ -4,7 +4,7 @@ import json
 
 import pytest
 
-from harness.recorded import install, names
+from harness.recorded import activation_script, install, install_at, names
 
 
 def record(user, number, version, **changes):
@@ -149,3 +149,24 @@ def test_names_of_real_text_keep_their_joiners(any_user):
     imported = ["نسخه\u200cها", "क्\u200cष", "ශ්\u200dරී", "👩\u200d💻dev"]
     run_import(any_user, *[record(any_user, number, name) for number, name in enumerate(imported)]).check()
     assert names(any_user) == imported
+
+
+def test_a_record_whose_checkout_or_scripts_would_be_another_installations_is_refused(any_user):
+    user = any_user
+    [rel] = install_at(user, ("rel", "rel/qev-orvik"))
+    inside = record(user, 1, "inner", orvikLocation=user.host_path(user.base / "rel/qev-orvik/inner"))
+    outer = record(user, 2, "outer")
+    holding = record(user, 3, "holding", orvikLocation=user.host_path(user.work / "old"))
+    clashing = record(user, 4, "rel_x"), record(user, 5, "rel/x")
+    scripts = activation_script(user, "rel_x")
+    user.remember_files()
+    for records, refusal in [
+        ([inside], f"would lie inside that of the installed rel at {rel['path']}"),
+        ([outer, holding], "would hold that of outer of the same run"),
+        (
+            clashing,
+            f"The scripts of rel/x, such as {scripts}, would have the file names of those of rel_x of the same run",
+        ),
+    ]:
+        assert refusal in run_import(user, *records).check(1).stderr.splitlines()[-1]
+    assert user.changes_outside([user.logs, user.work / "tool_set.json"]) == []

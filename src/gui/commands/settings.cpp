@@ -8,6 +8,7 @@
 #include "gui/events.hpp"
 #include "host/files.hpp"
 #include "host/path_forms.hpp"
+#include "registry/installation_places.hpp"
 #include "registry/installed_versions.hpp"
 #include "settings/debug_form.hpp"
 
@@ -57,13 +58,17 @@ void set_field(App& app, const ValueOf<kField>& value) {
 }
 
 /// The versions become folders and script names, in the form in which they are stored, as an installation checks them.
+/// Where they lie is known only once the installation starts, which checks that too.
 Result<void> set_versions(App& app, const Strings& given) {
-  const Strings installed = names_of(load_installations(installations_file_path(app)).value_or(Installations()));
+  InstallationsBeside beside{.installed = load_installations(installations_file_path(app)).value_or(Installations())};
+  const Strings installed = names_of(beside.installed);
   Strings versions;
   for (const auto& version : given) {
     const std::string name = composed(version);
     QOB_CHECK(check_new_version_name(name, {.of_the_run = versions, .installed = installed}));
+    QOB_CHECK(check_scripts_lie_apart(name, beside));
     versions.push_back(name);
+    beside.of_the_run.push_back({.name = name});
   }
   set_field<kVersions>(app, versions);
   return {};

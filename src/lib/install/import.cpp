@@ -8,6 +8,7 @@
 #include "catalogue/version_names.hpp"
 #include "host/files.hpp"
 #include "registry/install_entries.hpp"
+#include "registry/installation_places.hpp"
 #include "registry/installations_file.hpp"
 #include "registry/tool_set.hpp"
 
@@ -95,13 +96,17 @@ Result<void> check_ids_are_free(Installations known, const std::vector<Import>& 
   return {};
 }
 
-/// Each name is checked beside those of the earlier records and of the installed versions, as an installation's is.
+/// Each name, checkout and set of scripts is checked beside those of the earlier records and of the installed
+/// versions, as an installation's is.
 Result<void> check_names_lie_apart(const Installations& known, const std::vector<Import>& imports) {
   const Strings installed = names_of(known);
   Strings earlier;
+  InstallationsBeside beside{.installed = known};
   for (const auto& [entry, scripts] : imports) {
     QOB_CHECK(check_new_version_name(entry.name, {.of_the_run = earlier, .installed = installed}));
+    QOB_CHECK(check_installation_lies_apart(entry.name, entry.path, beside));
     earlier.push_back(entry.name);
+    beside.of_the_run.push_back(entry);
   }
   return {};
 }

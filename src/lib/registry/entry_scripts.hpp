@@ -12,7 +12,9 @@
 // alone, so they may carry a name that the entry no longer has.
 namespace qob {
 
-/// One version under two base paths has one script, which activates whichever was installed last.
+/// Whether one of `others` records the same activation script: one version under two base paths has one, which
+/// activates whichever was installed last, and a renamed entry keeps that of its former name. No removal or repair
+/// takes a script that another entry records.
 bool script_serves_another(const OrvikInstallation& installation, const Installations& others);
 
 /// Removes the activation script `script` and the others of its name beside it. Only the activation script's failure is
@@ -24,9 +26,10 @@ Result<void> remove_scripts(const Path& script, const std::string& entry_name);
 bool remove_shortcut(const std::optional<std::string>& script);
 
 /// Once `repaired` records the scripts of its present name, removes those of the name that its entry had when they were
-/// written, as `before` records them, with their shortcut. They stay when they are the same files, when their name
-/// cannot be read from them, when they do not name this checkout, and when they serve one of `others`: after a
-/// rename, another installation may have taken the old name and written its own. Failures are only logged.
+/// written, as `before` records them, with their shortcut; of the others beside the activation script, only those that
+/// are still qob's scripts of its checkout. They stay when they are the same files, when their name cannot be read
+/// from them, when they do not name this checkout, and when one of `others` records them: after a rename, another
+/// installation may have taken the old name and written its own. Failures are only logged.
 void remove_scripts_of_former_name(const OrvikInstallation& before, const OrvikInstallation& repaired,
                                    const Installations& others);
 

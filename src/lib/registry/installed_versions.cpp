@@ -6,6 +6,7 @@
 #include "base/log.hpp"
 #include "catalogue/version_names.hpp"
 #include "host/files.hpp"
+#include "registry/installation_places.hpp"
 #include "registry/installations_file.hpp"
 
 namespace qob {
@@ -79,6 +80,7 @@ Result<std::string> rename_orvik_version(std::string_view identifier, const std:
         Installations others = config.orvik_installed;
         std::erase_if(others, [&](const OrvikInstallation& entry) { return entry.id == renamed.id; });
         QOB_CHECK(check_new_version_name(new_name, {.installed = names_of(others)}));
+        QOB_CHECK(check_scripts_lie_apart(new_name, {.installed = others}));
         config.rename_installation(identifier, new_name);
         return {};
       }));

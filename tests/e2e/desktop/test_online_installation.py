@@ -5,6 +5,7 @@ import shutil
 import pytest
 
 from harness import Desktop, places
+from harness.recorded import activation_script, install_at
 from harness.waiting import wait_until
 from sandbox import Password, Stall, Status, Tool
 from sandbox.distribution import TOOLS_MIRROR_PREFIX
@@ -272,3 +273,23 @@ def test_on_windows_a_shell_that_stops_running_after_the_git_download_fails_the_
     assert desktop.stages[-2:] == ["prerequisites", "error"]
     assert desktop.progress[-1]["message"] == "Unable to verify prerequisites"
     assert outcomes() == ["simple prerequisite_check_failed environment prerequisites"]
+
+
+def test_the_window_refuses_versions_whose_scripts_or_checkout_would_be_another_installations(any_desktop):
+    desktop, user = any_desktop, any_desktop.user
+    release, outer = install_at(user, ("release/v5.4", "release/v5.4/qev-orvik"), ("outer", "v5.3.2"))
+    desktop.invoke("set_locale", locale="cn")
+    script = activation_script(user, "release_v5.4")
+    assert desktop.error_of("set_versions", versions=["release_v5.4"]) == (
+        f"release_v5.4 的脚本（例如 {script}）将与已安装的 release/v5.4（位于 {release['path']}）的脚本同名"
+    )
+    desktop.invoke("set_locale", locale="en")
+    assert desktop.error_of("set_versions", versions=["release/x", "release_x"]).endswith(
+        "of release/x of the same run"
+    )
+    desktop.invoke("set_versions", versions=["release/v5.4"])
+    desktop.invoke("set_versions", versions=["v5.3.2"])
+
+    refusal = desktop.error_of("start_installation")
+    assert refusal.endswith(f"would lie inside that of the installed outer at {outer['path']}")
+    assert not desktop.invoke("is_installing") and settings_files(user) == []

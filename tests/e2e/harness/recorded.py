@@ -18,6 +18,25 @@ def install(user, *names, folder=None):
     (folder / "qob_orvik.json").write_text(json.dumps(content))
 
 
+def install_at(user, *entries):
+    """Records an entry for each (name, checkout folder below the base), with the ids id0, id1 and so on, and the
+    script that the name gives. Returns the entries."""
+    user.tools.mkdir(parents=True, exist_ok=True)
+    recorded = []
+    for number, (name, folder) in enumerate(entries):
+        (user.base / folder).mkdir(parents=True, exist_ok=True)
+        script = user.tools / activation_script(user, name.replace("/", "_"))
+        paths = {"path": user.base / folder, "orvikToolsPath": user.tools, "activationScript": script}
+        recorded.append({"id": f"id{number}", "name": name, **{key: user.host_path(paths[key]) for key in paths}})
+    content = {"gitPath": "git", "orvikInstalled": recorded, "orvikSelectedId": "id0"}
+    user.installations_file.write_text(json.dumps(content))
+    return recorded
+
+
+def activation_script(user, name):
+    return f"Microsoft.{name}.PowerShell_profile.ps1" if user.is_windows else f"activate_orvik_{name}.sh"
+
+
 def checkout(user, number):
     return user.base / str(number) / "qev-orvik"
 

@@ -117,3 +117,32 @@ def test_a_repair_after_a_rename_takes_the_scripts_of_the_old_name_that_are_stil
     assert [file.stem.split("_")[1] for file in desktop.iterdir()] == [other]
     [left] = user.installations()
     assert left["path"] in user.local_path(left["activationScript"]).read_text(encoding="utf-8-sig")
+
+
+def test_a_repair_after_a_rename_leaves_the_scripts_that_another_entry_records_and_the_users_own_file(
+    any_user, request
+):
+    user = any_user
+    install = ["install", "-i", "v5.3.2"]
+    if user.is_windows:
+        request.getfixturevalue("stand_ins").put_on_path("git", "python")
+        install += ["-a", "true", "--create-bat-activation-script", "true"]
+    # Two of one name share their scripts, which name the checkout installed last.
+    user.qob(*install, "--version-name", "twin", "-p", user.home / "elsewhere").check()
+    user.qob(*install, "--version-name", "twin").check()
+    user.qob(*install, "--version-name", "first", "-p", user.home / "third").check()
+    [last] = [entry for entry in user.installations() if entry["path"].startswith(user.host_path(user.base))]
+    user.qob("rename", last["id"], "solo").check()
+    user.qob("rename", "first", "newer").check()
+    [own] = [
+        user.tools / name for name in script_names(user, "first") if "deactivate.ps1" in name or "deactivate_" in name
+    ]
+    own.write_text("the user's own\n")
+
+    for name in ("solo", "newer"):
+        [entry] = [entry for entry in user.installations() if entry["name"] == name]
+        user.qob("fix", "-p", entry["path"]).check()
+
+    left = script_names(user, "twin") | script_names(user, "solo") | script_names(user, "newer") | {own.name}
+    assert scripts_in(user, user.tools) == left
+    assert own.read_text() == "the user's own\n"

@@ -3,6 +3,7 @@
 import json
 
 from harness import Key
+from harness.recorded import install_at
 
 TICK_SECOND = (Key.DOWN, Key.SPACE)
 SECOND_FOR_FIRST = (Key.SPACE, *TICK_SECOND)
@@ -77,3 +78,17 @@ def test_declining_to_go_on_over_an_installed_version_leaves_its_environment_as_
 
     assert terminal.finish() == 1
     assert {str(path.relative_to(venv)): path.read_bytes() for path in venv.rglob("*") if path.is_file()} == installed
+
+
+def test_a_version_whose_checkout_would_lie_inside_another_installations_is_refused_once_its_place_is_answered(
+    user, sandbox
+):
+    [outer] = install_at(user, ("outer", "v5.3.2"))
+    terminal = wizard(user, sandbox, "v5.3.2")
+    terminal.answer("installation location")
+
+    assert terminal.finish() == 1
+    assert (
+        terminal.screen().replace("\n", "").endswith(f"would lie inside that of the installed outer at {outer['path']}")
+    )
+    assert not (user.base / "v5.3.2/qev-orvik").exists()

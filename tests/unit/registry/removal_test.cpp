@@ -76,15 +76,15 @@ TEST_F(Removal, LeavesAKeptCheckoutAndAParentThatHoldsMore) {
   EXPECT_EQ(listing(), "");
 }
 
-TEST_F(Removal, SharedScriptsGoOnlyWithTheCheckoutThatTheyActivate) {
+TEST_F(Removal, SharedScriptsGoOnlyWithTheLastEntryThatRecordsThem) {
   record({install("a", "5.1"), install("b", "5.1"), install("c", "5.1"), install("b/qev-orvik2", "5.1")});
-  for (const auto* id : {"a", "b"}) {
+  // Whichever checkout they activate, the last one installed among them: another entry still records them.
+  for (const auto* id : {"b", "b/qev-orvik2", "a"}) {
     ASSERT_OK(remove(id));
     EXPECT_EQ(scripts_of("5.1"), all_scripts) << id;
   }
-  ASSERT_OK(remove("b/qev-orvik2"));
+  ASSERT_OK(remove("c"));
   EXPECT_EQ(scripts_of("5.1"), 0U);
-  EXPECT_OK(remove("c"));
 }
 
 TEST_F(Removal, LeavesACheckoutThatAnotherEntryUses) {

@@ -3,6 +3,7 @@
 #include "base/log.hpp"
 #include "base/translate.hpp"
 #include "gui/install_places.hpp"
+#include "install/versions_apart.hpp"
 #include "telemetry/classification.hpp"
 #include "telemetry/failure_notes.hpp"
 
@@ -45,6 +46,14 @@ Error refuse_installation_path(const Reporter& report, const Path& path) {
 }
 
 Result<void> check_installation_path(const Reporter& report, const Settings& settings) {
+  // First, since it names the installation that the place meets; a place found taken names none.
+  if (auto apart = check_versions_lie_apart(settings); !apart) {
+    log::error("{}", apart.error());
+    report.failure(translate("gui.installation.path_not_available"), apart.error().message);
+    note_failure(TelemetryErrorKind::Configuration, FailureClass::User, FailureStage::Checking,
+                 "installation meets another");
+    return apart;
+  }
   if (!settings.path || !is_path_empty_or_nonexistent(*settings.path, settings.orvik_versions.value_or(Strings()))) {
     return fail(refuse_installation_path(report, settings.path.value_or("")));
   }

@@ -1,0 +1,106 @@
+#include "registry/installation_places.hpp"
+
+#include <algorithm>
+#include <optional>
+#include <ranges>
+
+#include "base/translate.hpp"
+#include "catalogue/version_names.hpp"
+#include "host/path_forms.hpp"
+#include "settings/version_paths.hpp"
+
+namespace qob {
+namespace {
+
+/// How one of the installations beside reads in a refusal. An installed one goes by its checkout too, since names
+/// need not be distinct; those of one run are.
+std::string described(const OrvikInstallation& other, bool of_the_run) {
+  if (of_the_run) {
+    return translate("installations.of_the_run", {{"name", other.name}});
+  }
+  return translate("installations.installed", {{"name", other.name}, {"path", other.path}});
+}
+
+/// Calls `check` with each installation beside and how to name it, until one fails.
+template <typename Check>
+Result<void> check_each(const InstallationsBeside& beside, const Check& check) {
+  for (const bool of_the_run : {true, false}) {
+    for (const auto& other : of_the_run ? beside.of_the_run : beside.installed) {
+      QOB_CHECK(check(other, [&] { return described(other, of_the_run); }));
+    }
+  }
+  return {};
+}
+
+/// As the host tells names apart: Windows ignores the case of letters in every script.
+bool same_name(std::string_view left, std::string_view right, Host host) {
+  return left == right || (host == Host::Windows && differ_only_in_case(left, right));
+}
+
+/// Whether `inner` is `outer` or lies below it, by whole names.
+bool starts_with(const Path& inner, const Path& outer, Host host) {
+  const Strings inside = inner.components();
+  const Strings around = outer.components();
+  return inside.size() >= around.size() &&
+         std::ranges::equal(around, inside | std::views::take(around.size()),
+                            [&](const auto& left, const auto& right) { return same_name(left, right, host); });
+}
+
+bool lies_below(const Path& inner, const Path& outer, Host host) {
+  return inner.components().size() > outer.components().size() && starts_with(inner, outer, host);
+}
+
+/// A recorded checkout as it lies on disk; none for one that names no place, as an imported entry may.
+std::optional<Path> recorded_on_disk(const OrvikInstallation& entry) {
+  const Path recorded = expand_tilde(entry.path);
+  if (!recorded.is_absolute()) {
+    return std::nullopt;
+  }
+  const auto found = as_on_disk(recorded);
+  return found ? std::optional(*found) : std::nullopt;
+}
+
+}  // namespace
+
+Result<void> check_checkout_lies_apart(const Path& checkout, const InstallationsBeside& beside, Host host) {
+  QOB_TRY(const Path place, as_on_disk(checkout));
+  return check_each(beside, [&](const OrvikInstallation& other, const auto& describe) -> Result<void> {
+    const auto other_place = recorded_on_disk(other);
+    if (!other_place) {
+      return {};
+    }
+    if (lies_below(place, *other_place, host)) {
+      return fail(translate("installations.checkout_inside", {{"checkout", checkout}, {"other", describe()}}));
+    }
+    if (lies_below(*other_place, place, host)) {
+      return fail(translate("installations.checkout_holds", {{"checkout", checkout}, {"other", describe()}}));
+    }
+    return {};
+  });
+}
+
+Result<void> check_scripts_lie_apart(std::string_view name, const InstallationsBeside& beside, Host host) {
+  const std::string stem = flat_name(name);
+  return check_each(beside, [&](const OrvikInstallation& other, const auto& describe) -> Result<void> {
+    if (other.name == name || !same_name(flat_name(other.name), stem, host)) {
+      return {};
+    }
+    return fail(translate("installations.scripts_taken",
+                          {{"name", name}, {"other", describe()}, {"script", activation_script_name(name, host)}}));
+  });
+}
+
+bool is_same_place(const Path& left, const Path& right, Host host) {
+  const auto left_place = as_on_disk(left);
+  const auto right_place = as_on_disk(right);
+  return left_place && right_place && left_place->components().size() == right_place->components().size() &&
+         starts_with(*left_place, *right_place, host);
+}
+
+Result<void> check_installation_lies_apart(std::string_view name, const Path& checkout,
+                                           const InstallationsBeside& beside, Host host) {
+  QOB_CHECK(check_scripts_lie_apart(name, beside, host));
+  return check_checkout_lies_apart(checkout, beside, host);
+}
+
+}  // namespace qob

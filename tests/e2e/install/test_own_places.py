@@ -1,0 +1,72 @@
+"""What one installation has on disk stays its own: no checkout lies in another's, and no scripts are another's."""
+
+from harness.recorded import activation_script, install_at, names
+
+
+def installed(entry):
+    return f"the installed {entry['name']} at {entry['path']}"
+
+
+def script_clashes(user):
+    """A new name, and an installed one whose scripts would have the same file names. Windows knows one file by either
+    case."""
+    return [("release_v5.4", "release/v5.4")] + ([("REL_v5", "rel/v5")] if user.is_windows else [])
+
+
+def meetings(user):
+    """A new name, the installed (name, checkout) and what the refusal says of it."""
+    clashes = [
+        (new, (name, f"{name}/qev-orvik"), "would have the file names of those of")
+        for new, name in script_clashes(user)
+    ]
+    inside = [("rel/qev-orvik", ("rel", "rel/qev-orvik"), "would lie inside that of")]
+    if user.is_windows:
+        inside.append(("REL/qev-orvik", ("rel", "rel/qev-orvik"), "would lie inside that of"))
+    return [*inside, ("top", ("top/qev-orvik", "top/qev-orvik/qev-orvik"), "would hold that of"), *clashes]
+
+
+def test_an_installation_that_would_meet_another_is_refused_before_anything_is_made(any_user):
+    for name, entry, refusal in meetings(any_user):
+        [other] = install_at(any_user, entry)
+        before = any_user.installations_file.read_text(), sorted(any_user.base.rglob("*"))
+        run = any_user.qob("install", "-i", "v5.3.2", "--version-name", name)
+        assert f"{refusal} {installed(other)}" in run.check(1).stderr.splitlines()[-1], name
+        assert (any_user.installations_file.read_text(), sorted(any_user.base.rglob("*"))) == before, name
+        chinese = any_user.qob("-l", "cn", "install", "-i", "v5.3.2", "--version-name", name).check(1).stderr
+        assert f"已安装的 {other['name']}（位于 {other['path']}）" in chinese, name
+
+
+def test_a_rename_refuses_the_scripts_of_another_name_but_takes_an_equal_name(any_user):
+    for new, name in script_clashes(any_user):
+        _, other = install_at(any_user, ("kept", "kept/qev-orvik"), (name, f"{name}/qev-orvik"))
+        stderr = any_user.qob("rename", "kept", new).check(1).stderr
+        assert stderr.splitlines()[-1] == (
+            f"Error executing CLI: The scripts of {new}, such as {activation_script(any_user, new)}, would have the "
+            f"file names of those of {installed(other)}"
+        )
+        assert names(any_user) == ["kept", name]
+        any_user.qob("rename", "kept", name).check()
+        assert names(any_user) == [name, name]
+
+
+def test_checkouts_are_compared_where_they_lie_on_disk(user):
+    (user.base / "rel").mkdir(parents=True)
+    (user.base / "link").symlink_to(user.base / "rel")
+    [other] = install_at(user, ("rel", "link/qev-orvik"))
+
+    run = user.qob("install", "-i", "v5.3.2", "--version-name", "rel/qev-orvik")
+
+    assert run.check(1).stderr.splitlines()[-1].endswith(f"would lie inside that of {installed(other)}")
+
+
+def test_a_removal_leaves_the_scripts_that_another_entry_of_the_name_records(any_user):
+    first, second = install_at(any_user, ("twin", "one/qev-orvik"), ("twin", "two/qev-orvik"))
+    script = any_user.local_path(first["activationScript"])
+    # They activate the checkout that was installed last.
+    script.write_text(f"ORVIK_PATH={second['path']}\n")
+
+    any_user.qob("remove", "id1").check()
+
+    assert script.read_text() == f"ORVIK_PATH={second['path']}\n"
+    any_user.qob("remove", "id0").check()
+    assert not script.exists()
