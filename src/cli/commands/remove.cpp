@@ -37,7 +37,7 @@ Result<void> handle_purge(const Invocation& invocation) {
     return {};
   }
   bool some_failed = false;
-  for (const auto& installation : installations) {
+  for (const auto& installation : in_order_of_removal(installations)) {
     log::info(translate("purge.removing", {{"version", installation.name}}));
     if (const auto removed = remove_single_orvik_version(installation.id, Checkout::Remove, file)) {
       log::info(translate("purge.removed", {{"version", installation.name}}));

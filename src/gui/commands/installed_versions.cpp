@@ -81,7 +81,7 @@ bool purge_all_installations(App& app) {
     return false;
   }
   bool all_removed = true;
-  for (const auto& installation : *installations) {
+  for (const auto& installation : in_order_of_removal(*installations)) {
     all_removed &= purge_installation(installation, file);
   }
   if (!all_removed) {

@@ -90,6 +90,19 @@ Result<void> check_scripts_lie_apart(std::string_view name, const InstallationsB
   });
 }
 
+std::optional<OrvikInstallation> installation_inside(const Path& checkout, const Installations& installations,
+                                                     Host host) {
+  const auto place = as_on_disk(checkout);
+  if (!place) {
+    return std::nullopt;
+  }
+  const auto inside = std::ranges::find_if(installations, [&](const OrvikInstallation& other) {
+    const auto other_place = recorded_on_disk(other);
+    return other_place && lies_below(*other_place, *place, host);
+  });
+  return inside == installations.end() ? std::nullopt : std::optional(*inside);
+}
+
 bool is_same_place(const Path& left, const Path& right, Host host) {
   const auto left_place = as_on_disk(left);
   const auto right_place = as_on_disk(right);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 #include "base/result.hpp"
@@ -28,6 +29,10 @@ Result<void> check_checkout_lies_apart(const Path& checkout, const Installations
 /// name's: another installation may take that name, and the repair after the rename leaves them to it.
 Result<void> check_scripts_lie_apart(std::string_view name, const InstallationsBeside& beside,
                                      Host host = current_host());
+
+/// The first of `installations` whose checkout lies below `checkout`, which deleting `checkout` would take along.
+std::optional<OrvikInstallation> installation_inside(const Path& checkout, const Installations& installations,
+                                                     Host host = current_host());
 
 /// Whether the two name one place, as `as_on_disk` finds them and the host tells names apart.
 bool is_same_place(const Path& left, const Path& right, Host host = current_host());

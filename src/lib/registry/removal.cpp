@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "base/log.hpp"
+#include "base/translate.hpp"
 #include "catalogue/version_names.hpp"
 #include "host/files.hpp"
 #include "host/folders.hpp"
@@ -11,6 +12,7 @@
 #include "host/temporary.hpp"
 #include "host/trees.hpp"
 #include "registry/entry_scripts.hpp"
+#include "registry/installation_places.hpp"
 #include "registry/installations_file.hpp"
 #include "registry/installed_versions.hpp"
 
@@ -67,6 +69,13 @@ Result<std::optional<Path>> checkout_to_take(const OrvikInstallation& installati
   if (std::ranges::any_of(
           others, [&](const auto& other) { return directory == other.path || other.lies_at(installation.path); })) {
     return std::nullopt;
+  }
+  // Older releases let one checkout lie inside another's, and deleting the outer one would take the inner along.
+  if (const auto inside = installation_inside(directory, others)) {
+    return fail(
+        translate("installations.removal_holds",
+                  {{"checkout", directory},
+                   {"other", translate("installations.installed", {{"name", inside->name}, {"path", inside->path}})}}));
   }
   return directory;
 }
@@ -159,6 +168,21 @@ Result<std::string> remove_single_orvik_version(std::string_view identifier, Che
     return fmt::format("Version {} removed, but failed to remove desktop shortcut", identifier);
   }
   return fmt::format("Version {} removed", identifier);
+}
+
+Installations in_order_of_removal(Installations installations) {
+  // Those that hold none keep their order; of the others, one inside another has more parts to its path.
+  const auto holds_none = [&](const OrvikInstallation& installation) {
+    return !installation_inside(expand_tilde(installation.path), installations);
+  };
+  Installations ordered;
+  std::ranges::copy_if(installations, std::back_inserter(ordered), holds_none);
+  const auto first_holder = static_cast<std::ptrdiff_t>(ordered.size());
+  std::ranges::remove_copy_if(installations, std::back_inserter(ordered), holds_none);
+  std::stable_sort(ordered.begin() + first_holder, ordered.end(), [](const auto& left, const auto& right) {
+    return expand_tilde(left.path).components().size() > expand_tilde(right.path).components().size();
+  });
+  return ordered;
 }
 
 }  // namespace qob

@@ -6,6 +6,7 @@
 
 #include "base/result.hpp"
 #include "host/path.hpp"
+#include "registry/orvik_config.hpp"
 
 namespace qob {
 
@@ -18,5 +19,9 @@ enum class Checkout { Remove, Keep };
 /// it is left, and the entry stays `broken` unless nothing of the checkout was deleted.
 Result<std::string> remove_single_orvik_version(std::string_view identifier, Checkout checkout,
                                                 const std::optional<Path>& file);
+
+/// The installations in an order in which each can be removed: a checkout that lies inside another's, as older
+/// releases allowed, goes before the one that holds it, which refuses to go first.
+Installations in_order_of_removal(Installations installations);
 
 }  // namespace qob

@@ -70,3 +70,17 @@ def test_a_removal_leaves_the_scripts_that_another_entry_of_the_name_records(any
     assert script.read_text() == f"ORVIK_PATH={second['path']}\n"
     any_user.qob("remove", "id0").check()
     assert not script.exists()
+
+
+def test_a_checkout_that_an_older_release_put_inside_another_outlives_the_removal_of_the_outer_one(any_user):
+    outer, inner = install_at(any_user, ("rel", "rel/qev-orvik"), ("rel/qev-orvik", "rel/qev-orvik/qev-orvik"))
+    kept = any_user.base / "rel/qev-orvik/qev-orvik/orvik.py"
+    kept.write_text("")
+
+    refusal = any_user.qob("remove", "rel").check(1).stderr.splitlines()[-1]
+
+    assert refusal.endswith(f"it holds the checkout of {installed(inner)}, which is to be removed first"), refusal
+    assert kept.exists() and names(any_user) == ["rel", "rel/qev-orvik"]
+    # A purge takes the inner one first, and then the outer one may go.
+    any_user.qob("purge").check()
+    assert names(any_user) == [] and not (any_user.base / "rel").exists()
