@@ -14,6 +14,7 @@
 #include "host/calls_posix.hpp"
 #include "host/files.hpp"
 #include "host/folders.hpp"
+#include "host/processes/proc_facts_posix.hpp"
 #include "host/processes/run_mark_posix.hpp"
 
 namespace qob::posix {
@@ -208,6 +209,14 @@ Result<void> RunRecords::add(const std::string& name) const {
   return {};
 }
 
+void RunRecords::append(const std::string& name, std::string_view line) const {
+  const int record = uninterrupted(
+      [&] { return ::openat(descriptor(folder_), name.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC); });
+  if (record != -1) {
+    (void)File(record).write(line);
+  }
+}
+
 void RunRecords::remove(const std::string& name) const {
   ::unlinkat(descriptor(folder_), name.c_str(), 0);
 }
@@ -247,6 +256,16 @@ void record_that_this_run_begins() {
     return;
   }
   record.folder = std::move(*folder);
+}
+
+void record_child_of_this_run(pid_t child) {
+  auto& record = this_runs_record();
+  const std::scoped_lock lock(record.mutex);
+  const auto& mark = this_run_mark();
+  const auto started = record.folder && !record.ended ? start_of(child) : std::nullopt;
+  if (mark && started) {
+    record.folder->append(mark->text(), fmt::format("child {} {}\n", child, *started));
+  }
 }
 
 void record_that_this_run_ends() {
