@@ -190,7 +190,7 @@ bool HeldProcess::is_of_this_user() const {
 std::optional<std::string> HeldProcess::environment() const {
   auto environment = read_own("environ");
   // The first thread that has ended has no memory left to show.
-  if (environment && environment->empty()) {
+  if (!environment || environment->empty()) {
     if (const auto text = read_own("stat")) {
       if (const auto stat = parse_proc_stat(*text); stat && first_thread_ended_before_others(*stat)) {
         environment = read("environ", true);

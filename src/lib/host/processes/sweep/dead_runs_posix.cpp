@@ -89,6 +89,10 @@ void end_what_dead_runs_left() {
   }
   take_all_that_is_to_be_found(sweep);
   const auto left = sweep.end_taken();
+  // What could not be held may be any run's.
+  if (sweep.ran_short()) {
+    return;
+  }
   for (const auto& [run, starting_name] : sweep.runs()) {
     if (!left.contains(run)) {
       records->remove(run);  // Nothing of it is left to end.
