@@ -197,6 +197,14 @@ def test_what_the_user_starts_outlives_a_killed_qob_but_not_an_interrupted_one(u
             os.kill(job, signal.SIGKILL)
 
 
+def test_the_users_command_gets_the_limit_on_descriptors_that_qob_started_with(user):
+    user.qob("install", "-n", "true").check()
+
+    ran = user.run("prlimit", "--nofile=1024:4096", user.executable, "run", "ulimit -Sn; ulimit -Hn").check()
+
+    assert ran.stdout.split()[-2:] == ["1024", "4096"]
+
+
 # Starts 1,500 programs, and waits with them.
 MANY = """\
 import os, time

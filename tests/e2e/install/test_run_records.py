@@ -117,7 +117,9 @@ def held(mark):
 
 def start(command, environment):
     Path("/proc/sys/kernel/ns_last_pid").write_text(str(taken - 1))
-    assert os.posix_spawn(command[0], command, environment) == taken
+    # Without the test's pipes, which it would otherwise keep from their end, stopped.
+    quiet = [(os.POSIX_SPAWN_OPEN, stream, "/dev/null", os.O_RDWR, 0) for stream in (0, 1, 2)]
+    assert os.posix_spawn(command[0], command, environment, file_actions=quiet) == taken
 
 def proc(name):
     return Path(f"/proc/{taken}/{name}").read_bytes()
@@ -142,7 +144,7 @@ wait(swept.exists)
 ended, status = os.waitpid(taken, os.WNOHANG | os.WUNTRACED)
 state = proc("stat").rpartition(b")")[2].split()[0].decode() if ended == 0 else f"ended with status {status}"
 outcome.write_text(json.dumps({"same tick": same_tick, "state": state}))
-if ended == 0:
+if ended == 0 or os.WIFSTOPPED(status):
     os.kill(taken, signal.SIGKILL)
 """
 
