@@ -8,6 +8,7 @@
 #include "gui/run_gui.hpp"
 #include "host/console.hpp"
 #include "host/console_window.hpp"
+#include "host/descriptor_limit.hpp"
 #include "host/folders.hpp"
 #include "host/processes/interrupt.hpp"
 #include "host/processes/process.hpp"
@@ -96,6 +97,7 @@ int main_body(const Strings& words) {
 
 int main(int argc, char** argv) {
   qob::fill_closed_standard_streams();
+  qob::raise_descriptor_limit();
   // A telemetry send may outlast its flush, and must not meet the destructors of static objects.
   qob::exit_at_once(qob::main_body(qob::program_arguments(argc, argv)));
 }

@@ -7,8 +7,8 @@
 //
 // Two more holds have marks of their own, so that one run can be held at both, and let go within a fraction of a
 // millisecond, since a test may race the clock's tick between them: the first listing of the processes in /proc
-// (HELD_PROCESS_LISTING names its mark), and the first handle opened on the process HELD_HANDLE_ON (its mark is
-// HELD_HANDLE_MARK).
+// (HELD_PROCESS_LISTING names its mark), and the first signal numbered HELD_SIGNAL that it sends to another process,
+// by its id or through a handle (its mark is HELD_SIGNAL_MARK).
 
 #include <dirent.h>
 #include <dlfcn.h>
@@ -33,7 +33,7 @@ using Opendir = DIR* (*)(const char*);
 using Open = int (*)(const char*, int, ...);
 using Openat = int (*)(int, const char*, int, ...);
 using Syscall = long (*)(long, ...);
-using PidfdOpen = int (*)(pid_t, unsigned int);
+using Kill = int (*)(pid_t, int);
 
 // Looked up before any fork: between a fork and its program, a child of a process with threads may only make the calls
 // that a signal handler may make.
@@ -45,7 +45,7 @@ Opendir real_opendir = nullptr;
 Open real_open = nullptr;
 Openat real_openat = nullptr;
 Syscall real_syscall = nullptr;
-PidfdOpen real_pidfd_open = nullptr;
+Kill real_kill = nullptr;
 const char* held_program = nullptr;
 const char* held_removal = nullptr;
 const char* held_renaming = nullptr;
@@ -53,8 +53,8 @@ const char* held_making = nullptr;
 const char* held_opening = nullptr;
 const char* mark = nullptr;
 const char* listing_mark = nullptr;
-long held_handle_on = 0;
-const char* handle_mark = nullptr;
+long held_signal = 0;
+const char* signal_mark = nullptr;
 
 /// Run again by a call that comes before this library's constructor, from the constructor of another.
 __attribute__((constructor)) void look_up() {
@@ -72,11 +72,11 @@ __attribute__((constructor)) void look_up() {
   real_open = reinterpret_cast<Open>(dlsym(RTLD_NEXT, "open"));
   real_openat = reinterpret_cast<Openat>(dlsym(RTLD_NEXT, "openat"));
   real_syscall = reinterpret_cast<Syscall>(dlsym(RTLD_NEXT, "syscall"));
-  real_pidfd_open = reinterpret_cast<PidfdOpen>(dlsym(RTLD_NEXT, "pidfd_open"));
+  real_kill = reinterpret_cast<Kill>(dlsym(RTLD_NEXT, "kill"));
   listing_mark = std::getenv("HELD_PROCESS_LISTING");
-  const char* handle_on = std::getenv("HELD_HANDLE_ON");
-  held_handle_on = handle_on ? std::atol(handle_on) : 0;
-  handle_mark = std::getenv("HELD_HANDLE_MARK");
+  const char* signal = std::getenv("HELD_SIGNAL");
+  held_signal = signal ? std::atol(signal) : 0;
+  signal_mark = std::getenv("HELD_SIGNAL_MARK");
 }
 
 bool is_named(const char* path, const char* name) {
@@ -119,9 +119,9 @@ void hold_an_opening_of(const char* path, int flags) {
   }
 }
 
-void hold_a_handle_on(long process) {
-  if (held_handle_on != 0 && process == held_handle_on) {
-    hold_the_first(handle_mark, kQuickly);
+void hold_a_signal(long number) {
+  if (held_signal != 0 && number == held_signal) {
+    hold_the_first(signal_mark, kQuickly);
   }
 }
 
@@ -201,7 +201,7 @@ extern "C" int openat(int folder, const char* path, int flags, ...) {
 extern "C" int open64(const char* path, int flags, ...) __attribute__((alias("open")));
 extern "C" int openat64(int folder, const char* path, int flags, ...) __attribute__((alias("openat")));
 
-// A handle on a process is opened through `syscall` where the C library has no call of its own for it.
+// A signal through a handle is sent through `syscall`, where the C library has no call of its own for it.
 extern "C" long syscall(long number, ...) {
   if (!real_syscall) {
     look_up();
@@ -213,16 +213,18 @@ extern "C" long syscall(long number, ...) {
     argument = va_arg(rest, long);
   }
   va_end(rest);
-  if (number == SYS_pidfd_open) {
-    hold_a_handle_on(arguments[0]);
+  if (number == SYS_pidfd_send_signal) {
+    hold_a_signal(arguments[1]);
   }
   return real_syscall(number, arguments[0], arguments[1], arguments[2], arguments[3], arguments[4], arguments[5]);
 }
 
-extern "C" int pidfd_open(pid_t process, unsigned int flags) {
-  if (!real_pidfd_open) {
+extern "C" int kill(pid_t process, int number) {
+  if (!real_kill) {
     look_up();
   }
-  hold_a_handle_on(process);
-  return real_pidfd_open(process, flags);
+  if (process != ::getpid()) {
+    hold_a_signal(number);
+  }
+  return real_kill(process, number);
 }

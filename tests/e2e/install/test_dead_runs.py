@@ -4,6 +4,7 @@ namespace or with another binary, other users' runs, runs that ended by themselv
 import os
 import shutil
 import signal
+import subprocess
 import uuid
 from pathlib import Path
 
@@ -16,6 +17,14 @@ from test_process_ends import JOBS, jobs, keepers_of, parent_of
 from test_stops import INSTALL, programs_of_the_run
 
 as_root = pytest.mark.skipif(os.geteuid() != 0, reason="needs root, for a namespace or another user")
+
+# Sweeps, and fails after that: no such version is installed.
+SWEEP = ("remove", "v0.0.0")
+
+
+def sweep(namespace, user):
+    namespace.run(user, user.executable, *SWEEP).check(1)
+
 
 FETCH = "qev-orvik.git/git-upload-pack"
 PIP = "/pypi/orvik-core/"
@@ -43,20 +52,21 @@ def stalled_once(user, sandbox, path, *command):
     mark = uuid.uuid4().hex
     sandbox.keep_tools("compiler")
     sandbox.inject(path, Stall(in_body=True), times=1)
-    run = user.start(*command, environment={"QOB_RUN_MARK": mark})
+    # pip gives a stalled answer up after 15 s and asks again, unstalled: on a busy machine the test may take longer.
+    run = user.start(*command, environment={"QOB_RUN_MARK": mark, "PIP_DEFAULT_TIMEOUT": "600"})
     run.executable = user.executable
     sandbox.wait_for_request(path)
     return run, mark
 
 
 @as_root
-def test_a_run_in_another_pid_namespace_is_left_to_finish(user, neighbour, sandbox):
+def test_a_run_in_another_pid_namespace_is_left_to_finish(user, sandbox):
     run, mark = stalled_once(user, sandbox, PIP, "unshare", "-pf", "--mount-proc", user.executable, *INSTALL)
     # It waits for the stalled answer, and could not end before it comes.
     [pip] = [process for process, line in programs_of_the_run(mark).items() if " pip install " in line]
 
-    neighbour.qob(*INSTALL).check()
-    neighbour.qob("remove", "v5.4.1").check()
+    # Its id here is another process's.
+    user.qob(*SWEEP).check(1)
 
     assert pip in programs_of_the_run(mark)
     sandbox.clear_faults()
@@ -113,7 +123,7 @@ def handed_over(mark):
 
 @as_root
 @pytest.mark.parametrize("ending", ["success", "interrupt"])
-def test_what_a_run_that_ended_by_itself_started_to_outlive_it_is_left_running(user, neighbour, sandbox, ending):
+def test_what_a_run_that_ended_by_itself_started_to_outlive_it_is_left_running(user, sandbox, ending):
     # Where no qob of another build, sweeping beside the test, can take what the run left.
     namespace = Namespace(user)
     site = user.root / "site"
@@ -132,7 +142,7 @@ def test_what_a_run_that_ended_by_itself_started_to_outlive_it_is_left_running(u
         [outliving] = jobs(mark)
         assert b"QOB_WORK_OF_RECORDED_RUN=" in Path(f"/proc/{outliving}/environ").read_bytes()
 
-        namespace.run(neighbour, neighbour.executable, *INSTALL).check()
+        sweep(namespace, user)
 
         assert list(jobs(mark)) == [outliving]
     finally:
@@ -198,7 +208,7 @@ def test_a_dead_runs_program_is_ended_even_in_the_moment_that_it_starts_another(
 
 
 @pytest.mark.parametrize("binary", ["another copy", "replaced in place"])
-def test_a_live_runs_child_before_its_program_is_left_to_it_whichever_qob_started_it(user, neighbour, tmp_path, binary):
+def test_a_live_runs_child_before_its_program_is_left_to_it_whichever_qob_started_it(user, tmp_path, binary):
     copy = tmp_path / "elsewhere" / "qob"
     copy.parent.mkdir()
     shutil.copy2(user.executable, copy)
@@ -215,8 +225,92 @@ def test_a_live_runs_child_before_its_program_is_left_to_it_whichever_qob_starte
         shutil.copy2(user.executable, copy.with_name("qob.new"))
         os.replace(copy.with_name("qob.new"), copy)
 
-    neighbour.qob(*INSTALL).check()
+    user.qob(*SWEEP).check(1)
 
     assert "(qob:" in Path(f"/proc/{child}/stat").read_text()  # Still before its program.
     held.write_text("")
     run.finish().check()
+
+
+@as_root
+def test_a_run_that_a_sweep_takes_goes_with_its_own_work_in_the_same_sweep(user, sandbox):
+    sandbox.keep_tools("compiler")
+    sandbox.inject(PIP, Stall(in_body=True), times=1)
+    mark = uuid.uuid4().hex
+    work = DeadRunsWork(user, user.executable, *INSTALL, environment={"QOB_RUN_MARK": mark})
+    sandbox.wait_for_request(PIP)
+    [pip] = [process for process, line in programs_of_the_run(mark).items() if " pip install " in line]
+    # Again: the run took the record away as it swept at its start, since no process of that run was left then.
+    user.record_run(work.mark)
+    [records] = user.run_records
+    assert len(list(records.rglob("*:*:*"))) == 2
+
+    sweep(work, user)
+
+    assert work.has_ended()
+    assert has_ended(pip)
+    assert list(records.rglob("*:*:*")) == []
+
+
+# Becomes, as the first program of the run's own work in Python, one that no mark ties to the run, and says so.
+LOSES_ITS_MARK = """\
+import ctypes, os, time
+from pathlib import Path
+if "QOB_WORK_OF_RECORDED_RUN" in os.environ:
+    try:
+        said = os.open(os.environ["LOSING_SAID"], os.O_CREAT | os.O_EXCL | os.O_WRONLY)
+    except FileExistsError:
+        pass
+    else:
+        losing = os.environ["LOSING"]
+        if losing == "an empty environment":
+            os.write(said, str(os.getpid()).encode())
+            os.execv("/usr/bin/env", ["env", "-i", "/bin/sleep", "600"])
+        if losing == "its environment overwritten":
+            fields = Path("/proc/self/stat").read_text().rpartition(")")[2].split()
+            start, end = int(fields[-3]), int(fields[-2])
+            with open("/proc/self/mem", "r+b", buffering=0) as memory:
+                memory.seek(start)
+                memory.write(b"x" * (end - start - 1))
+        if losing == "an unreadable environment":
+            ctypes.CDLL(None).prctl(4, 0)
+        os.write(said, str(os.getpid()).encode())
+        time.sleep(600)
+"""
+
+LOSING = [
+    ("this user", "an empty environment"),
+    ("user 65534", "an empty environment"),
+    ("user 65534", "its environment overwritten"),
+    # Only a user with the right to trace any process could read it then.
+    ("user 65534", "an unreadable environment"),
+]
+
+
+@as_root
+@pytest.mark.parametrize("owner, losing", LOSING)
+def test_a_killed_runs_own_child_that_lost_the_runs_mark_is_ended_by_the_next_sweep(user, request, owner, losing):
+    runner = request.getfixturevalue("nobody") if owner == "user 65534" else user
+    site = runner.root / "site"
+    site.mkdir()
+    (site / "sitecustomize.py").write_text(LOSES_ITS_MARK)
+    said = runner.work / "said"
+    if owner == "user 65534":
+        subprocess.run(["chown", "-R", "65534:65534", site], check=True)
+    run = runner.start(
+        runner.executable, *INSTALL, environment={"PYTHONPATH": site, "LOSING": losing, "LOSING_SAID": said}
+    )
+    run.executable = runner.executable
+    child = int(wait_until(lambda: said.exists() and said.read_text()))
+    wait_until(lambda: b"sleep" in Path(f"/proc/{child}/cmdline").read_bytes() or losing != "an empty environment")
+    assert parent_of(child) == run.pid
+
+    for keeper in keepers_of(run):
+        os.kill(keeper, signal.SIGKILL)
+    run.signal(signal.SIGKILL)
+    assert run.end_code() == -signal.SIGKILL
+    wait_until(lambda: is_stopped(child))
+
+    runner.qob(*SWEEP).check(1)
+
+    assert has_ended(child)

@@ -1,6 +1,8 @@
 """How the programs of a run end when qob or its keeper dies, and when qob starts with a standard stream closed."""
 
 import os
+import resource
+import shlex
 import signal
 import uuid
 from pathlib import Path
@@ -190,6 +192,44 @@ def test_what_the_user_starts_outlives_a_killed_qob_but_not_an_interrupted_one(u
             assert len(jobs(mark)) == 2
         else:
             assert left_after_the_keeper(lambda: jobs(mark)) == []
+    finally:
+        for job in jobs(mark):
+            os.kill(job, signal.SIGKILL)
+
+
+def test_the_users_command_gets_the_limit_on_descriptors_that_qob_started_with(user):
+    user.qob("install", "-n", "true").check()
+
+    ran = user.run("prlimit", "--nofile=1024:4096", user.executable, "run", "ulimit -Sn; ulimit -Hn").check()
+
+    assert ran.stdout.split()[-2:] == ["1024", "4096"]
+
+
+# Starts 1,500 programs, and waits with them.
+MANY = """\
+import os, time
+for _ in range(1500):
+    os.posix_spawn("/bin/sleep", ["sleep", "600"], os.environ)
+print("started", flush=True)
+time.sleep(600)
+"""
+
+
+@pytest.mark.parametrize("hard", ["the system's", "1,024"])
+def test_an_interrupted_run_ends_the_many_programs_of_the_users_command_at_the_usual_limit(user, hard):
+    limit = f"--nofile=1024:{1024 if hard == '1,024' else resource.getrlimit(resource.RLIMIT_NOFILE)[1]}"
+    user.qob("install", "-n", "true").check()
+    mark = uuid.uuid4().hex
+    run = user.start("prlimit", limit, user.executable, "run", f"JOB_MARK={mark} python3 -c {shlex.quote(MANY)}")
+    run.executable = user.executable
+    run.wait_for("started")
+    wait_until(lambda: len(jobs(mark)) == 1501)
+
+    run.signal(signal.SIGTERM)
+
+    assert run.end_code() == -signal.SIGTERM
+    try:
+        assert left_after_the_keeper(lambda: jobs(mark)) == []
     finally:
         for job in jobs(mark):
             os.kill(job, signal.SIGKILL)

@@ -2,9 +2,12 @@
 leave: whatever a run that ended meant to outlive it, processes that took a dead run's id, the user's own programs and
 other users' processes. Each test sweeps in a PID namespace of its own, so that it ends nothing of the tests beside it."""
 
+import contextlib
 import json
 import os
+import resource
 import shlex
+import shutil
 import signal
 import statistics
 import time
@@ -15,44 +18,21 @@ from typing import NamedTuple
 import pytest
 
 from harness import places, wait_until
-from harness.namespace import Namespace, children_of
-from test_dead_runs import OUTLIVING, DeadRunsWork, as_root, handed_over, has_ended, state_of
+from harness.namespace import Namespace, children_of, parent_of
+from test_dead_runs import SWEEP, OUTLIVING, DeadRunsWork, as_root, handed_over, has_ended, state_of, sweep
 from test_process_ends import jobs
 from test_stops import INSTALL, living
 
 pytestmark = as_root
 
-# Sweeps, and fails after that: no such version is installed.
-SWEEP = ("remove", "v0.0.0")
-
-
-def sweep(namespace, user):
-    namespace.run(user, user.executable, *SWEEP).check(1)
-
-
-# A /dev/shm of the namespace's own, where one is needed.
-OWN_SHM = "mount -t tmpfs -o mode=1777 tmpfs /dev/shm"
-
 
 class Situation(NamedTuple):
-    before: str = ""  # Run in the namespace before the run.
-    after: str = ""  # Run there after it, before the commands that sweep.
     other_user: bool = False  # The program that outlives the run becomes user 65534's, and that user sweeps.
     spanning: bool = False  # A sweep that began while the run lived goes on once it has ended.
 
 
 SITUATIONS = {
-    "/dev/shm as it is": Situation(),
-    "/dev/shm made first by another user": Situation(
-        f"{OWN_SHM} && install -d -m 0700 -o 65534 -g 65534 /dev/shm/qob-ended-runs-{os.geteuid()}"
-    ),
-    "/dev/shm read-only": Situation("mount -t tmpfs -o ro tmpfs /dev/shm"),
-    # Without room or inodes, so that not even an empty file can be made.
-    "/dev/shm full": Situation(
-        "mount -t tmpfs -o size=4k,nr_inodes=3 tmpfs /dev/shm && touch /dev/shm/a /dev/shm/b /dev/shm/c 2>/dev/null; "
-        "head -c 1M /dev/zero 2>/dev/null | tee /dev/shm/a > /dev/null 2>&1"
-    ),
-    "/dev/shm new after the run": Situation(after=OWN_SHM),
+    "this user's program": Situation(),
     "a sweep spanning the run's end": Situation(spanning=True),
     "another user's program": Situation(other_user=True),
 }
@@ -67,7 +47,7 @@ AS_NOBODY = "/usr/bin/setpriv --reuid=65534 --regid=65534 --clear-groups"
 @pytest.mark.parametrize("situation", SITUATIONS)
 def test_what_a_finished_run_started_to_outlive_it_is_not_taken_for_a_dead_runs_work(user, request, situation):
     facts = SITUATIONS[situation]
-    namespace = Namespace(user, facts.before)
+    namespace = Namespace(user)
     site = user.root / "site"
     site.mkdir()
     (site / "sitecustomize.py").write_text(OUTLIVING)
@@ -85,8 +65,6 @@ def test_what_a_finished_run_started_to_outlive_it_is_not_taken_for_a_dead_runs_
         if facts.spanning:
             held.write_text("")
             sweeping.finish().check(1)
-        if facts.after:
-            namespace.run(user, "sh", "-c", facts.after).check()
 
         sweeper = request.getfixturevalue("nobody") if facts.other_user else user
         for command in LATER:
@@ -114,15 +92,15 @@ def sweep_held_at_its_look_at(run, namespace, user):
 
 # Waits with each step for the sweep to come to a moment that the probe holds, and acts within a fraction of a
 # millisecond, so that the process that takes the id of the dead run's starts within the same tick of the clock as that
-# one did: the start time in /proc, in ticks, is then the same for both. It says whether that came about, and whether
-# the new process was left alone.
+# one did: the start time in /proc, in ticks, is then the same for both. The sweep has judged the old one by then, and
+# is about to stop it. It says whether that came about, and whether the new process was left alone.
 TAKES_THE_ID = r"""
 import json, os, signal, sys, time
 from pathlib import Path
 
-taken, mark, listing, handle, swept, outcome, *as_user = sys.argv[1:]
+taken, mark, listing, stopping, swept, outcome, *as_user = sys.argv[1:]
 taken = int(taken)
-listing, handle, swept, outcome = map(Path, (listing, handle, swept, outcome))
+listing, stopping, swept, outcome = map(Path, (listing, stopping, swept, outcome))
 
 def wait(check):
     deadline = time.monotonic() + 60
@@ -139,7 +117,9 @@ def held(mark):
 
 def start(command, environment):
     Path("/proc/sys/kernel/ns_last_pid").write_text(str(taken - 1))
-    assert os.posix_spawn(command[0], command, environment) == taken
+    # Without the test's pipes, which it would otherwise keep from their end, stopped.
+    quiet = [(os.POSIX_SPAWN_OPEN, stream, "/dev/null", os.O_RDWR, 0) for stream in (0, 1, 2)]
+    assert os.posix_spawn(command[0], command, environment, file_actions=quiet) == taken
 
 def proc(name):
     return Path(f"/proc/{taken}/{name}").read_bytes()
@@ -153,18 +133,18 @@ start(["/bin/sleep", "600"], {"QOB_WORK_OF_RECORDED_RUN": mark})
 wait(lambda: mark.encode() in proc("environ"))
 dead_runs = tick()
 listing.write_text("")
-wait(lambda: held(handle))
+wait(lambda: held(stopping))
 os.kill(taken, signal.SIGKILL)
 os.waitpid(taken, 0)
 start([*as_user, "/bin/sleep", "600"], {"TOOK_THE_ID": "1"})
 wait(lambda: proc("cmdline").startswith(b"/bin/sleep"))
 same_tick = tick() == dead_runs
-handle.write_text("")
+stopping.write_text("")
 wait(swept.exists)
 ended, status = os.waitpid(taken, os.WNOHANG | os.WUNTRACED)
 state = proc("stat").rpartition(b")")[2].split()[0].decode() if ended == 0 else f"ended with status {status}"
 outcome.write_text(json.dumps({"same tick": same_tick, "state": state}))
-if ended == 0:
+if ended == 0 or os.WIFSTOPPED(status):
     os.kill(taken, signal.SIGKILL)
 """
 
@@ -179,17 +159,17 @@ def test_a_process_that_took_a_dead_runs_id_while_a_sweep_looked_at_it_is_not_si
     for attempt in range(5):
         folder = user.work / f"attempt-{attempt}"
         folder.mkdir()
-        listing, handle, swept, outcome = (folder / name for name in ("listing", "handle", "swept", "outcome"))
+        listing, stopping, swept, outcome = (folder / name for name in ("listing", "stopping", "swept", "outcome"))
         namespace = Namespace(user)
         mark = f"{namespace.inode}:99999:1"
         user.record_run(mark)
-        arguments = (TAKEN_ID, mark, listing, handle, swept, outcome, *as_user)
+        arguments = (TAKEN_ID, mark, listing, stopping, swept, outcome, *as_user)
         taker = namespace.start(user, "python3", "-c", TAKES_THE_ID, *arguments)
         holding = {
             "LD_PRELOAD": probe,
             "HELD_PROCESS_LISTING": listing,
-            "HELD_HANDLE_ON": TAKEN_ID,
-            "HELD_HANDLE_MARK": handle,
+            "HELD_SIGNAL": signal.SIGSTOP,
+            "HELD_SIGNAL_MARK": stopping,
         }
         namespace.run(user, user.executable, *SWEEP, environment=holding).check(1)
         swept.write_text("")
@@ -244,21 +224,34 @@ time.sleep(600)
 """
 
 
-@pytest.mark.parametrize("sweeper", ["another home", "a dead run's own"])
-def test_the_users_program_that_calls_itself_a_starting_child_is_not_taken_for_one(user, neighbour, sweeper):
+def test_the_users_program_that_calls_itself_a_starting_child_is_not_taken_for_one(user):
     user.qob("install", "-n", "true").check()
     program = user.work / f"starting-{uuid.uuid4().hex}.py"
     program.write_text(STARTING)
-    namespace = DeadRunsWork(user, "sleep", "600") if sweeper == "a dead run's own" else Namespace(user)
-    command = namespace.start(user, user.executable, "run", f"python3 {program}")
+    work = DeadRunsWork(user, "sleep", "600")
+    command = work.start(user, user.executable, "run", f"python3 {program}")
     command.wait_for("started")
     [named] = [process for process, line in living("cmdline", program.name).items() if line.startswith("python3 ")]
 
-    sweep(namespace, user if sweeper == "a dead run's own" else neighbour)
+    sweep(work, user)
 
-    if sweeper == "a dead run's own":
-        assert namespace.has_ended()
+    assert work.has_ended()
     assert state_of(named) == "S"
+
+
+# As a dead run's program, of this user's or another's.
+OTHER_USERS = "setpriv --reuid=65534 --regid=65534 --clear-groups sleep 600"
+
+
+def test_another_users_process_with_the_mark_of_a_dead_run_of_this_user_is_left_alone(user):
+    work = DeadRunsWork(user, "sh", "-c", f"{OTHER_USERS} & exec sleep 600")
+    theirs = wait_until(lambda: next(children_of(work.process), None))
+    wait_until(lambda: Path(f"/proc/{theirs}/cmdline").read_bytes().startswith(b"sleep\0"))
+
+    sweep(work, user)
+
+    assert work.has_ended()
+    assert state_of(theirs) == "S"
 
 
 def median_duration(namespace, user, *arguments, times=5):
@@ -328,7 +321,7 @@ def test_a_dead_runs_program_caught_as_it_starts_another_holds_no_sweep_for_long
     assert has_ended(starting)
 
 
-def test_killed_runs_leave_nothing_in_the_temporary_folder_once_later_runs_have_run(user, sandbox):
+def test_killed_runs_leave_nothing_in_the_temporary_folder_once_a_later_run_has_swept(user, sandbox):
     sandbox.keep_tools("compiler")
     namespace = Namespace(user)
     for seconds in (0.5, 2.5):
@@ -341,8 +334,7 @@ def test_killed_runs_leave_nothing_in_the_temporary_folder_once_later_runs_have_
         os.kill(qob, signal.SIGKILL)
         starter.end_code()
 
-    for _ in range(2):
-        namespace.run(user, user.executable, *INSTALL).check()
+    sweep(namespace, user)
 
     assert sorted(path.name for path in user.temporary.iterdir()) == []
 
@@ -352,3 +344,115 @@ def is_qob(process, user):
         return Path(f"/proc/{process}/exe").resolve() == Path(user.executable).resolve()
     except OSError:
         return False
+
+
+# Starts a program without an environment, and then its first thread ends while another runs on.
+FIRST_THREAD_ENDS = """\
+import ctypes, os, threading, time
+os.posix_spawn("/bin/sleep", ["sleep", "600"], {})
+threading.Thread(target=time.sleep, args=(600,)).start()
+ctypes.CDLL(None).syscall(60, 0)
+"""
+
+
+@pytest.mark.parametrize("owner", ["this user", "user 65534"])
+def test_a_dead_runs_program_whose_first_thread_has_ended_ends_with_what_it_started(user, nobody, owner):
+    sweeper = user if owner == "this user" else nobody
+    work = DeadRunsWork(sweeper, "python3", "-c", FIRST_THREAD_ENDS)
+    wait_until(lambda: state_of(work.process) == "Z")
+    [started] = children_of(work.process)
+
+    sweep(work, sweeper)
+
+    threads = Path(f"/proc/{work.process}/task").iterdir()
+    assert all(has_ended(f"{work.process}/task/{thread.name}") for thread in threads)
+    assert has_ended(started)
+    [records] = sweeper.run_records
+    assert list(records.rglob(work.mark)) == []
+
+
+# Waits for a word, and then becomes a program that runs as root.
+BECOMES_ROOTS = 'read word < "$1" && exec "$2" 600'
+
+
+def test_a_dead_runs_program_that_became_another_users_after_the_look_is_not_left_stopped(nobody):
+    roots = nobody.work / "roots-sleep"
+    shutil.copy2("/bin/sleep", roots)
+    roots.chmod(0o4755)
+    word = nobody.work / "word"
+    os.mkfifo(word)
+    os.chown(word, 65534, 65534)
+    stopping = nobody.work / "stopping"
+    holding = {
+        "LD_PRELOAD": places.built(nobody.build / "tests" / "libheld_calls_probe.so"),
+        "HELD_SIGNAL": signal.SIGSTOP,
+        "HELD_SIGNAL_MARK": stopping,
+    }
+    work = DeadRunsWork(nobody, "sh", "-c", BECOMES_ROOTS, "sh", word, roots)
+    sweeping = work.start(nobody, nobody.executable, *SWEEP, environment=holding)
+    wait_until(lambda: stopping.exists() and stopping.read_text() != "")
+    word.write_text("now\n")
+    wait_until(lambda: "\nUid:\t65534\t0\t" in Path(f"/proc/{work.process}/status").read_text())
+    stopping.write_text("")
+
+    sweeping.finish().check(1)
+
+    assert state_of(work.process) == "S"
+    os.kill(work.process, signal.SIGKILL)
+
+
+# Starts 1,500 programs that carry the mark that it has, and waits with them. Of those in the middle, each starts one
+# that carries none once all have started, so that the first ones of those get ids beyond all the others.
+MANY = """\
+import os, time
+reading, writing = os.pipe()
+for number in range(1500):
+    if 700 <= number < 1100:
+        starting = ["sh", "-c", "read word; env -i sleep 600 & wait"]
+        os.posix_spawn("/bin/sh", starting, os.environ, file_actions=[(os.POSIX_SPAWN_DUP2, reading, 0)])
+    else:
+        os.posix_spawn("/bin/sleep", ["sleep", "600"], os.environ)
+os.write(writing, b"go\\n" * 400)
+print("started", flush=True)
+time.sleep(600)
+"""
+
+
+def hard_descriptor_limit():
+    return resource.getrlimit(resource.RLIMIT_NOFILE)[1]
+
+
+def programs_below(process):
+    """From one reading of /proc."""
+    children = {}
+    for folder in Path("/proc").iterdir():
+        with contextlib.suppress(OSError, ValueError):  # Ended meanwhile, or no process.
+            children.setdefault(parent_of(folder.name), []).append(int(folder.name))
+    found, looking = [], [process]
+    while looking:
+        below = children.get(looking.pop(), [])
+        found += below
+        looking += below
+    return found
+
+
+@pytest.mark.parametrize("hard", ["the system's", "1,024"])
+def test_a_dead_runs_many_programs_end_at_the_usual_limit_of_descriptors(user, hard):
+    limit = f"--nofile=1024:{1024 if hard == '1,024' else hard_descriptor_limit()}"
+    work = DeadRunsWork(user, "python3", "-c", MANY)
+    work.starter.wait_for("started")
+    wait_until(lambda: len(programs_below(work.process)) == 1900)
+    [records] = user.run_records
+
+    # Until one takes the record away, which it may only once nothing of the run is left.
+    sweeps = []
+    while any(records.rglob(work.mark)) and len(sweeps) < 5:
+        began = time.monotonic()
+        work.run(user, "prlimit", limit, user.executable, *SWEEP).check(1)
+        sweeps.append(time.monotonic() - began)
+
+    print(f"sweeps with the limit {limit}: {', '.join(f'{took:.2f} s' for took in sweeps)}")
+    assert [process for process in [work.process, *programs_below(work.first)] if not has_ended(process)] == []
+    if hard == "the system's":
+        assert len(sweeps) == 1
+        assert sweeps[0] < 1.5

@@ -1,105 +1,237 @@
 #include "host/processes/held_process_posix.hpp"
 
+#include <dirent.h>
 #include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <thread>
 
+#include "base/scope_exit.hpp"
 #include "host/calls_posix.hpp"
 
 namespace qob::posix {
 namespace {
 
-// Called directly: the C library's own declarations of these lack C linkage in some versions.
-int open_handle(pid_t id) {
-  return static_cast<int>(::syscall(SYS_pidfd_open, id, 0));
+constexpr int kProcessFolderFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+
+/// Left for the run's own files, pipes and connections, however many processes a sweep or an interrupt holds.
+constexpr rlim_t kKeptForOwnWork = 128;
+
+std::atomic<rlim_t> held_folders = 0;
+
+bool may_hold_another() {
+  // Read once: the limit is raised as the program starts, before anything is held.
+  static const rlim_t most = [] {
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) == -1 || limit.rlim_cur <= kKeptForOwnWork) {
+      return rlim_t{0};
+    }
+    return limit.rlim_cur - kKeptForOwnWork;
+  }();
+  return held_folders < most;
 }
 
-int send_through(const File& handle, int number) {
-  return static_cast<int>(::syscall(SYS_pidfd_send_signal, descriptor(handle), number, nullptr, 0));
+// Called directly: the C library's own declaration lacks C linkage in some versions. A process's folder in /proc
+// serves as its handle.
+int send_through(int folder, int number) {
+  return static_cast<int>(::syscall(SYS_pidfd_send_signal, folder, number, nullptr, 0));
+}
+
+/// The folder, relative to the process's own, of a thread that has not ended, other than the first.
+std::optional<std::string> live_thread_in(int process_folder) {
+  const int tasks = uninterrupted([&] { return ::openat(process_folder, "task", kProcessFolderFlags); });
+  DIR* listing = tasks == -1 ? nullptr : ::fdopendir(tasks);
+  if (!listing) {
+    if (tasks != -1) {
+      ::close(tasks);
+    }
+    return std::nullopt;
+  }
+  const ScopeExit close_listing([&] { ::closedir(listing); });
+  while (const dirent* entry = ::readdir(listing)) {
+    const auto folder = fmt::format("task/{}/", entry->d_name);
+    const auto stat =
+        entry->d_name[0] == '.' ? std::nullopt : read_proc_file(process_folder, (folder + "stat").c_str());
+    const auto parsed = stat ? parse_proc_stat(*stat) : std::nullopt;
+    if (parsed && !parsed->ended) {
+      return folder;
+    }
+  }
+  return std::nullopt;
+}
+
+/// A process whose first thread has ended shows it so in its own files, though other threads run on.
+bool first_thread_ended_before_others(const ProcStat& stat) {
+  return stat.ended && stat.threads > 1;
 }
 
 }  // namespace
 
 std::optional<HeldProcess> HeldProcess::hold(pid_t id) {
-  std::optional<File> handle;
-  if (const int opened = open_handle(id); opened != -1) {
-    handle.emplace(opened);
-  } else if (errno != ENOSYS) {
+  if (!may_hold_another()) {
     return std::nullopt;
   }
-  // Opened after the handle: if the process that has the id then still lives, the folder is its.
-  const auto folder = fmt::format("/proc/{}", id);
-  const int directory = uninterrupted([&] { return ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
-  if (directory == -1) {
+  const auto path = fmt::format("/proc/{}", id);
+  const int folder = uninterrupted([&] { return ::open(path.c_str(), kProcessFolderFlags); });
+  if (folder == -1) {
     return std::nullopt;
   }
-  HeldProcess held(id, std::move(handle), File(directory));
-  if (!held.handle_) {
-    const auto stat = held.stat();
-    if (!stat) {
-      return std::nullopt;
+  ++held_folders;
+  return HeldProcess(id, folder);
+}
+
+std::optional<HeldProcess> HeldProcess::hold_by_id(pid_t id) {
+  const auto stat = read_proc_stat(id);
+  if (!stat) {
+    return std::nullopt;
+  }
+  HeldProcess held(id, -1);
+  held.started_ = stat->started;
+  return held;
+}
+
+HeldProcess::HeldProcess(HeldProcess&& other) noexcept
+    : id_(other.id_), folder_(std::exchange(other.folder_, -1)), started_(other.started_) {}
+
+HeldProcess& HeldProcess::operator=(HeldProcess&& other) noexcept {
+  HeldProcess taken(std::move(other));
+  std::swap(id_, taken.id_);
+  std::swap(folder_, taken.folder_);
+  std::swap(started_, taken.started_);
+  return *this;
+}
+
+HeldProcess::~HeldProcess() {
+  if (folder_ != -1) {
+    ::close(folder_);
+    --held_folders;
+  }
+}
+
+bool HeldProcess::is_the_same() const {
+  const auto now = read_proc_stat(id_);
+  return now && now->started == started_;
+}
+
+std::optional<std::string> HeldProcess::read_own(const char* name) const {
+  if (folder_ != -1) {
+    // What /proc shows through the folder of a process that was waited for is gone with it.
+    return read_proc_file(folder_, name);
+  }
+  if (!is_the_same()) {
+    return std::nullopt;
+  }
+  return read_proc_file(AT_FDCWD, fmt::format("/proc/{}/{}", id_, name).c_str());
+}
+
+std::optional<std::string> HeldProcess::read(const char* name, bool through_live_thread) const {
+  if (!through_live_thread) {
+    return read_own(name);
+  }
+  const int folder =
+      folder_ != -1 ? folder_
+                    : uninterrupted([&] { return ::open(fmt::format("/proc/{}", id_).c_str(), kProcessFolderFlags); });
+  const ScopeExit close_folder([&] {
+    if (folder != folder_ && folder != -1) {
+      ::close(folder);
     }
-    held.started_ = stat->started;
-  }
-  return held.lives() ? std::optional(std::move(held)) : std::nullopt;
+  });
+  const auto thread = folder == -1 ? std::nullopt : live_thread_in(folder);
+  return thread ? read_proc_file(folder, (*thread + name).c_str()) : read_own(name);
 }
 
 bool HeldProcess::lives() const {
-  if (!handle_) {
-    // What /proc shows through a folder of a process that was waited for is gone with it.
-    const auto stat = read_proc_file(descriptor(directory_), "stat");
-    return stat.has_value();
+  if (folder_ == -1) {
+    return is_the_same();
   }
-  return send_through(*handle_, 0) == 0 || errno == EPERM;
+  if (send_through(folder_, 0) == 0 || errno == EPERM) {
+    return true;
+  }
+  return errno == ENOSYS && read_own("stat").has_value();
 }
 
 bool HeldProcess::has_ended() const {
-  if (handle_) {
-    pollfd ended{.fd = descriptor(*handle_), .events = POLLIN, .revents = 0};
-    return uninterrupted([&] { return ::poll(&ended, 1, 0); }) != 0;
-  }
   const auto now = stat();
   return !now || now->ended;
 }
 
 std::optional<ProcStat> HeldProcess::stat() const {
-  const auto text = read_proc_file(descriptor(directory_), "stat");
-  return text ? parse_proc_stat(*text) : std::nullopt;
+  const auto text = read_own("stat");
+  auto stat = text ? parse_proc_stat(*text) : std::nullopt;
+  if (stat && first_thread_ended_before_others(*stat)) {
+    // Its id, parent and start stay the first thread's; what it does now, a live thread's.
+    const auto thread_text = read("stat", true);
+    if (const auto thread = thread_text ? parse_proc_stat(*thread_text) : std::nullopt) {
+      stat->ended = thread->ended;
+      stat->stopped = thread->stopped;
+      stat->uninterruptible = thread->uninterruptible;
+    }
+  }
+  return stat;
 }
 
 bool HeldProcess::is_of_this_user() const {
-  const auto status = read_proc_file(descriptor(directory_), "status");
+  auto status = read_own("status");
+  // A live thread's users are the process's: the first thread's stay as they were when it ended.
+  if (status && status->find("\nState:\tZ") != std::string::npos) {
+    if (const auto text = read_own("stat")) {
+      const auto stat = parse_proc_stat(*text);
+      status = read("status", stat && first_thread_ended_before_others(*stat));
+    }
+  }
   return status && parse_users(*status) == std::pair(::getuid(), ::geteuid());
 }
 
 std::optional<std::string> HeldProcess::environment() const {
-  return read_proc_file(descriptor(directory_), "environ");
+  auto environment = read_own("environ");
+  // The first thread that has ended has no memory left to show.
+  if (!environment || environment->empty()) {
+    if (const auto text = read_own("stat")) {
+      if (const auto stat = parse_proc_stat(*text); stat && first_thread_ended_before_others(*stat)) {
+        environment = read("environ", true);
+      }
+    }
+  }
+  return environment;
 }
 
 bool HeldProcess::signal(int number) const {
-  if (handle_) {
-    return send_through(*handle_, number) == 0;
+  if (folder_ == -1) {
+    return is_the_same() && ::kill(id_, number) == 0;
   }
-  const auto now = stat();
-  return now && now->started == started_ && ::kill(id_, number) == 0;
+  if (send_through(folder_, number) == 0) {
+    return true;
+  }
+  // A kernel without the call: the folder still tells whether the process that it holds is there.
+  return errno == ENOSYS && read_own("stat").has_value() && ::kill(id_, number) == 0;
 }
 
-int HeldProcess::pollable() const {
-  return handle_ ? descriptor(*handle_) : -1;
+const HeldProcess* held_parent(const std::map<pid_t, HeldProcess>& held, const ProcStat& stat) {
+  const auto parent = held.find(stat.parent);
+  return parent != held.end() && parent->second.lives() ? &parent->second : nullptr;
 }
 
-void visit_processes(const std::function<void(std::optional<HeldProcess>& held, const ProcStat& stat)>& visit) {
+bool visit_processes(const std::function<void(std::optional<HeldProcess>& held, const ProcStat& stat)>& visit,
+                     WhenShort when_short) {
+  bool held_all = true;
   for (const pid_t id : process_ids()) {
     auto held = HeldProcess::hold(id);
+    if (!held && (errno == EMFILE || errno == ENFILE || !may_hold_another())) {
+      held_all = false;
+      if (when_short == WhenShort::HoldById) {
+        held = HeldProcess::hold_by_id(id);
+      }
+    }
     if (const auto stat = held ? held->stat() : std::nullopt) {
       visit(held, *stat);
     }
   }
+  return held_all;
 }
 
 std::vector<const HeldProcess*> await_ends(std::vector<const HeldProcess*> processes,
@@ -107,23 +239,10 @@ std::vector<const HeldProcess*> await_ends(std::vector<const HeldProcess*> proce
   const auto deadline = std::chrono::steady_clock::now() + patience;
   for (;;) {
     std::erase_if(processes, [](const HeldProcess* process) { return process->has_ended(); });
-    const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    if (processes.empty() || left.count() <= 0) {
+    if (processes.empty() || std::chrono::steady_clock::now() >= deadline) {
       return processes;
     }
-    // Each handle polls readable as its process ends; one held by its folder alone is looked at again soon.
-    std::vector<pollfd> handles;
-    bool without_handle = false;
-    for (const auto* process : processes) {
-      if (process->pollable() == -1) {
-        without_handle = true;
-      } else {
-        handles.push_back({.fd = process->pollable(), .events = POLLIN, .revents = 0});
-      }
-    }
-    const auto wait = without_handle ? std::min<long>(left.count(), 1) : left.count();
-    ::poll(handles.data(), handles.size(), static_cast<int>(wait));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
 }
 

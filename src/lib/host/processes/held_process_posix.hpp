@@ -3,12 +3,13 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "host/file.hpp"
 #include "host/processes/proc_facts_posix.hpp"
 
 // Every process that this program signals without having started it is held from the first look at it: whatever is
@@ -18,14 +19,19 @@ namespace qob::posix {
 
 class HeldProcess {
  public:
-  /// Absent when no process has the id.
+  /// By its folder in /proc, one descriptor that the kernel ties to the process itself rather than to its id. Absent
+  /// when no process has the id, or when holding it would leave this process too few descriptors for its own work.
   static std::optional<HeldProcess> hold(pid_t id);
+  /// By its id and the moment that it started alone, for where no descriptor is to be had: each look and each signal
+  /// checks the start just before, which only a process that took the id within the same tick of the clock passes.
+  static std::optional<HeldProcess> hold_by_id(pid_t id);
 
   [[nodiscard]] pid_t id() const { return id_; }
   /// Whether the process is there still, as an ended one waiting for its parent too, which keeps its id from others.
   [[nodiscard]] bool lives() const;
   /// Whether it has ended, or is gone.
   [[nodiscard]] bool has_ended() const;
+  /// As the process is: where its first thread has ended while others run, as a live thread shows it.
   [[nodiscard]] std::optional<ProcStat> stat() const;
   /// Whether it runs with this process's real and effective user, which root's processes do only for root.
   [[nodiscard]] bool is_of_this_user() const;
@@ -34,25 +40,38 @@ class HeldProcess {
   [[nodiscard]] std::optional<std::string> environment() const;
   /// False when it is gone, or not this process's to signal.
   [[nodiscard]] bool signal(int number) const;
-  /// A descriptor that polls readable once the process has ended; -1 on a kernel without one.
-  [[nodiscard]] int pollable() const;
+
+  HeldProcess(HeldProcess&& other) noexcept;
+  HeldProcess& operator=(HeldProcess&& other) noexcept;
+  ~HeldProcess();
 
  private:
-  HeldProcess(pid_t id, std::optional<File> handle, File directory)
-      : id_(id), handle_(std::move(handle)), directory_(std::move(directory)) {}
+  HeldProcess(pid_t id, int folder) : id_(id), folder_(folder) {}
+
+  /// The file of its folder in /proc, or of its first live thread's folder where its first thread has ended.
+  [[nodiscard]] std::optional<std::string> read(const char* name, bool through_live_thread) const;
+  [[nodiscard]] std::optional<std::string> read_own(const char* name) const;
+  /// Whether it still is the process that started at `started_`, for one held by its id alone.
+  [[nodiscard]] bool is_the_same() const;
 
   pid_t id_;
-  /// Absent where the kernel has no handles on processes: then its folder in /proc holds it, and the start is
-  /// checked just before each signal.
-  std::optional<File> handle_;
-  File directory_;
+  /// -1 for one held by its id alone.
+  int folder_;
   std::uint64_t started_ = 0;
 };
 
+/// Of the processes held by their ids, the one that /proc names as the parent in `stat`: only while that one has not
+/// ended since, since then another process may have taken its id.
+const HeldProcess* held_parent(const std::map<pid_t, HeldProcess>& held, const ProcStat& stat);
+
+/// How `visit_processes` holds a process when no descriptor is to be had.
+enum class WhenShort { PassOver, HoldById };
+
 /// Looks at every process that /proc shows, each held before anything of it is read, with its stat as it is then.
 /// Whatever the visitor does not take out of `held` is let go as soon as it returns: a machine may have more processes
-/// than this one may hold open.
-void visit_processes(const std::function<void(std::optional<HeldProcess>& held, const ProcStat& stat)>& visit);
+/// than this one may hold open. Returns whether it held every process that it met.
+bool visit_processes(const std::function<void(std::optional<HeldProcess>& held, const ProcStat& stat)>& visit,
+                     WhenShort when_short = WhenShort::PassOver);
 
 /// Waits until each has ended, or the time is up; returns those that have not.
 std::vector<const HeldProcess*> await_ends(std::vector<const HeldProcess*> processes,

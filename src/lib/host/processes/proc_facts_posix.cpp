@@ -44,9 +44,9 @@ std::optional<ProcStat> parse_proc_stat(std::string_view text) {
   }
   unsigned long flags = 0;
   fields >> flags;
-  for (int field = 10; field < 22 && fields >> skipped; ++field) {
+  for (int field = 10; field < 20 && fields >> skipped; ++field) {
   }
-  fields >> entry.started;
+  fields >> entry.threads >> skipped >> entry.started;
   entry.ended = state == 'Z' || state == 'X';
   entry.stopped = state == 'T' || state == 't';
   entry.uninterruptible = state == 'D';

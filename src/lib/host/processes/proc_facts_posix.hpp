@@ -24,6 +24,8 @@ struct ProcStat {
   /// started.
   bool uninterruptible = false;
   bool kernel_thread = false;
+  /// Counting the first even once it has ended, while others run.
+  int threads = 1;
 };
 
 std::optional<ProcStat> parse_proc_stat(std::string_view text);

@@ -1,6 +1,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 
 #include "base/scope_exit.hpp"
 #include "host/calls_posix.hpp"
+#include "host/descriptor_limit_posix.hpp"
 #include "host/processes/child_keeper_posix.hpp"
 #include "host/processes/native_processes.hpp"
 #include "host/processes/run_mark_posix.hpp"
@@ -105,6 +107,8 @@ struct Preparation {
   /// What the child is called until its program starts, if it carries the run's mark.
   std::string starting_name;
   pid_t parent = 0;
+  /// The limit on descriptors that this process started with, where it has raised its own.
+  std::optional<rlimit> descriptor_limit;
 };
 
 Preparation prepare(const Command& command, const native::Launch& launch) {
@@ -142,6 +146,9 @@ Preparation prepare(const Command& command, const native::Launch& launch) {
   // all.
   ready.on_our_death = command.outlives_program || command.users_own ? 0 : child_keeper_runs() ? SIGSTOP : SIGKILL;
   ready.parent = ::getpid();
+  if (const auto* limit = descriptor_limit_for_children()) {
+    ready.descriptor_limit = *limit;
+  }
   return ready;
 }
 
@@ -199,6 +206,9 @@ void end_with_parent(const Preparation& ready, int on_our_death, int report) {
       ::sigaction(number, &default_action, nullptr);
     }
   }
+  if (ready.descriptor_limit) {
+    ::setrlimit(RLIMIT_NOFILE, &*ready.descriptor_limit);
+  }
   sigset_t none;
   ::sigemptyset(&none);
   ::pthread_sigmask(SIG_SETMASK, &none, nullptr);
@@ -223,6 +233,9 @@ Result<pid_t> fork_and_start(const Preparation& ready) {
   const ScopeExit close_report([&] { ::close(report[0]); });
   if (child == -1) {
     return fail(last_os_error());
+  }
+  if (!ready.starting_name.empty()) {
+    record_child_of_this_run(child);  // Before its program can drop the run's mark.
   }
   // Nothing arrives once the program runs: the pipe closes as it starts.
   int code = 0;

@@ -21,7 +21,11 @@ class Trees {
   explicit Trees(const ProcessesToEnd& roots) {
     for (const auto& [id, started] : roots) {
       // Held first, then checked: what was started at that moment is the process that this handle holds, or none.
-      if (auto held = HeldProcess::hold(id); held && held->stat() && held->stat()->started == started) {
+      auto held = HeldProcess::hold(id);
+      if (!held) {
+        held = HeldProcess::hold_by_id(id);
+      }
+      if (held && held->stat() && held->stat()->started == started) {
         held_.emplace(id, std::move(*held));
       }
     }
@@ -33,14 +37,15 @@ class Trees {
   void add_descendants() {
     for (bool grew = true; grew;) {
       grew = false;
-      visit_processes([&](std::optional<HeldProcess>& held, const ProcStat& stat) {
-        const auto parent = held_.find(stat.parent);
-        // The parent that /proc named is the held one only while that one has not ended since.
-        if (!held_.contains(held->id()) && parent != held_.end() && parent->second.lives()) {
-          held_.emplace(held->id(), std::move(*held));
-          grew = true;
-        }
-      });
+      // Where this process runs short of descriptors, the rest are held by their ids, rather than left running.
+      visit_processes(
+          [&](std::optional<HeldProcess>& held, const ProcStat& stat) {
+            if (!held_.contains(held->id()) && held_parent(held_, stat)) {
+              held_.emplace(held->id(), std::move(*held));
+              grew = true;
+            }
+          },
+          WhenShort::HoldById);
     }
   }
 

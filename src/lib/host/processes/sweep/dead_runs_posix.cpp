@@ -1,19 +1,18 @@
-#include <signal.h>
-#include <unistd.h>
-
 #include <chrono>
-#include <map>
 #include <optional>
-#include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "base/log.hpp"
-#include "host/processes/held_process_posix.hpp"
+#include "host/folders.hpp"
+#include "host/path_forms.hpp"
+#include "host/processes/proc_facts_posix.hpp"
 #include "host/processes/run_mark_posix.hpp"
 #include "host/processes/sweep/dead_runs.hpp"
 #include "host/processes/sweep/run_records_posix.hpp"
+#include "host/processes/sweep/sweep_posix.hpp"
+#include "host/temporary.hpp"
 
 namespace qob {
 namespace {
@@ -28,13 +27,10 @@ constexpr auto kTimeToFind = 1s;
 /// How long a sweep looks again at processes of this user whose environment read empty. A process shows none only for
 /// a moment, as it starts another program or exits, and a dead run's program caught so may have started another.
 constexpr auto kPatienceWithoutEnvironment = 50ms;
-/// How long a sweep waits for what it killed to be gone. One that sleeps in the kernel ends only as it wakes.
-constexpr auto kTimeToBeGone = 5s;
 
-/// The runs of this user and namespace that began, did not end, and have died, by the text of their marks, with the
-/// name that their children bear before their programs start.
-std::map<std::string, std::string> dead_runs(const RunRecords& records, const RunMark& self) {
-  std::map<std::string, std::string> dead;
+/// The runs of this user and namespace that began, did not end, and have died, by the text of their marks.
+std::vector<std::string> dead_runs(const RunRecords& records, const RunMark& self) {
+  std::vector<std::string> dead;
   const auto names = records.names();
   if (!names) {
     log::warn("What killed runs left is not looked for: {}", names.error());
@@ -46,137 +42,21 @@ std::map<std::string, std::string> dead_runs(const RunRecords& records, const Ru
       continue;
     }
     // Looked at again: a run takes its record away just before it ends, so one that ended by itself since the listing
-    // has no record now, or one that says that it ended.
-    if (records.holds(name) && !records.read(name).value_or(RunRecord{}).ended) {
-      dead.emplace(name, starting_name_of(*run));
+    // has no record now. One that says that it ended is passed over as its record is read.
+    if (records.holds(name)) {
+      dead.push_back(name);
     }
   }
   return dead;
 }
 
-/// This process and its keeper carry the mark of whatever run started this one, if any, and its children this run's.
-bool is_this_run(pid_t process, const ProcStat& stat) {
-  return process == ::getpid() || stat.parent == ::getpid();
-}
-
-/// What one sweep takes of the processes of this user for what the dead runs left.
-class Sweep {
- public:
-  explicit Sweep(std::map<std::string, std::string> dead) : dead_(std::move(dead)) {}
-
-  /// Looks at every process once; takes and stops those that are a dead run's work and not yet taken. Returns whether
-  /// it took any.
-  bool take_more() {
-    bool took = false;
-    met_one_without_environment_ = false;
-    visit_processes([&](std::optional<HeldProcess>& held, const ProcStat& stat) {
-      if (stat.kernel_thread || stat.ended || is_this_run(held->id(), stat) || is_taken(held->id())) {
-        return;
-      }
-      // Its user is read last, as it costs the most, and only matters for one that would be taken or waited for.
-      auto verdict = judge(*held, stat);
-      if (verdict.run && held->is_of_this_user()) {
-        took = true;
-        take(std::move(*held), std::move(*verdict.run));
-      } else if (verdict.without_environment && held->is_of_this_user()) {
-        met_one_without_environment_ = true;  // Its mark, if it has one, is not to be seen yet.
-      }
-    });
-    return took;
-  }
-
-  /// Whether every process taken has stopped, or sleeps in the kernel where the stop waits, or has ended.
-  [[nodiscard]] bool all_taken_stand_still() const {
-    return std::ranges::all_of(taken_, [](const auto& entry) {
-      const auto stat = entry.second.process.stat();
-      return !stat || stat->stopped || stat->uninterruptible || stat->ended;
-    });
-  }
-
-  /// Whether the last look met a process of this user, not below a taken one, whose environment read empty.
-  [[nodiscard]] bool met_one_without_environment() const { return met_one_without_environment_; }
-
-  /// Kills all that it took, and waits a while for them to be gone. Returns the runs of which something is left.
-  std::set<std::string> kill_taken() {
-    std::vector<const HeldProcess*> killed;
-    std::set<std::string> left;
-    for (const auto& [id, taken] : taken_) {
-      if (taken.process.is_of_this_user() && taken.process.signal(SIGKILL)) {
-        killed.push_back(&taken.process);
-      } else if (taken.process.lives()) {
-        left.insert(taken.run);
-      }
-    }
-    for (const auto* process : await_ends(killed, kTimeToBeGone)) {
-      left.insert(taken_.at(process->id()).run);
-    }
-    return left;
-  }
-
- private:
-  struct Taken {
-    HeldProcess process;
-    std::string run;
-  };
-
-  /// A taken process keeps its id until it has been waited for; one that is gone has left its id to another.
-  bool is_taken(pid_t id) {
-    const auto found = taken_.find(id);
-    if (found != taken_.end() && !found->second.process.lives()) {
-      taken_.erase(found);
-    }
-    return taken_.contains(id);
-  }
-
-  struct Verdict {
-    /// The dead run whose work the process is, if any.
-    std::optional<std::string> run;
-    /// Whether it could not be judged, as its environment read empty.
-    bool without_environment = false;
-  };
-
-  Verdict judge(const HeldProcess& process, const ProcStat& stat) const {
-    // A child of the run's own work before its program starts, named by its run.
-    for (const auto& [run, starting_name] : dead_) {
-      if (stat.name == starting_name) {
-        return {.run = run};
-      }
-    }
-    const auto environment = process.environment();
-    if (environment && !environment->empty()) {
-      if (variable_in(*environment, kUsersOwn)) {
-        return {};  // The user's, with all below it.
-      }
-      if (auto mark = variable_in(*environment, kRunMark)) {
-        return {.run = dead_.contains(*mark) ? std::move(mark) : std::nullopt};  // Its own mark says whose it is.
-      }
-    }
-    // Without a mark of its own, it is the work of its parent's run if its parent was taken: and the parent that /proc
-    // named is the taken one only while that has not ended since.
-    if (const auto parent = taken_.find(stat.parent); parent != taken_.end() && parent->second.process.lives()) {
-      return {.run = parent->second.run};
-    }
-    return {.without_environment = environment && environment->empty()};
-  }
-
-  /// Stopped at once, so that it starts nothing more while the sweep goes on.
-  void take(HeldProcess process, std::string run) {
-    const pid_t id = process.id();
-    (void)process.signal(SIGSTOP);
-    taken_.emplace(id, Taken{std::move(process), std::move(run)});
-  }
-
-  const std::map<std::string, std::string> dead_;
-  std::map<pid_t, Taken> taken_;
-  bool met_one_without_environment_ = false;
-};
-
-/// Looks again and again until a look takes no more and nothing taken can start another, or the time is up.
+/// Looks again and again until a look takes no more and nothing taken can start another, or the time is up, or no
+/// more can be held.
 void take_all_that_is_to_be_found(Sweep& sweep) {
   const auto start = Clock::now();
   std::optional<Clock::time_point> first_without_environment;
   while (Clock::now() - start < kTimeToFind) {
-    if (sweep.take_more()) {
+    if (sweep.take_more() && !sweep.ran_short()) {
       continue;
     }
     if (sweep.met_one_without_environment() && !first_without_environment) {
@@ -184,10 +64,17 @@ void take_all_that_is_to_be_found(Sweep& sweep) {
     }
     const bool patient =
         sweep.met_one_without_environment() && Clock::now() - *first_without_environment < kPatienceWithoutEnvironment;
-    if (sweep.all_taken_stand_still() && !patient) {
+    if (sweep.ran_short() || (sweep.all_taken_stand_still() && !patient)) {
       return;
     }
     std::this_thread::sleep_for(1ms);
+  }
+}
+
+/// What the dead runs' programs left in their temporary folders, and the runs' own, which nobody claims now.
+void remove_what_dead_runs_left_in_temporary_folders() {
+  if (const auto folder = make_absolute_path(system_temporary_directory())) {
+    remove_abandoned_directories(*folder);
   }
 }
 
@@ -199,17 +86,28 @@ void end_what_dead_runs_left() {
   if (!records) {
     return;  // Nothing here can tell which runs were killed.
   }
-  auto dead = dead_runs(*records, *self);
-  if (dead.empty()) {
+  Sweep sweep(*records, *self);
+  for (const auto& run : dead_runs(*records, *self)) {
+    sweep.add_run(run);
+  }
+  if (sweep.runs().empty()) {
     return;
   }
-  Sweep sweep(dead);
   take_all_that_is_to_be_found(sweep);
-  const auto left = sweep.kill_taken();
-  for (const auto& [run, starting_name] : dead) {
-    if (!left.contains(run)) {
-      records->remove(run);  // Nothing of it is left to end.
+  const auto left = sweep.end_taken();
+  // What could not be held may be any run's.
+  if (sweep.ran_short()) {
+    return;
+  }
+  for (const auto& [run, starting_name] : sweep.runs()) {
+    // Nothing of it is left to end.
+    if (const auto removed = left.contains(run) ? Result<void>() : records->remove(run);
+        !removed && removed.error().kind != ErrorKind::NotFound) {
+      log::warn("The record of a killed run stays, and the next sweep looks for its work again: {}", removed.error());
     }
+  }
+  if (left.empty()) {
+    remove_what_dead_runs_left_in_temporary_folders();
   }
 }
 

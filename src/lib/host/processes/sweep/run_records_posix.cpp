@@ -18,6 +18,7 @@
 #include "host/calls_posix.hpp"
 #include "host/files.hpp"
 #include "host/folders.hpp"
+#include "host/processes/proc_facts_posix.hpp"
 #include "host/processes/run_mark_posix.hpp"
 
 namespace qob::posix {
@@ -303,13 +304,13 @@ Result<void> RunRecords::remove(const std::string& name) const {
       .map_error(context("Failed to remove {}", path_ / name));
 }
 
-Result<void> RunRecords::add_ended(const std::string& name) const {
+Result<void> RunRecords::append(const std::string& name, std::string_view line) const {
   const int opened = uninterrupted([&] {
     return ::openat(descriptor(folder_), name.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   });
   QOB_CHECK(checked(opened).map_error(context("Failed to open {}", path_ / name)));
   File record(opened);
-  QOB_CHECK(record.write("ended\n").map_error(context("Failed to write to {}", path_ / name)));
+  QOB_CHECK(record.write(line).map_error(context("Failed to write to {}", path_ / name)));
   return record.close().map_error(context("Failed to write to {}", path_ / name));
 }
 
@@ -353,6 +354,16 @@ void record_that_this_run_begins() {
   record.folder = std::move(*folder);
 }
 
+void record_child_of_this_run(pid_t child) {
+  auto& record = this_runs_record();
+  const std::scoped_lock lock(record.mutex);
+  const auto& mark = this_run_mark();
+  const auto started = record.folder && !record.ended ? start_of(child) : std::nullopt;
+  if (mark && started) {
+    record.folder->append(mark->text(), fmt::format("child {} {}\n", child, *started));
+  }
+}
+
 void record_that_this_run_ends() {
   auto& record = this_runs_record();
   const std::scoped_lock lock(record.mutex);
@@ -361,7 +372,7 @@ void record_that_this_run_ends() {
     if (const auto removed = record.folder->remove(mark->text());
         !removed && removed.error().kind != ErrorKind::NotFound) {
       // Left as it is, it would make a later run take this one for killed, and end what it meant to outlive it.
-      if (const auto noted = record.folder->add_ended(mark->text()); noted) {
+      if (const auto noted = record.folder->append(mark->text(), "ended\n"); noted) {
         log::warn("This run's record stays, marked as ended: {}", removed.error());
       } else {
         log::warn("This run's record stays, and a later run may end what it left running: {}; {}", removed.error(),

@@ -47,8 +47,8 @@ class RunRecords {
   /// Fails where the record is there already.
   Result<void> add(const std::string& name) const;
   Result<void> remove(const std::string& name) const;
-  /// Says in the record that its run ended, for where it cannot be taken away.
-  Result<void> add_ended(const std::string& name) const;
+  /// Adds a line to the end of the record, where it is there.
+  Result<void> append(const std::string& name, std::string_view line) const;
   [[nodiscard]] bool holds(const std::string& name) const;
   /// What the record says; absent where it is gone or cannot be read.
   [[nodiscard]] std::optional<RunRecord> read(const std::string& name) const;
@@ -63,6 +63,10 @@ class RunRecords {
 
 /// Records that this run begins, once, before its first child that carries its mark. Safe in any thread.
 void record_that_this_run_begins();
+
+/// Writes in this run's record the child that it has just started with its mark, so that a later run knows the child
+/// by its id and start even once it has dropped the mark. Safe in any thread, and quick.
+void record_child_of_this_run(pid_t child);
 
 /// Takes this run's record away, once it is sure that nothing that carries the run's mark is its own to end.
 void record_that_this_run_ends();

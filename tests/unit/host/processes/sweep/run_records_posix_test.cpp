@@ -41,7 +41,7 @@ TEST(PosixRunRecords, TheFolderIsMadeForThisUserAloneAndHoldsTheRecordsOfThisBoo
   EXPECT_EQ(records->add("1:2:3").error().kind, ErrorKind::AlreadyExists);
   EXPECT_TRUE(records->holds("1:2:3"));
   EXPECT_EQ(RunRecords::open(home, false)->names(), Strings{"1:2:3"});
-  EXPECT_OK(records->add_ended("1:2:3"));
+  EXPECT_OK(records->append("1:2:3", "ended\n"));
   EXPECT_TRUE(records->read("1:2:3")->ended);
   EXPECT_OK(records->remove("1:2:3"));
   EXPECT_FALSE(records->holds("1:2:3"));

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "host/processes/held_process_posix.hpp"
+#include "host/processes/run_mark_posix.hpp"
+#include "host/processes/sweep/run_records_posix.hpp"
+
+// What one sweep takes of the processes of this user for the work of runs that have died.
+namespace qob::posix {
+
+class Sweep {
+ public:
+  Sweep(const RunRecords& records, const RunMark& self) : records_(records), self_(self) {}
+
+  /// Counts the run among the dead, with the children that its record names, unless its record says that it ended.
+  void add_run(const std::string& run);
+  /// The dead runs, those that the sweep itself took among them.
+  [[nodiscard]] const std::map<std::string, std::string>& runs() const { return starting_names_; }
+
+  /// Looks at every process once; takes and stops those that are a dead run's work and not yet taken. Returns whether
+  /// it took any.
+  bool take_more();
+  /// Whether every process taken has stopped, or sleeps in the kernel where the stop waits, or has ended.
+  [[nodiscard]] bool all_taken_stand_still() const;
+  /// Whether the last look met a process of this user, not below a taken one, whose environment read empty.
+  [[nodiscard]] bool met_one_without_environment() const { return met_one_without_environment_; }
+  /// Whether a look met processes that it could not hold, as this process had no descriptor left for them.
+  [[nodiscard]] bool ran_short() const { return ran_short_; }
+
+  /// Kills what it took, and resumes what it stopped and may not kill; waits a while for the killed to be gone.
+  /// Returns the runs of which something is left.
+  std::set<std::string> end_taken();
+
+ private:
+  struct Verdict {
+    /// The dead run whose work the process is, if any.
+    std::optional<std::string> run;
+    /// Whether it could not be judged, as its environment read empty.
+    bool without_environment = false;
+  };
+
+  [[nodiscard]] Verdict judge(const HeldProcess& process, const ProcStat& stat) const;
+  void take(HeldProcess process, const ProcStat& stat, const std::string& run);
+  /// A taken process keeps its id until it has been waited for; one that is gone has left its id to another.
+  bool is_taken(pid_t id);
+  /// Those that it took which may be all that ties a process that it could not look at to a dead run.
+  [[nodiscard]] std::set<pid_t> ties_of_the_unheld() const;
+
+  const RunRecords& records_;
+  const RunMark self_;
+  /// The name that the dead runs' children bear before their programs start, by the text of the runs' marks.
+  std::map<std::string, std::string> starting_names_;
+  /// The children that the dead runs' records name, with the moments that they started and their runs.
+  std::map<pid_t, std::pair<std::uint64_t, std::string>> recorded_children_;
+  std::map<pid_t, HeldProcess> taken_;
+  std::map<pid_t, std::string> run_of_;
+  bool met_one_without_environment_ = false;
+  bool ran_short_ = false;
+};
+
+}  // namespace qob::posix
