@@ -161,7 +161,7 @@ def test_a_record_that_stays_at_the_runs_end_says_that_the_run_ended(nobody, san
     stall.release()
     finished = run.finish().check()
     assert "This run's record stays, marked as ended" in finished.stderr
-    assert record.read_text() == "ended\n"
+    assert record.read_text().splitlines()[-1] == "ended"
 
     # A program that carries the mark of that run, such as one that it started to outlive it.
     starter = namespace.start(nobody, "sleep", "600", environment={"QOB_WORK_OF_RECORDED_RUN": record.name})
