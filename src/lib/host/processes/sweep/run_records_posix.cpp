@@ -176,8 +176,8 @@ RunRecord parse_run_record(std::string_view text) {
     if (words.size() == 1 && words[0] == "ended") {
       record.ended = true;
     } else if (words.size() == 3 && words[0] == "child") {
-      const auto id = parse_number<pid_t>(words[1]);
-      const auto started = parse_number<std::uint64_t>(words[2]);
+      const auto id = qob::parse_number<pid_t>(words[1]);
+      const auto started = qob::parse_number<std::uint64_t>(words[2]);
       if (id && *id > 0 && started) {
         record.children.push_back({*id, *started});
       }
