@@ -47,14 +47,22 @@ bool is_visible(char c) {
   return c >= 0x20 && c < 0x7F;
 }
 
+std::optional<char> ascii_of(const CodePageLookalike& entry) {
+  if (entry.form.size() != 1 || static_cast<unsigned char>(entry.form[0]) >= 0x80) {
+    return std::nullopt;
+  }
+  return entry.form[0];
+}
+
 /// The refused ASCII that a code page turns the character into: a visible one where one code page gives a control
 /// character and another something that shows.
 std::optional<char> refused_ascii_of(char32_t character) {
   std::optional<char> refused;
   const auto entries = std::ranges::equal_range(kCodePageLookalikes, character, {}, &CodePageLookalike::character);
   for (const auto& entry : entries) {
-    if (!is_allowed_ascii_in_names(entry.ascii) && (!refused || (!is_visible(*refused) && is_visible(entry.ascii)))) {
-      refused = entry.ascii;
+    const auto ascii = ascii_of(entry);
+    if (ascii && !is_allowed_ascii_in_names(*ascii) && (!refused || (!is_visible(*refused) && is_visible(*ascii)))) {
+      refused = ascii;
     }
   }
   if (const auto twin = fullwidth_twin_of(character); !refused && twin && !is_allowed_ascii_in_names(*twin)) {
@@ -70,7 +78,7 @@ std::string code_page_lookalikes() {
     characters += fmt::format(R"(\x{{{:X}}})", static_cast<std::uint32_t>(character));
   };
   for (const auto& entry : kCodePageLookalikes) {
-    if (!is_allowed_ascii_in_names(entry.ascii)) {
+    if (const auto ascii = ascii_of(entry); ascii && !is_allowed_ascii_in_names(*ascii)) {
       add(entry.character);
     }
   }
@@ -147,7 +155,7 @@ Result<void> check_name_characters(std::string_view part) {
   QOB_TRY(const Pattern& pattern, first_refused_character());
   const auto found = pattern.search(part);
   if (!found) {
-    return fail("the check of its characters failed");
+    return fail(translate("version_name.unchecked"));
   }
   if (const auto& refused = (*found)[2]) {
     return fail(translate("version_name.refused_character", {{"character", shown_character(*refused)},

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "base/scope_exit.hpp"
 #include "base/text.hpp"
+#include "base/translate.hpp"
+#include "catalogue/best_fit.hpp"
 
 namespace qob {
 namespace {
@@ -134,6 +137,74 @@ TEST(VersionNames, StandApartOnWindowsFromEveryNameThatWindowsOrACodePageReadsAl
   }
   // The forms of either side count: "v1" is refused beside an installed "ｖ１" as much as the other way round.
   EXPECT_FALSE(check_new_version_name("v1", {.installed = {"ｖ１"}}, Host::Windows));
+}
+
+TEST(VersionNames, StandApartOnWindowsFromNamesThatACodePageTurnsIntoTheSameTextBeyondAscii) {
+  // Each name, the other that a code page reads alike, and the first such code page.
+  const std::vector<std::tuple<std::string, std::string, unsigned>> twins = {{"β1", "ß1", 1250},
+                                                                             {"Đ1", "Ð1", 1252},
+                                                                             {"ヴ1", "ゔ1", 932},
+                                                                             {"ᄀ1", "ㄱ1", 949},
+                                                                             {"ﭖ1", "پ1", 1256},
+                                                                             {"㊀1", "一1", 936},
+                                                                             // Without case too.
+                                                                             {"Đ1", "ð1", 1252}};
+  for (const auto& [name, other, code_page] : twins) {
+    for (const auto& [left, right] : {std::pair{name, other}, std::pair{other, name}}) {
+      const auto run = check_new_version_name(left, {.of_the_run = {right}}, Host::Windows);
+      const auto installed = check_new_version_name(left, {.installed = {right}}, Host::Windows);
+      ASSERT_FALSE(run) << left << " " << right;
+      ASSERT_FALSE(installed) << left << " " << right;
+      EXPECT_EQ(installed.error().message,
+                fmt::format(R"(Invalid version name: {}: a program in code page {} would not tell it from that of the )"
+                            R"(installed {}: it reads both as "{}")",
+                            left, code_page, right, best_fit_form(right, code_page)));
+      EXPECT_TRUE(check_new_version_name(left, {.of_the_run = {right}, .installed = {right}}, Host::Linux));
+    }
+  }
+  // Names that only some characters of a code page's own script pass through unchanged stay apart.
+  for (const auto& [name, other] : {std::pair{"β1", "β2"}, {"ß1", "ss1"}, {"ヴ1", "ウ1"}, {"一1", "二1"}}) {
+    EXPECT_TRUE(check_new_version_name(name, {.installed = {other}}, Host::Windows)) << name;
+  }
+}
+
+TEST(VersionNames, ComposeTheInstalledNamesBeforeTheyAreCompared) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"e\u0301"
+       "1",
+       "that of the installed e\u03011 has this name too, stored with its characters in another form"},
+      {"E\u0301"
+       "1",
+       "Windows would not tell it from that of the installed E\u03011, which differs only in case"},
+  };
+  for (const auto& [stored, reason] : cases) {
+    EXPECT_EQ(check_new_version_name("\u00E91", {.installed = {stored}}, Host::Windows).error().message,
+              "Invalid version name: \u00E91: " + reason);
+    EXPECT_FALSE(check_new_version_name("\u00E91", {.of_the_run = {stored}}, Host::Windows));
+  }
+}
+
+TEST(VersionNames, RefuseInTheChosenLanguage) {
+  const ScopeExit restore([before = current_locale()] { set_locale(before); });
+  set_locale("cn");
+  const NamesBeside beside = {.of_the_run = {"Bar"}, .installed = {"v1"}};
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {std::string(201, 'a'), "201 字节太长"},
+      {"-x", R"(命令会把以 "-" 开头的名称当作选项)"},
+      {"a//b", R"(以 "/" 分隔的部分不能为空)"},
+      {"a/CON", R"("CON" 是 Windows 上的设备名称)"},
+      {"v1.", R"(Windows 会丢掉 "v1." 末尾的)"},
+      {"ＣＯＮ", R"(；使用代码页 874 的程序会把名称读作 "CON")"},
+      {"bar", "Windows 无法把它与同一次运行中的 Bar区分开"},
+      {"ｖ１", R"(使用代码页 874 的程序无法把它与已安装的 v1区分开：两者都读作 "v1")"},
+      {"a$", R"(不允许使用 "$" (U+0024))"},
+  };
+  for (const auto& [name, words] : cases) {
+    const auto refused = check_new_version_name(name, beside, Host::Windows);
+    ASSERT_FALSE(refused) << name;
+    EXPECT_TRUE(refused.error().message.starts_with("无效的版本名称：")) << refused.error().message;
+    EXPECT_NE(refused.error().message.find(words), std::string::npos) << refused.error().message;
+  }
 }
 
 TEST(VersionNames, DifferOnlyInCaseInEveryScriptButAsLiterals) {
