@@ -25,19 +25,6 @@ std::optional<std::string_view> best_fit_in(char32_t character, std::size_t page
   return found == last ? std::nullopt : std::optional(found->form);
 }
 
-/// The characters of UTF-8 text, each as its bytes; one begins at each byte that does not continue another.
-std::vector<std::string_view> characters_of(std::string_view text) {
-  std::vector<std::string_view> characters;
-  std::size_t start = 0;
-  for (std::size_t at = 1; at <= text.size(); ++at) {
-    if (at == text.size() || (static_cast<unsigned char>(text[at]) & 0xC0) != 0x80) {
-      characters.push_back(text.substr(start, at - start));
-      start = at;
-    }
-  }
-  return characters;
-}
-
 std::string form_in(const std::vector<std::string_view>& characters, std::size_t page) {
   std::string form;
   for (const auto character : characters) {

@@ -52,6 +52,72 @@ TEST(VersionNames, RefuseWhatAScriptOrAPathCouldReadOtherwise) {
   }
 }
 
+// The flag of Scotland: a black flag, the tags of "gbsct", and the tag that ends them.
+const std::string kScotland = "🏴\U000E0067\U000E0062\U000E0073\U000E0063\U000E0074\U000E007F";
+
+TEST(VersionNames, TakeWhatShowsNothingOfItsOwnOnlyInTheSequenceThatItChanges) {
+  const std::string joiner = "it is invisible and changes nothing but how the letters or emoji beside it join";
+  const std::string selector = "it is invisible and only picks a form of the character before it";
+  const std::string tag = "it is invisible and belongs only to the tags of an emoji flag";
+  const std::string filler = "it is a filler, which shows nothing";
+  // Each name, and what is refused in it and why, where anything is.
+  const std::vector<std::tuple<std::string, std::string, std::string>> cases = {
+      // Joiners after a virama, as in Malayalam's older spelling of its chillu letters, and where letters join.
+      {"അവന്\u200D", "", ""},
+      {"ب\u200D", "", ""},
+      {"ب\u064E\u200D", "", ""},
+      {"\u0644\u200C\u0627", "", ""},
+      {"ا\u200D", "U+200D", joiner},
+      {"ب\u200Dب", "U+200D", joiner},
+      {"é\u200Cé", "U+200C", joiner},
+      {"ب\u200Cا\u200C", "U+200C", joiner},
+      // Emoji, with their selectors, joined, and flags with tags.
+      {kScotland, "", ""},
+      {"🏴\U000E0067\U000E0062\U000E0077\U000E006C\U000E0073\U000E007F", "", ""},
+      {"🏴\U000E0067\U000E0062\U000E0065\U000E006E\U000E0067\U000E007F\u200D🔥", "", ""},
+      {"❤\uFE0F1", "", ""},
+      {"1\uFE0F\u20E3", "", ""},
+      {"🏴\U000E0067\U000E0062", "U+E0067", tag},
+      {"🏴\U000E007F", "U+E007F", tag},
+      {"a\U000E0067\U000E007F", "U+E0067", tag},
+      {"\U000E0067\U000E007F", "U+E0067", tag},
+      // Variation selectors after what they pick a form of.
+      {"\uFE0F", "U+FE0F", selector},
+      {"\uFE0Fa", "U+FE0F", selector},
+      {"a\uFE0F", "U+FE0F", selector},
+      {"❤\uFE0F\uFE0F", "U+FE0F", selector},
+      {"葛\U000E0100", "", ""},
+      {"∩\uFE00", "", ""},
+      {"\U000E0100", "U+E0100", selector},
+      {"a\U000E0100", "U+E0100", selector},
+      {"ᠠ\u180B", "", ""},
+      {"a\u180B", "U+180B", selector},
+      // U+034F keeps marks apart, as Hebrew needs between two of its vowels.
+      {"\u05D1\u05B8\u034F\u05B7", "", ""},
+      {"a\u034Fb", "U+034F", "it is invisible and only keeps marks apart"},
+      // What shows nothing at all, and a mark with nothing to stand on.
+      {"\u3164", "U+3164", filler},
+      {"a\u115F", "U+115F", filler},
+      {"\uFFA0a", "U+FFA0", filler},
+      {"a\u2800b", "U+2800", "it is a blank pattern, which shows nothing"},
+      {"\u0301a", "U+0301", "it is a mark with nothing before it to stand on"},
+      {"x/\u0301a", "U+0301", "it is a mark with nothing before it to stand on"},
+      {"a\u17B4", "U+17B4", "it is invisible, so the name would look like one without it"},
+  };
+  for (const auto& [name, number, reason] : cases) {
+    for (const Host host : kHosts) {
+      const auto checked = check_new_version_name(name, {}, host);
+      if (reason.empty()) {
+        EXPECT_TRUE(checked) << debug_text(name) << ": " << checked.error().message;
+        continue;
+      }
+      ASSERT_FALSE(checked) << debug_text(name);
+      EXPECT_NE(checked.error().message.find(fmt::format("({}) is not allowed: {}", number, reason)), std::string::npos)
+          << checked.error().message;
+    }
+  }
+}
+
 TEST(VersionNames, RefuseOnWindowsOnlyWhatItsFilesCannotBeNamed) {
   // Also where a program that takes the name in an ANSI code page reads it so after best fit.
   for (const std::string name :
@@ -76,7 +142,8 @@ TEST(VersionNames, SayInTheirErrorWhichCharacterIsRefusedAndWhy) {
                    "text that follows it, so that the name would read otherwise than it is"},
       {"a\u200Db",
        "a\u200Db: \"\u200D\" (U+200D) is not allowed: it is invisible and changes nothing but how the "
-       "letters or emoji on both sides of it are drawn, so it may stand only between two of them"},
+       "letters or emoji beside it join, so it may stand only where it does: after a virama, beside a letter of a "
+       "script that joins, or between emoji"},
       {"a\u00ADb",
        "a\u00ADb: \"\u00AD\" (U+00AD) is not allowed: it is invisible, so the name would look like one "
        "without it"},
