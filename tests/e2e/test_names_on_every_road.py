@@ -1,5 +1,6 @@
-"""A version's name on each road that gives one: install, the wizard, rename, import and the window's two commands,
-which check it alike, on both hosts. Each table is one rule; each of its cases runs on every road."""
+"""A version's name on each road that gives one: install, which ends in the same run as the wizard, rename, import and
+the window's two commands, which check it alike, on both hosts. Each table is one rule; each of its cases runs on every
+road."""
 
 import json
 
@@ -20,12 +21,12 @@ def refusal(text, locale):
     return rest.partition("\n")[0] if found else None
 
 
-def by_installation(command):
-    def run_it(user, run, locale):
-        arguments = ["-t", "qev10", "-n", "true", f"--orvik-versions={','.join(run)}", "--orvik-mirror", OFFLINE]
-        return refusal(user.qob("-l", locale, command, *arguments).stderr, locale)
+def installation_arguments(run):
+    return ["-t", "qev10", "-n", "true", f"--orvik-versions={','.join(run)}", "--orvik-mirror", OFFLINE]
 
-    return run_it
+
+def by_install(user, run, locale):
+    return refusal(user.qob("-l", locale, "install", *installation_arguments(run)).stderr, locale)
 
 
 def by_rename(user, run, locale):
@@ -66,15 +67,14 @@ def by_window_rename(user, run, locale):
 
 
 ROADS = {
-    "install": by_installation("install"),
-    "wizard": by_installation("wizard"),
+    "install": by_install,
     "rename": by_rename,
     "import": by_import,
     "window versions": by_window_versions,
     "window rename": by_window_rename,
 }
 # The roads that give more than one name in a run.
-RUNS = ["install", "wizard", "import", "window versions"]
+RUNS = ["install", "import", "window versions"]
 
 
 def check(user, road, name, reason, installed=(), earlier=(), locale="en"):
