@@ -4,35 +4,7 @@ import json
 
 import pytest
 
-from harness.recorded import activation_script, install, install_at, names
-
-
-def record(user, number, version, **changes):
-    """Lays an installation out, and describes it."""
-    checkout, environment = user.work / "old" / f"checkout{number}", user.work / "old tools/python_env" / f"env{number}"
-    for folder in (checkout, environment / "bin"):
-        folder.mkdir(parents=True, exist_ok=True)
-    variables = {
-        "ORVIK_PYTHON_ENV_PATH": user.host_path(environment),
-        "PATH": "/opt/first:/opt/second",
-        "QEV_ORVIK_VERSION": "stale",
-        "BOARD": "it's a $board",
-    }
-    return {
-        "id": number,
-        "orvikLocation": user.host_path(checkout),
-        "orvikVersion": version,
-        "active": True,
-        "systemGitExecutablePath": "",
-        "systemPythonExecutablePath": "",
-        "envVars": variables,
-        **changes,
-    }
-
-
-def run_import(user, *records):
-    (user.work / "tool_set.json").write_text(json.dumps(records))
-    return user.qob("import", "tool_set.json")
+from harness.recorded import activation_script, install, install_at, names, record, run_import
 
 
 def test_each_record_becomes_a_finished_entry_with_its_own_python(any_user):

@@ -376,7 +376,7 @@ ACCEPTED_NAMES = [
     # Its marks stand apart, and one of them would become "`" in a code page; with its letter it is one character.
     "Tie\u0302\u0301ng Vie\u0323\u0302t Cafe\u0300",
 ]
-JOINER = "it is invisible and changes nothing but how the letters or emoji on both sides of it are drawn"
+JOINER = "it is invisible and changes nothing but how the letters or emoji beside it join"
 REFUSED_NAMES = [
     ("a;b", '";" (U+003B) is not allowed: a shell, a script or Windows would read it as syntax'),
     ("「稳定」", '"「" (U+300C) is not allowed: a script or whoever reads one could take it for a quote or for syntax'),
@@ -425,7 +425,7 @@ def test_a_rename_takes_every_script_and_refuses_what_a_script_or_the_host_would
             any_user.qob("rename", "id0", name).check()
     assert names(any_user)[1] == "v5.4.1"
     chinese = any_user.qob("-l", "cn", "rename", "id0", "a\u200db").check(1).stderr
-    assert '不允许使用 "\u200d" (U+200D)：它不可见，只改变两侧字母或表情符号的绘制方式' in chinese
+    assert '不允许使用 "\u200d" (U+200D)：它不可见，只改变两侧字母或表情符号的连接方式' in chinese
 
 
 @pytest.mark.parametrize("purge", [False, True], ids=["remove", "purge"])

@@ -66,6 +66,8 @@ std::string to_valid_utf8(std::string_view bytes);
 
 /// The number of one character, given as its whole UTF-8 sequence. A lone byte stands for itself.
 char32_t code_point(std::string_view character);
+/// The characters of UTF-8 text, each as its bytes; one begins at each byte that does not continue another.
+std::vector<std::string_view> characters_of(std::string_view text);
 
 /// Outside text as it may be shown on a terminal, in a prompt or in a log record: one line that cannot steer what shows
 /// it. Control characters (C0, DEL, C1), the line and paragraph separators and the marks that turn the direction of

@@ -17,42 +17,24 @@ std::optional<std::size_t> index_of(unsigned code_page) {
   return static_cast<std::size_t>(found - kAnsiCodePages.begin());
 }
 
-std::optional<char> best_fit_in(char32_t character, std::size_t page) {
+std::optional<std::string_view> best_fit_in(char32_t character, std::size_t page) {
   const auto [first, last] =
       std::ranges::equal_range(kCodePageLookalikes, character, {}, &CodePageLookalike::character);
   const auto found =
       std::find_if(first, last, [&](const CodePageLookalike& entry) { return (entry.code_pages >> page & 1U) != 0; });
-  return found == last ? std::nullopt : std::optional(found->ascii);
-}
-
-/// The characters of UTF-8 text, each as its bytes; one begins at each byte that does not continue another.
-std::vector<std::string_view> characters_of(std::string_view text) {
-  std::vector<std::string_view> characters;
-  std::size_t start = 0;
-  for (std::size_t at = 1; at <= text.size(); ++at) {
-    if (at == text.size() || (static_cast<unsigned char>(text[at]) & 0xC0) != 0x80) {
-      characters.push_back(text.substr(start, at - start));
-      start = at;
-    }
-  }
-  return characters;
+  return found == last ? std::nullopt : std::optional(found->form);
 }
 
 std::string form_in(const std::vector<std::string_view>& characters, std::size_t page) {
   std::string form;
   for (const auto character : characters) {
-    const auto ascii = character.size() > 1 ? best_fit_in(code_point(character), page) : std::nullopt;
-    form += ascii ? std::string_view(&*ascii, 1) : character;
+    const auto other = character.size() > 1 ? best_fit_in(code_point(character), page) : std::nullopt;
+    form += other.value_or(character);
   }
   return form;
 }
 
 }  // namespace
-
-std::optional<char> best_fit_ascii(char32_t character, unsigned code_page) {
-  const auto page = index_of(code_page);
-  return page ? best_fit_in(character, *page) : std::nullopt;
-}
 
 std::span<const unsigned> ansi_code_pages() {
   return kAnsiCodePages;

@@ -1,23 +1,21 @@
 #pragma once
 
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 // A program that takes its arguments, its environment or its paths in an ANSI code page gets each character that the
-// page lacks by best fit: "ｖ１" becomes "v1", and "ＣＯＮ" the device "CON". Such a program finds a name by that form.
+// page lacks by best fit: "ｖ１" becomes "v1", "ＣＯＮ" the device "CON", and "β" in code page 1252 the "ß" that the
+// page has. Such a program finds a name by that form, and takes two names of one form for one.
 namespace qob {
-
-/// What best fit makes of the character in the code page, when that is ASCII.
-std::optional<char> best_fit_ascii(char32_t character, unsigned code_page);
 
 /// The ANSI code pages that best fit is known of.
 std::span<const unsigned> ansi_code_pages();
 
-/// The text as a program in the code page reads it: each character that best fit turns into ASCII replaced by it, the
-/// rest kept.
+/// The text as a program in the code page reads it: each character that comes back from the page as other text
+/// replaced by that, the rest kept. A character that the page cannot hold at all is kept too, since its default
+/// character is no name that a program could find.
 std::string best_fit_form(std::string_view text, unsigned code_page);
 
 struct BestFitForm {

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <optional>
+#include <vector>
 
 #include "base/pattern.hpp"
 #include "base/text.hpp"
 #include "base/translate.hpp"
 #include "catalogue/code_page_lookalikes.hpp"
+#include "catalogue/name_sequences.hpp"
 
 namespace qob {
 namespace {
@@ -22,15 +25,6 @@ constexpr std::string_view kAsciiPunctuation = " ._+(),#@~-";
 constexpr std::string_view kQuoteLookalikes =
     R"(\x{201A}\x{201E}\x{300C}-\x{300F}\x{301F}\x{FE41}-\x{FE44}\x{FF62}\x{FF63}\x{FE50}-\x{FE6F}\x{2033}\x{2034})"
     R"(\x{2036}\x{2037})";
-
-/// A letter or mark beyond ASCII, beside which a joiner changes how the text is drawn.
-constexpr std::string_view kJoinedLetter = R"((?=[\p{L}\p{M}])[^\x00-\x7F])";
-
-/// What a joiner inside an emoji sequence follows: an emoji, its skin tone, or the selector that draws it as an emoji.
-constexpr std::string_view kEmojiBeforeJoiner = R"([\p{Extended_Pictographic}\p{Emoji_Modifier}\x{FE0F}])";
-
-constexpr char32_t kZeroWidthNonJoiner = 0x200C;
-constexpr char32_t kZeroWidthJoiner = 0x200D;
 
 /// Best fit maps the fullwidth forms U+FF01 to U+FF5E onto "!" to "~", though the code pages that Wine holds lack one
 /// or another of them, so the twin of every refused character counts as a lookalike of it.
@@ -47,14 +41,22 @@ bool is_visible(char c) {
   return c >= 0x20 && c < 0x7F;
 }
 
+std::optional<char> ascii_of(const CodePageLookalike& entry) {
+  if (entry.form.size() != 1 || static_cast<unsigned char>(entry.form[0]) >= 0x80) {
+    return std::nullopt;
+  }
+  return entry.form[0];
+}
+
 /// The refused ASCII that a code page turns the character into: a visible one where one code page gives a control
 /// character and another something that shows.
 std::optional<char> refused_ascii_of(char32_t character) {
   std::optional<char> refused;
   const auto entries = std::ranges::equal_range(kCodePageLookalikes, character, {}, &CodePageLookalike::character);
   for (const auto& entry : entries) {
-    if (!is_allowed_ascii_in_names(entry.ascii) && (!refused || (!is_visible(*refused) && is_visible(entry.ascii)))) {
-      refused = entry.ascii;
+    const auto ascii = ascii_of(entry);
+    if (ascii && !is_allowed_ascii_in_names(*ascii) && (!refused || (!is_visible(*refused) && is_visible(*ascii)))) {
+      refused = ascii;
     }
   }
   if (const auto twin = fullwidth_twin_of(character); !refused && twin && !is_allowed_ascii_in_names(*twin)) {
@@ -70,7 +72,7 @@ std::string code_page_lookalikes() {
     characters += fmt::format(R"(\x{{{:X}}})", static_cast<std::uint32_t>(character));
   };
   for (const auto& entry : kCodePageLookalikes) {
-    if (!is_allowed_ascii_in_names(entry.ascii)) {
+    if (const auto ascii = ascii_of(entry); ascii && !is_allowed_ascii_in_names(*ascii)) {
       add(entry.character);
     }
   }
@@ -82,16 +84,13 @@ std::string code_page_lookalikes() {
   return characters;
 }
 
-/// Group 2 is the first character refused, absent when there is none.
-const Result<Pattern>& first_refused_character() {
-  static const Result<Pattern> pattern = Pattern::compile(
-      fmt::format(R"((?s)^((?:[A-Za-z0-9{ascii}])"
-                  R"(|(?=[\p{{L}}\p{{M}}\p{{N}}\p{{P}}\p{{S}}])(?![\p{{Pi}}\p{{Pf}}{quotes}{lookalikes}])[^\x00-\x7F])"
-                  R"(|(?<={letter})[\x{{200C}}\x{{200D}}](?={letter}))"
-                  R"(|(?<={emoji})\x{{200D}}(?=\p{{Extended_Pictographic}}))*+)(.)?)",
-                  fmt::arg("ascii", kAsciiPunctuation), fmt::arg("quotes", kQuoteLookalikes),
-                  fmt::arg("lookalikes", code_page_lookalikes()), fmt::arg("letter", kJoinedLetter),
-                  fmt::arg("emoji", kEmojiBeforeJoiner)));
+/// One character that a name takes wherever it stands, but for a mark, which needs one before it.
+const Result<Pattern>& plain_character() {
+  static const Result<Pattern> pattern = Pattern::compile(fmt::format(
+      R"((?s)^(?:[A-Za-z0-9{ascii}])"
+      R"(|(?=[\p{{L}}\p{{M}}\p{{N}}\p{{P}}\p{{S}}])(?![\p{{Pi}}\p{{Pf}}{quotes}{lookalikes}])[^\x00-\x7F])\z)",
+      fmt::arg("ascii", kAsciiPunctuation), fmt::arg("quotes", kQuoteLookalikes),
+      fmt::arg("lookalikes", code_page_lookalikes())));
   return pattern;
 }
 
@@ -106,17 +105,34 @@ std::string shown_character(std::string_view character) {
   return fmt::format(R"("{}")", is_escaped ? "\\" + std::string(character) : printable(character));
 }
 
-/// Why a name cannot hold the character, in plain words.
-std::string reason_for(std::string_view character) {
+std::string_view reason_key_for(Unseen kind) {
+  switch (kind) {
+    case Unseen::Joiner: return "version_name.reason.joiner";
+    case Unseen::Selector: return "version_name.reason.selector";
+    case Unseen::Tag: return "version_name.reason.tag";
+    case Unseen::GraphemeJoiner: return "version_name.reason.grapheme_joiner";
+    case Unseen::Filler: return "version_name.reason.filler";
+    case Unseen::Blank: return "version_name.reason.blank";
+    case Unseen::Other: break;
+  }
+  return "version_name.reason.invisible";
+}
+
+bool is_mark(std::string_view character) {
+  return has_property(character, "M");
+}
+
+/// Why a name cannot hold the character where it stands, `first` in its part or not, in plain words.
+std::string reason_for(std::string_view character, bool first) {
   const char32_t number = code_point(character);
   if (number < 0x80) {
     return translate(is_visible(character[0]) ? "version_name.reason.syntax" : "version_name.reason.control");
   }
-  if (number == kZeroWidthJoiner || number == kZeroWidthNonJoiner) {
-    return translate("version_name.reason.joiner");
-  }
   if (has_property(character, "Bidi_Control")) {
     return translate("version_name.reason.direction");
+  }
+  if (const auto kind = unseen_kind(number)) {
+    return translate(reason_key_for(*kind));
   }
   if (const auto ascii = refused_ascii_of(number)) {
     return translate("version_name.reason.code_page", {{"ascii", shown_character(std::string(1, *ascii))}});
@@ -129,7 +145,8 @@ std::string reason_for(std::string_view character) {
       return translate(key);
     }
   }
-  return translate("version_name.reason.quote_or_syntax");
+  return translate(first && is_mark(character) ? "version_name.reason.lone_mark"
+                                               : "version_name.reason.quote_or_syntax");
 }
 
 std::string unicode_number(std::string_view character) {
@@ -144,15 +161,19 @@ bool is_allowed_ascii_in_names(char c) {
 }
 
 Result<void> check_name_characters(std::string_view part) {
-  QOB_TRY(const Pattern& pattern, first_refused_character());
-  const auto found = pattern.search(part);
-  if (!found) {
-    return fail("the check of its characters failed");
-  }
-  if (const auto& refused = (*found)[2]) {
-    return fail(translate("version_name.refused_character", {{"character", shown_character(*refused)},
-                                                             {"number", unicode_number(*refused)},
-                                                             {"reason", reason_for(*refused)}}));
+  QOB_TRY(const Pattern& pattern, plain_character());
+  const auto characters = characters_of(part);
+  std::vector<char32_t> numbers;
+  std::ranges::transform(characters, std::back_inserter(numbers), code_point);
+  for (std::size_t at = 0; at < characters.size(); ++at) {
+    const bool stands = unseen_kind(numbers[at])
+                            ? stands_in_its_sequence(numbers, at)
+                            : pattern.search(characters[at]) && (at > 0 || !is_mark(characters[at]));
+    if (!stands) {
+      return fail(translate("version_name.refused_character", {{"character", shown_character(characters[at])},
+                                                               {"number", unicode_number(characters[at])},
+                                                               {"reason", reason_for(characters[at], at == 0)}}));
+    }
   }
   return {};
 }

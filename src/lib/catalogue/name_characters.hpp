@@ -15,8 +15,9 @@ bool is_allowed_ascii_in_names(char c);
 ///
 /// A part holds the letters, marks and digits of any script, spaces, ".-_+(),#@~", and other punctuation and symbols
 /// beyond ASCII except quotes and what Windows could turn into refused ASCII when it passes through an ANSI code page.
-/// The joiners U+200C and U+200D, which are invisible, stand only where text needs them: between two letters or marks
-/// beyond ASCII, as in Persian or the scripts of India, and U+200D inside an emoji sequence.
+/// What shows nothing of its own, such as the joiners, the variation selectors and tags, stands only in a sequence
+/// whose look it changes (`stands_in_its_sequence`); fillers and blanks, which show nothing at all, stand nowhere, and
+/// a mark not at the start, where it would have nothing to stand on.
 Result<void> check_name_characters(std::string_view part);
 
 }  // namespace qob

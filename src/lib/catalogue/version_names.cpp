@@ -4,7 +4,9 @@
 #include <array>
 #include <optional>
 
+#include "base/composition.hpp"
 #include "base/pattern.hpp"
+#include "base/translate.hpp"
 #include "catalogue/best_fit.hpp"
 #include "catalogue/name_characters.hpp"
 
@@ -58,15 +60,14 @@ std::size_t utf16_length(std::string_view text) {
 
 Result<void> check_text(std::string_view name) {
   if (const auto fault = find_utf8_fault(name)) {
-    return fail("it is not UTF-8: {}", *fault);
+    return fail(translate("version_name.not_utf8", {{"fault", *fault}}));
   }
   if (name.size() > kLongestVersionName) {
-    return fail("{} bytes are too long for the names of its folders and scripts, which take at most {}", name.size(),
-                kLongestVersionName);
+    return fail(translate("version_name.too_long", {{"bytes", name.size()}, {"most", kLongestVersionName}}));
   }
   for (const auto& part : split(name, "/")) {
     if (part.empty() || is_dots(part)) {
-      return fail(R"(no part between "/" may be empty, "." or "..")");
+      return fail(translate("version_name.empty_part"));
     }
     QOB_CHECK(check_name_characters(part));
   }
@@ -76,14 +77,14 @@ Result<void> check_text(std::string_view name) {
 /// What a program would read otherwise, or the host could not hold, whichever characters stand for it.
 Result<void> check_shape(std::string_view name, Host host) {
   if (name.starts_with('-')) {
-    return fail(R"(a command would take a name that begins with "-" for an option)");
+    return fail(translate("version_name.option"));
   }
   for (const auto& part : split(name, "/")) {
     if (host == Host::Windows && is_device(part)) {
-      return fail(R"("{}" is the name of a device on Windows)", part);
+      return fail(translate("version_name.device", {{"part", part}}));
     }
     if (drops_its_end_on(part, host)) {
-      return fail(R"(Windows drops the "." or " " at the end of "{}")", part);
+      return fail(translate("version_name.dropped_end", {{"part", part}}));
     }
   }
   return {};
@@ -97,7 +98,7 @@ Result<void> check_best_fit_shapes(std::string_view name, Host host) {
   for (const auto& [code_page, form] : best_fit_forms(name)) {
     QOB_CHECK(check_shape(form, host).map_error([&](const Error& cause) {
       return cause.reworded(
-          fmt::format(R"({}; a program in code page {} reads the name as "{}")", cause.message, code_page, form));
+          translate("version_name.read_in_code_page", {{"error", cause}, {"code_page", code_page}, {"form", form}}));
     }));
   }
   return {};
@@ -123,30 +124,35 @@ std::optional<unsigned> code_page_that_reads_alike(std::string_view left, std::s
   return std::nullopt;
 }
 
-/// `whose` tells where the other name comes from, given the name.
-Result<void> check_apart_from(std::string_view name, const Strings& others,
-                              std::string (*whose)(std::string_view other)) {
-  for (const auto& other : others) {
-    if (other == name) {
+/// `whose` is the key of the words that tell where the other names come from. Each is composed as the name is, since
+/// an older release or a hand may have stored it otherwise.
+Result<void> check_apart_from(std::string_view name, const Strings& others, std::string_view whose) {
+  for (const auto& stored : others) {
+    if (stored == name) {
       continue;
     }
+    const std::string other = composed(stored);
+    const auto shown = [&] { return translate(whose, {{"name", stored}}); };
+    if (other == name) {
+      return fail(translate("version_name.stored_otherwise", {{"other", shown()}}));
+    }
     if (differ_only_in_case(name, other)) {
-      return fail("Windows would not tell it from {}, which differs only in case", whose(other));
+      return fail(translate("version_name.case_twin", {{"other", shown()}}));
     }
     if (const auto code_page = code_page_that_reads_alike(name, other)) {
-      return fail(R"(a program in code page {} would not tell it from {}: it reads both as "{}")", *code_page,
-                  whose(other), best_fit_form(other, *code_page));
+      return fail(
+          translate("version_name.code_page_twin",
+                    {{"code_page", *code_page}, {"other", shown()}, {"form", best_fit_form(other, *code_page)}}));
     }
   }
   return {};
 }
 
-std::string of_the_run(std::string_view other) {
-  return fmt::format("{} of the same run", other);
-}
-
-std::string installed(std::string_view other) {
-  return fmt::format("that of the installed {}", other);
+/// For `map_error`: the cause, in the words that say which name it refuses.
+auto refusing(std::string_view name) {
+  return [name = std::string(name)](const Error& cause) {
+    return cause.reworded(translate("version_name.invalid", {{"name", name}, {"error", cause}}));
+  };
 }
 
 }  // namespace
@@ -156,7 +162,7 @@ bool is_valid_version_name(std::string_view name, Host host) {
 }
 
 Result<void> check_version_name(std::string_view name, Host host) {
-  return check_whole(name, host).map_error(context("Invalid version name: {}", shortened(printable(name))));
+  return check_whole(name, host).map_error(refusing(name));
 }
 
 Result<void> check_new_version_name(std::string_view name, const NamesBeside& beside, Host host) {
@@ -164,9 +170,9 @@ Result<void> check_new_version_name(std::string_view name, const NamesBeside& be
   if (host != Host::Windows) {
     return {};
   }
-  return check_apart_from(name, beside.of_the_run, of_the_run)
-      .and_then([&] { return check_apart_from(name, beside.installed, installed); })
-      .map_error(context("Invalid version name: {}", shortened(printable(name))));
+  return check_apart_from(name, beside.of_the_run, "version_name.of_the_run")
+      .and_then([&] { return check_apart_from(name, beside.installed, "version_name.installed"); })
+      .map_error(refusing(name));
 }
 
 bool differ_only_in_case(std::string_view left, std::string_view right) {

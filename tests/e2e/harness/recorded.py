@@ -43,3 +43,31 @@ def checkout(user, number):
 
 def names(user):
     return [entry["name"] for entry in user.installations()]
+
+
+def record(user, number, version, **changes):
+    """Lays out an installation that `qob import` takes, and describes it."""
+    checkout, environment = user.work / "old" / f"checkout{number}", user.work / "old tools/python_env" / f"env{number}"
+    for folder in (checkout, environment / "bin"):
+        folder.mkdir(parents=True, exist_ok=True)
+    variables = {
+        "ORVIK_PYTHON_ENV_PATH": user.host_path(environment),
+        "PATH": "/opt/first:/opt/second",
+        "QEV_ORVIK_VERSION": "stale",
+        "BOARD": "it's a $board",
+    }
+    return {
+        "id": number,
+        "orvikLocation": user.host_path(checkout),
+        "orvikVersion": version,
+        "active": True,
+        "systemGitExecutablePath": "",
+        "systemPythonExecutablePath": "",
+        "envVars": variables,
+        **changes,
+    }
+
+
+def run_import(user, *records):
+    (user.work / "tool_set.json").write_text(json.dumps(records))
+    return user.qob("import", "tool_set.json")

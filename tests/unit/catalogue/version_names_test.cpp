@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "base/scope_exit.hpp"
 #include "base/text.hpp"
+#include "base/translate.hpp"
+#include "catalogue/best_fit.hpp"
 
 namespace qob {
 namespace {
@@ -49,6 +52,72 @@ TEST(VersionNames, RefuseWhatAScriptOrAPathCouldReadOtherwise) {
   }
 }
 
+// The flag of Scotland: a black flag, the tags of "gbsct", and the tag that ends them.
+const std::string kScotland = "🏴\U000E0067\U000E0062\U000E0073\U000E0063\U000E0074\U000E007F";
+
+TEST(VersionNames, TakeWhatShowsNothingOfItsOwnOnlyInTheSequenceThatItChanges) {
+  const std::string joiner = "it is invisible and changes nothing but how the letters or emoji beside it join";
+  const std::string selector = "it is invisible and only picks a form of the character before it";
+  const std::string tag = "it is invisible and belongs only to the tags of an emoji flag";
+  const std::string filler = "it is a filler, which shows nothing";
+  // Each name, and what is refused in it and why, where anything is.
+  const std::vector<std::tuple<std::string, std::string, std::string>> cases = {
+      // Joiners after a virama, as in Malayalam's older spelling of its chillu letters, and where letters join.
+      {"അവന്\u200D", "", ""},
+      {"ب\u200D", "", ""},
+      {"ب\u064E\u200D", "", ""},
+      {"\u0644\u200C\u0627", "", ""},
+      {"ا\u200D", "U+200D", joiner},
+      {"ب\u200Dب", "U+200D", joiner},
+      {"é\u200Cé", "U+200C", joiner},
+      {"ب\u200Cا\u200C", "U+200C", joiner},
+      // Emoji, with their selectors, joined, and flags with tags.
+      {kScotland, "", ""},
+      {"🏴\U000E0067\U000E0062\U000E0077\U000E006C\U000E0073\U000E007F", "", ""},
+      {"🏴\U000E0067\U000E0062\U000E0065\U000E006E\U000E0067\U000E007F\u200D🔥", "", ""},
+      {"❤\uFE0F1", "", ""},
+      {"1\uFE0F\u20E3", "", ""},
+      {"🏴\U000E0067\U000E0062", "U+E0067", tag},
+      {"🏴\U000E007F", "U+E007F", tag},
+      {"a\U000E0067\U000E007F", "U+E0067", tag},
+      {"\U000E0067\U000E007F", "U+E0067", tag},
+      // Variation selectors after what they pick a form of.
+      {"\uFE0F", "U+FE0F", selector},
+      {"\uFE0Fa", "U+FE0F", selector},
+      {"a\uFE0F", "U+FE0F", selector},
+      {"❤\uFE0F\uFE0F", "U+FE0F", selector},
+      {"葛\U000E0100", "", ""},
+      {"∩\uFE00", "", ""},
+      {"\U000E0100", "U+E0100", selector},
+      {"a\U000E0100", "U+E0100", selector},
+      {"ᠠ\u180B", "", ""},
+      {"a\u180B", "U+180B", selector},
+      // U+034F keeps marks apart, as Hebrew needs between two of its vowels.
+      {"\u05D1\u05B8\u034F\u05B7", "", ""},
+      {"a\u034Fb", "U+034F", "it is invisible and only keeps marks apart"},
+      // What shows nothing at all, and a mark with nothing to stand on.
+      {"\u3164", "U+3164", filler},
+      {"a\u115F", "U+115F", filler},
+      {"\uFFA0a", "U+FFA0", filler},
+      {"a\u2800b", "U+2800", "it is a blank pattern, which shows nothing"},
+      {"\u0301a", "U+0301", "it is a mark with nothing before it to stand on"},
+      {"x/\u0301a", "U+0301", "it is a mark with nothing before it to stand on"},
+      {"a\u17B4", "U+17B4", "it is invisible, so the name would look like one without it"},
+  };
+  for (const auto& [name, number, reason] : cases) {
+    for (const Host host : kHosts) {
+      const auto checked = check_new_version_name(name, {}, host);
+      if (reason.empty()) {
+        EXPECT_TRUE(checked) << debug_text(name) << ": " << checked.error().message;
+        continue;
+      }
+      ASSERT_FALSE(checked) << debug_text(name);
+      EXPECT_NE(checked.error().message.find(fmt::format("({}) is not allowed: {}", number, reason)), std::string::npos)
+          << checked.error().message;
+    }
+  }
+}
+
 TEST(VersionNames, RefuseOnWindowsOnlyWhatItsFilesCannotBeNamed) {
   // Also where a program that takes the name in an ANSI code page reads it so after best fit.
   for (const std::string name :
@@ -73,7 +142,8 @@ TEST(VersionNames, SayInTheirErrorWhichCharacterIsRefusedAndWhy) {
                    "text that follows it, so that the name would read otherwise than it is"},
       {"a\u200Db",
        "a\u200Db: \"\u200D\" (U+200D) is not allowed: it is invisible and changes nothing but how the "
-       "letters or emoji on both sides of it are drawn, so it may stand only between two of them"},
+       "letters or emoji beside it join, so it may stand only where it does: after a virama, beside a letter of a "
+       "script that joins, or between emoji"},
       {"a\u00ADb",
        "a\u00ADb: \"\u00AD\" (U+00AD) is not allowed: it is invisible, so the name would look like one "
        "without it"},
@@ -134,6 +204,74 @@ TEST(VersionNames, StandApartOnWindowsFromEveryNameThatWindowsOrACodePageReadsAl
   }
   // The forms of either side count: "v1" is refused beside an installed "ｖ１" as much as the other way round.
   EXPECT_FALSE(check_new_version_name("v1", {.installed = {"ｖ１"}}, Host::Windows));
+}
+
+TEST(VersionNames, StandApartOnWindowsFromNamesThatACodePageTurnsIntoTheSameTextBeyondAscii) {
+  // Each name, the other that a code page reads alike, and the first such code page.
+  const std::vector<std::tuple<std::string, std::string, unsigned>> twins = {{"β1", "ß1", 1250},
+                                                                             {"Đ1", "Ð1", 1252},
+                                                                             {"ヴ1", "ゔ1", 932},
+                                                                             {"ᄀ1", "ㄱ1", 949},
+                                                                             {"ﭖ1", "پ1", 1256},
+                                                                             {"㊀1", "一1", 936},
+                                                                             // Without case too.
+                                                                             {"Đ1", "ð1", 1252}};
+  for (const auto& [name, other, code_page] : twins) {
+    for (const auto& [left, right] : {std::pair{name, other}, std::pair{other, name}}) {
+      const auto run = check_new_version_name(left, {.of_the_run = {right}}, Host::Windows);
+      const auto installed = check_new_version_name(left, {.installed = {right}}, Host::Windows);
+      ASSERT_FALSE(run) << left << " " << right;
+      ASSERT_FALSE(installed) << left << " " << right;
+      EXPECT_EQ(installed.error().message,
+                fmt::format(R"(Invalid version name: {}: a program in code page {} would not tell it from that of the )"
+                            R"(installed {}: it reads both as "{}")",
+                            left, code_page, right, best_fit_form(right, code_page)));
+      EXPECT_TRUE(check_new_version_name(left, {.of_the_run = {right}, .installed = {right}}, Host::Linux));
+    }
+  }
+  // Names that only some characters of a code page's own script pass through unchanged stay apart.
+  for (const auto& [name, other] : {std::pair{"β1", "β2"}, {"ß1", "ss1"}, {"ヴ1", "ウ1"}, {"一1", "二1"}}) {
+    EXPECT_TRUE(check_new_version_name(name, {.installed = {other}}, Host::Windows)) << name;
+  }
+}
+
+TEST(VersionNames, ComposeTheInstalledNamesBeforeTheyAreCompared) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"e\u0301"
+       "1",
+       "that of the installed e\u03011 has this name too, stored with its characters in another form"},
+      {"E\u0301"
+       "1",
+       "Windows would not tell it from that of the installed E\u03011, which differs only in case"},
+  };
+  for (const auto& [stored, reason] : cases) {
+    EXPECT_EQ(check_new_version_name("\u00E91", {.installed = {stored}}, Host::Windows).error().message,
+              "Invalid version name: \u00E91: " + reason);
+    EXPECT_FALSE(check_new_version_name("\u00E91", {.of_the_run = {stored}}, Host::Windows));
+  }
+}
+
+TEST(VersionNames, RefuseInTheChosenLanguage) {
+  const ScopeExit restore([before = current_locale()] { set_locale(before); });
+  set_locale("cn");
+  const NamesBeside beside = {.of_the_run = {"Bar"}, .installed = {"v1"}};
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {std::string(201, 'a'), "201 字节太长"},
+      {"-x", R"(命令会把以 "-" 开头的名称当作选项)"},
+      {"a//b", R"(以 "/" 分隔的部分不能为空)"},
+      {"a/CON", R"("CON" 是 Windows 上的设备名称)"},
+      {"v1.", R"(Windows 会丢掉 "v1." 末尾的)"},
+      {"ＣＯＮ", R"(；使用代码页 874 的程序会把名称读作 "CON")"},
+      {"bar", "Windows 无法把它与同一次运行中的 Bar区分开"},
+      {"ｖ１", R"(使用代码页 874 的程序无法把它与已安装的 v1区分开：两者都读作 "v1")"},
+      {"a$", R"(不允许使用 "$" (U+0024))"},
+  };
+  for (const auto& [name, words] : cases) {
+    const auto refused = check_new_version_name(name, beside, Host::Windows);
+    ASSERT_FALSE(refused) << name;
+    EXPECT_TRUE(refused.error().message.starts_with("无效的版本名称：")) << refused.error().message;
+    EXPECT_NE(refused.error().message.find(words), std::string::npos) << refused.error().message;
+  }
 }
 
 TEST(VersionNames, DifferOnlyInCaseInEveryScriptButAsLiterals) {
