@@ -2,8 +2,11 @@
 
 import json
 
+import pytest
+
 from harness import Key
 from harness.recorded import install_at
+from test_names_on_every_road import INVALID
 
 TICK_SECOND = (Key.DOWN, Key.SPACE)
 SECOND_FOR_FIRST = (Key.SPACE, *TICK_SECOND)
@@ -14,7 +17,12 @@ def test_the_answers_decide_the_installation_and_are_saved(user):
     terminal.answer("select all of the target platforms", *SECOND_FOR_FIRST)
     terminal.wait_for("v5.3.2")
     offered = terminal.screen().partition("desired QEV-ORVIK version")[2]
-    assert "v5.5-rc1" in offered and "master" in offered and "v5.1.6" not in offered and "v4.4.8" not in offered
+    assert (
+        "v5.5-rc1" in offered
+        and "master" in offered
+        and "v5.1.6" not in offered
+        and "v4.4.8" not in offered
+    )
     terminal.send(Key.SPACE, Key.UP, Key.SPACE, Key.ENTER)
     for source in ("download QEV-ORVIK", "download tools", "PyPI mirror to"):
         terminal.answer(source)
@@ -34,50 +42,99 @@ def test_the_answers_decide_the_installation_and_are_saved(user):
     assert '"qev10"' in (user.work / "qob_config.toml").read_text()
 
 
-def wizard(user, sandbox, version, *settings):
+def wizard(user, sandbox, version, *settings, locale="en"):
     """The wizard in a terminal, with the sandbox's mirrors and neither features nor tools chosen beforehand."""
     mirrors = [f"orvik_mirror = '{sandbox.mirror}'", f"mirror = '{sandbox.mirror}'"]
     lines = [*settings, "orvik_features = []", "orvik_tools = []", *mirrors]
-    (user.work / "given.toml").write_text("\n".join([*lines, f"pypi_mirror = '{sandbox.mirror}/pypi/simple'"]))
-    return user.terminal(user.executable, "wizard", "-c", "given.toml", "-t", "qev10", "-i", version)
+    (user.work / "given.toml").write_text(
+        "\n".join([*lines, f"pypi_mirror = '{sandbox.mirror}/pypi/simple'"])
+    )
+    return user.terminal(
+        user.executable,
+        "-l",
+        locale,
+        "wizard",
+        "-c",
+        "given.toml",
+        "-t",
+        "qev10",
+        "-i",
+        version,
+    )
 
 
-def test_unfinished_installations_are_offered_first_and_a_checkout_is_reused_only_by_consent(user, sandbox):
+def test_unfinished_installations_are_offered_first_and_a_checkout_is_reused_only_by_consent(
+    user, sandbox
+):
     folder = user.home / "elsewhere"
     folder.mkdir()
-    statuses = {"v5.3.2": "in_progress", "unwanted": "failed", "later": "broken", "sound": "finished"}
+    statuses = {
+        "v5.3.2": "in_progress",
+        "unwanted": "failed",
+        "later": "broken",
+        "sound": "finished",
+    }
     entries = [
-        dict(id=name, name=name, status=status, path=f"{user.base}/{name}/qev-orvik", orvikToolsPath=str(user.tools))
+        dict(
+            id=name,
+            name=name,
+            status=status,
+            path=f"{user.base}/{name}/qev-orvik",
+            orvikToolsPath=str(user.tools),
+        )
         for name, status in statuses.items()
     ]
     file = folder / "qob_orvik.json"
-    file.write_text(json.dumps({"gitPath": "git", "orvikInstalled": entries, "orvikSelectedId": "sound"}))
+    file.write_text(
+        json.dumps(
+            {"gitPath": "git", "orvikInstalled": entries, "orvikSelectedId": "sound"}
+        )
+    )
     terminal = wizard(user, sandbox, "v5.3.2", f"qev_orvik_json_path = '{folder}'")
     terminal.wait_for("Found 3 incomplete")
-    for line, keys in [("v5.3.2 [in progress]", []), ("unwanted [failed]", [Key.DOWN]), ("later [broken]", [Key.UP])]:
+    for line, keys in [
+        ("v5.3.2 [in progress]", []),
+        ("unwanted [failed]", [Key.DOWN]),
+        ("later [broken]", [Key.UP]),
+    ]:
         terminal.wait_until(lambda: "Skip" in terminal.transcript().partition(line)[2])
         terminal.send(*keys, Key.ENTER)
     terminal.answer("installation location")
     terminal.answer("The path already exists")
 
     assert terminal.finish() == 1
-    assert terminal.screen().endswith("Error executing CLI: User cancelled the operation")
-    left = [(each["id"], each["status"]) for each in json.loads(file.read_text())["orvikInstalled"]]
+    assert terminal.screen().endswith(
+        "Error executing CLI: User cancelled the operation"
+    )
+    left = [
+        (each["id"], each["status"])
+        for each in json.loads(file.read_text())["orvikInstalled"]
+    ]
     assert left == [("v5.3.2", "finished"), ("later", "broken"), ("sound", "finished")]
 
 
-def test_declining_to_go_on_over_an_installed_version_leaves_its_environment_as_it_was(user, sandbox):
+def test_declining_to_go_on_over_an_installed_version_leaves_its_environment_as_it_was(
+    user, sandbox
+):
     sandbox.keep_tools("compiler")
     user.qob("install", "-i", "v5.4.1").check()
     venv = user.tools / "python/v5.4.1/venv"
-    installed = {str(path.relative_to(venv)): path.read_bytes() for path in venv.rglob("*") if path.is_file()}
+    installed = {
+        str(path.relative_to(venv)): path.read_bytes()
+        for path in venv.rglob("*")
+        if path.is_file()
+    }
 
     terminal = wizard(user, sandbox, "v5.4.1")
     terminal.answer("installation location")
     terminal.answer("The path already exists")
 
     assert terminal.finish() == 1
-    assert {str(path.relative_to(venv)): path.read_bytes() for path in venv.rglob("*") if path.is_file()} == installed
+    assert {
+        str(path.relative_to(venv)): path.read_bytes()
+        for path in venv.rglob("*")
+        if path.is_file()
+    } == installed
 
 
 def test_a_version_whose_checkout_would_lie_inside_another_installations_is_refused_once_its_place_is_answered(
@@ -89,6 +146,33 @@ def test_a_version_whose_checkout_would_lie_inside_another_installations_is_refu
 
     assert terminal.finish() == 1
     assert (
-        terminal.screen().replace("\n", "").endswith(f"would lie inside that of the installed outer at {outer['path']}")
+        terminal.screen()
+        .replace("\n", "")
+        .endswith(f"would lie inside that of the installed outer at {outer['path']}")
     )
     assert not (user.base / "v5.3.2/qev-orvik").exists()
+
+
+# A refusal of each kind that a name meets on this host, as the wizard says it before it asks anything.
+REFUSED_NAMES = [
+    ("a\u3164", "en", "it is a filler, which shows nothing"),
+    ("\u0301a", "en", "it is a mark with nothing before it to stand on"),
+    ("\u2800", "cn", "它是空白的点字图案"),
+    ("a" * 201, "cn", "201 字节太长"),
+]
+
+
+@pytest.mark.parametrize(
+    "name, locale, reason",
+    REFUSED_NAMES,
+    ids=[ascii(case[0])[:10] for case in REFUSED_NAMES],
+)
+def test_the_wizard_refuses_a_name_for_its_reason_in_the_chosen_language(
+    user, sandbox, name, locale, reason
+):
+    terminal = wizard(user, sandbox, name, locale=locale)
+
+    assert terminal.finish() == 1
+    screen = terminal.transcript().replace("\n", "")
+    assert INVALID[locale] in screen and reason in screen, screen
+    assert user.installations() == []
