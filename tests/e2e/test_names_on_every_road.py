@@ -128,6 +128,7 @@ UNSEEN = [
     *((flag, None) for flag in FLAGS),
     ("❤\ufe0f1", None),
     ("🏴\U000E0067\U000E0062", INVISIBLE + "belongs only to the tags of an emoji flag"),
+    ("\u200dب", INVISIBLE + "changes nothing but how the letters or emoji beside it join"),
     ("\ufe0f", INVISIBLE + "only picks a form of the character before it"),
     ("\ufe0fa", INVISIBLE + "only picks a form of the character before it"),
     ("\U000E0100", INVISIBLE + "only picks a form of the character before it"),

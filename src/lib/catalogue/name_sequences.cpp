@@ -94,7 +94,11 @@ bool ends_an_emoji(char32_t character) {
 }
 
 bool is_placed_joiner(std::span<const char32_t> characters, std::size_t at) {
-  if (at > 0 && properties_of(characters[at - 1]).combining_class == kVirama) {
+  // First in a part it would show nothing of its own where a character stands, whatever it makes of the next.
+  if (at == 0) {
+    return false;
+  }
+  if (properties_of(characters[at - 1]).combining_class == kVirama) {
     return true;
   }
   const bool joins_before = joins_towards(characters, at, -1);

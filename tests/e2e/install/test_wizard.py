@@ -17,12 +17,7 @@ def test_the_answers_decide_the_installation_and_are_saved(user):
     terminal.answer("select all of the target platforms", *SECOND_FOR_FIRST)
     terminal.wait_for("v5.3.2")
     offered = terminal.screen().partition("desired QEV-ORVIK version")[2]
-    assert (
-        "v5.5-rc1" in offered
-        and "master" in offered
-        and "v5.1.6" not in offered
-        and "v4.4.8" not in offered
-    )
+    assert "v5.5-rc1" in offered and "master" in offered and "v5.1.6" not in offered and "v4.4.8" not in offered
     terminal.send(Key.SPACE, Key.UP, Key.SPACE, Key.ENTER)
     for source in ("download QEV-ORVIK", "download tools", "PyPI mirror to"):
         terminal.answer(source)
@@ -46,9 +41,7 @@ def wizard(user, sandbox, version, *settings, locale="en"):
     """The wizard in a terminal, with the sandbox's mirrors and neither features nor tools chosen beforehand."""
     mirrors = [f"orvik_mirror = '{sandbox.mirror}'", f"mirror = '{sandbox.mirror}'"]
     lines = [*settings, "orvik_features = []", "orvik_tools = []", *mirrors]
-    (user.work / "given.toml").write_text(
-        "\n".join([*lines, f"pypi_mirror = '{sandbox.mirror}/pypi/simple'"])
-    )
+    (user.work / "given.toml").write_text("\n".join([*lines, f"pypi_mirror = '{sandbox.mirror}/pypi/simple'"]))
     return user.terminal(
         user.executable,
         "-l",
@@ -63,9 +56,7 @@ def wizard(user, sandbox, version, *settings, locale="en"):
     )
 
 
-def test_unfinished_installations_are_offered_first_and_a_checkout_is_reused_only_by_consent(
-    user, sandbox
-):
+def test_unfinished_installations_are_offered_first_and_a_checkout_is_reused_only_by_consent(user, sandbox):
     folder = user.home / "elsewhere"
     folder.mkdir()
     statuses = {
@@ -85,11 +76,7 @@ def test_unfinished_installations_are_offered_first_and_a_checkout_is_reused_onl
         for name, status in statuses.items()
     ]
     file = folder / "qob_orvik.json"
-    file.write_text(
-        json.dumps(
-            {"gitPath": "git", "orvikInstalled": entries, "orvikSelectedId": "sound"}
-        )
-    )
+    file.write_text(json.dumps({"gitPath": "git", "orvikInstalled": entries, "orvikSelectedId": "sound"}))
     terminal = wizard(user, sandbox, "v5.3.2", f"qev_orvik_json_path = '{folder}'")
     terminal.wait_for("Found 3 incomplete")
     for line, keys in [
@@ -103,38 +90,23 @@ def test_unfinished_installations_are_offered_first_and_a_checkout_is_reused_onl
     terminal.answer("The path already exists")
 
     assert terminal.finish() == 1
-    assert terminal.screen().endswith(
-        "Error executing CLI: User cancelled the operation"
-    )
-    left = [
-        (each["id"], each["status"])
-        for each in json.loads(file.read_text())["orvikInstalled"]
-    ]
+    assert terminal.screen().endswith("Error executing CLI: User cancelled the operation")
+    left = [(each["id"], each["status"]) for each in json.loads(file.read_text())["orvikInstalled"]]
     assert left == [("v5.3.2", "finished"), ("later", "broken"), ("sound", "finished")]
 
 
-def test_declining_to_go_on_over_an_installed_version_leaves_its_environment_as_it_was(
-    user, sandbox
-):
+def test_declining_to_go_on_over_an_installed_version_leaves_its_environment_as_it_was(user, sandbox):
     sandbox.keep_tools("compiler")
     user.qob("install", "-i", "v5.4.1").check()
     venv = user.tools / "python/v5.4.1/venv"
-    installed = {
-        str(path.relative_to(venv)): path.read_bytes()
-        for path in venv.rglob("*")
-        if path.is_file()
-    }
+    installed = {str(path.relative_to(venv)): path.read_bytes() for path in venv.rglob("*") if path.is_file()}
 
     terminal = wizard(user, sandbox, "v5.4.1")
     terminal.answer("installation location")
     terminal.answer("The path already exists")
 
     assert terminal.finish() == 1
-    assert {
-        str(path.relative_to(venv)): path.read_bytes()
-        for path in venv.rglob("*")
-        if path.is_file()
-    } == installed
+    assert {str(path.relative_to(venv)): path.read_bytes() for path in venv.rglob("*") if path.is_file()} == installed
 
 
 def test_a_version_whose_checkout_would_lie_inside_another_installations_is_refused_once_its_place_is_answered(
@@ -146,9 +118,7 @@ def test_a_version_whose_checkout_would_lie_inside_another_installations_is_refu
 
     assert terminal.finish() == 1
     assert (
-        terminal.screen()
-        .replace("\n", "")
-        .endswith(f"would lie inside that of the installed outer at {outer['path']}")
+        terminal.screen().replace("\n", "").endswith(f"would lie inside that of the installed outer at {outer['path']}")
     )
     assert not (user.base / "v5.3.2/qev-orvik").exists()
 
@@ -167,9 +137,7 @@ REFUSED_NAMES = [
     REFUSED_NAMES,
     ids=[ascii(case[0])[:10] for case in REFUSED_NAMES],
 )
-def test_the_wizard_refuses_a_name_for_its_reason_in_the_chosen_language(
-    user, sandbox, name, locale, reason
-):
+def test_the_wizard_refuses_a_name_for_its_reason_in_the_chosen_language(user, sandbox, name, locale, reason):
     terminal = wizard(user, sandbox, name, locale=locale)
 
     assert terminal.finish() == 1

@@ -69,6 +69,8 @@ TEST(VersionNames, TakeWhatShowsNothingOfItsOwnOnlyInTheSequenceThatItChanges) {
       {"\u0644\u200C\u0627", "", ""},
       {"ا\u200D", "U+200D", joiner},
       {"ب\u200Dب", "U+200D", joiner},
+      {"\u200Dب", "U+200D", joiner},
+      {"v1/\u200Dب", "U+200D", joiner},
       {"é\u200Cé", "U+200C", joiner},
       {"ب\u200Cا\u200C", "U+200C", joiner},
       // Emoji, with their selectors, joined, and flags with tags.
@@ -143,7 +145,7 @@ TEST(VersionNames, SayInTheirErrorWhichCharacterIsRefusedAndWhy) {
       {"a\u200Db",
        "a\u200Db: \"\u200D\" (U+200D) is not allowed: it is invisible and changes nothing but how the "
        "letters or emoji beside it join, so it may stand only where it does: after a virama, beside a letter of a "
-       "script that joins, or between emoji"},
+       "script that joins, or between emoji, and never first"},
       {"a\u00ADb",
        "a\u00ADb: \"\u00AD\" (U+00AD) is not allowed: it is invisible, so the name would look like one "
        "without it"},

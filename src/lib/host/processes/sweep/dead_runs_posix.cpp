@@ -97,6 +97,7 @@ void end_what_dead_runs_left() {
   const auto left = sweep.end_taken();
   // What could not be held may be any run's.
   if (sweep.ran_short()) {
+    log::warn("Too few files may be open to end at once all that killed runs left; the next run goes on with the rest");
     return;
   }
   for (const auto& [run, starting_name] : sweep.runs()) {
