@@ -4,12 +4,12 @@ other users' processes. Each test sweeps in a PID namespace of its own, so that 
 
 import contextlib
 import json
+import math
 import os
 import resource
 import shlex
 import shutil
 import signal
-import statistics
 import time
 import uuid
 from pathlib import Path
@@ -254,23 +254,27 @@ def test_another_users_process_with_the_mark_of_a_dead_run_of_this_user_is_left_
     assert state_of(theirs) == "S"
 
 
-def median_duration(namespace, user, *arguments, times=5):
-    durations = []
+def least_durations(namespace, user, *commands, times=5):
+    """The least time that each command took, the commands run in turn, so that a busy moment of the machine weighs on
+    each alike: it only ever lengthens a run."""
+    least = [math.inf] * len(commands)
     for _ in range(times):
-        began = time.monotonic()
-        namespace.run(user, user.executable, *arguments)
-        durations.append(time.monotonic() - began)
-    return statistics.median(durations)
+        for index, arguments in enumerate(commands):
+            began = time.monotonic()
+            namespace.run(user, user.executable, *arguments)
+            least[index] = min(least[index], time.monotonic() - began)
+    return least
 
 
 def test_a_process_without_environment_costs_a_sweep_without_dead_runs_nothing(user):
     namespace = Namespace(user)
-    without = median_duration(namespace, user, *SWEEP)
+    [without] = least_durations(namespace, user, SWEEP)
     bare = namespace.started_below(namespace.start(user, "env", "-i", "sleep", "600"))
     wait_until(lambda: Path(f"/proc/{bare}/cmdline").read_bytes().startswith(b"sleep\0"))
     assert Path(f"/proc/{bare}/environ").read_bytes() == b""
 
-    assert median_duration(namespace, user, *SWEEP) - without < 0.1
+    [with_it] = least_durations(namespace, user, SWEEP)
+    assert with_it - without < 0.1
 
 
 # Starts the given count of idle programs, and waits with them.
@@ -288,7 +292,8 @@ def test_a_sweep_without_dead_runs_costs_little_among_many_processes(user):
     idle = namespace.start(user, "python3", "-c", IDLE, "2000")
     idle.wait_for("started")
 
-    assert median_duration(namespace, user, *SWEEP) < 2 * median_duration(namespace, user, "list")
+    sweep, listing = least_durations(namespace, user, SWEEP, ("list",))
+    assert sweep < 2 * listing
 
 
 # Starts short programs one after another, as a build does. `subprocess` waits inside `vfork` with each start.
