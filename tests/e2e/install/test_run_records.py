@@ -441,6 +441,20 @@ def programs_below(process):
     return found
 
 
+class Took(NamedTuple):
+    seconds: float
+    processor_seconds: float
+
+    def __str__(self):
+        return f"{self.seconds:.2f} s ({self.processor_seconds:.2f} s of processor time)"
+
+
+def processor_time_of_children():
+    """Of the children that have ended and were waited for, theirs included."""
+    used = resource.getrusage(resource.RUSAGE_CHILDREN)
+    return used.ru_utime + used.ru_stime
+
+
 @pytest.mark.parametrize("hard", ["the system's", "1,024"])
 def test_a_dead_runs_many_programs_end_at_the_usual_limit_of_descriptors(user, hard):
     limit = f"--nofile=1024:{1024 if hard == '1,024' else hard_descriptor_limit()}"
@@ -452,12 +466,14 @@ def test_a_dead_runs_many_programs_end_at_the_usual_limit_of_descriptors(user, h
     # Until one takes the record away, which it may only once nothing of the run is left.
     sweeps = []
     while any(records.rglob(work.mark)) and len(sweeps) < 5:
-        began = time.monotonic()
+        began, used = time.monotonic(), processor_time_of_children()
         work.run(user, "prlimit", limit, user.executable, *SWEEP).check(1)
-        sweeps.append(time.monotonic() - began)
+        sweeps.append(Took(time.monotonic() - began, processor_time_of_children() - used))
 
-    print(f"sweeps with the limit {limit}: {', '.join(f'{took:.2f} s' for took in sweeps)}")
+    print(f"sweeps with the limit {limit}: {', '.join(map(str, sweeps))}")
     assert [process for process in [work.process, *programs_below(work.first)] if not has_ended(process)] == []
     if hard == "the system's":
         assert len(sweeps) == 1
-        assert sweeps[0] < 1.5
+        # Its own work, which a busy machine leaves as it is; the time until the programs have ended grows with the load.
+        assert sweeps[0].processor_seconds < 1
+        assert sweeps[0].seconds < 5
