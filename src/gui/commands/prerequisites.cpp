@@ -1,12 +1,14 @@
 #include "gui/commands/prerequisites.hpp"
 
-#include <thread>
+#include <future>
+#include <memory>
 
 #include "base/json.hpp"
 #include "base/log.hpp"
 #include "base/translate.hpp"
 #include "gui/commands/command_table.hpp"
 #include "gui/events.hpp"
+#include "host/detached_work.hpp"
 #include "system/prerequisites/check.hpp"
 #include "system/prerequisites/install.hpp"
 #include "system/python/sanity_checks.hpp"
@@ -60,7 +62,7 @@ std::future<void> start_install(App& app, BackgroundInstall install, const Strin
     emit_event(app, install.event, completion);
   });
   auto end = task.get_future();
-  std::thread(std::move(task)).detach();
+  run_detached([task = std::make_shared<std::packaged_task<void()>>(std::move(task))] { (*task)(); });
   return end;
 }
 

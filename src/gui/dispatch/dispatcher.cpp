@@ -5,6 +5,7 @@
 
 #include "base/log.hpp"
 #include "gui/install_session.hpp"
+#include "host/detached_work.hpp"
 
 namespace qob::gui {
 namespace {
@@ -65,7 +66,7 @@ void Dispatcher::start(Request request) {
   if (command == commands_.end()) {
     app_.post_to_page(reply_message(request.id, fail("Command {} not found", request.command)));
   } else if (command->is_long) {
-    std::thread(answer, std::ref(app_), *command, std::move(request)).detach();
+    run_detached([&app = app_, command = *command, request = std::move(request)] { answer(app, command, request); });
   } else {
     answer(app_, *command, request);
   }

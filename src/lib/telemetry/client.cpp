@@ -2,10 +2,9 @@
 
 #include <atomic>
 #include <condition_variable>
-#include <deque>
 #include <mutex>
-#include <thread>
 
+#include "host/detached_work.hpp"
 #include "host/environment.hpp"
 #include "net/addresses.hpp"
 #include "net/http.hpp"
@@ -18,6 +17,31 @@ constexpr std::chrono::seconds kRequestLimit(5);
 
 std::atomic<bool> switched_on = true;
 
+class InFlightSends {
+ public:
+  void add(int change) {
+    const std::scoped_lock lock(mutex_);
+    count_ += change;
+    changed_.notify_all();
+  }
+
+  void wait_for_none(std::chrono::milliseconds budget) {
+    std::unique_lock lock(mutex_);
+    changed_.wait_for(lock, budget, [this] { return count_ == 0; });
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  int count_ = 0;
+};
+
+InFlightSends& in_flight_sends() {
+  // Never destroyed: a send that outlasts the flush may finish while the process ends.
+  static auto& sends = *new InFlightSends;
+  return sends;
+}
+
 void post_envelope(const TelemetryEnvelope& envelope) {
   fetch_head({.url = envelope.url,
               .method = HttpMethod::Post,
@@ -25,57 +49,7 @@ void post_envelope(const TelemetryEnvelope& envelope) {
               .body = envelope.body,
               .time_limit = kRequestLimit,
               .only_own_login = true});
-}
-
-/// Sends in parallel on threads that, once started, wait for the next send instead of ending. The process ends soon
-/// after a flush, and under Wine a thread that is still ending as its process ends brings the process down.
-class Senders {
- public:
-  void send(TelemetryEnvelope envelope) {
-    const std::scoped_lock lock(mutex_);
-    waiting_.push_back(std::move(envelope));
-    ++unsent_;
-    if (waiting_.size() > idle_) {
-      std::thread([this] { work(); }).detach();
-    } else {
-      work_arrived_.notify_one();
-    }
-  }
-
-  void wait_until_sent(std::chrono::milliseconds budget) {
-    std::unique_lock lock(mutex_);
-    sent_.wait_for(lock, budget, [this] { return unsent_ == 0; });
-  }
-
- private:
-  [[noreturn]] void work() {
-    std::unique_lock lock(mutex_);
-    while (true) {
-      ++idle_;
-      work_arrived_.wait(lock, [this] { return !waiting_.empty(); });
-      --idle_;
-      const auto envelope = std::move(waiting_.front());
-      waiting_.pop_front();
-      lock.unlock();
-      post_envelope(envelope);
-      lock.lock();
-      --unsent_;
-      sent_.notify_all();
-    }
-  }
-
-  std::mutex mutex_;
-  std::condition_variable work_arrived_;
-  std::condition_variable sent_;
-  std::deque<TelemetryEnvelope> waiting_;
-  std::size_t idle_ = 0;
-  int unsent_ = 0;
-};
-
-Senders& senders() {
-  // Never destroyed: its threads outlive every flush, and a send may finish while the process ends.
-  static auto& senders = *new Senders;
-  return senders;
+  in_flight_sends().add(-1);
 }
 
 }  // namespace
@@ -98,11 +72,13 @@ void send_event(const TelemetryEvent& event) {
   if (!telemetry_enabled() || connection.empty()) {
     return;
   }
-  senders().send(make_envelope(event, connection, std::chrono::system_clock::now()));
+  in_flight_sends().add(1);
+  run_detached(
+      [envelope = make_envelope(event, connection, std::chrono::system_clock::now())] { post_envelope(envelope); });
 }
 
 void flush_telemetry(std::chrono::milliseconds budget) {
-  senders().wait_until_sent(budget);
+  in_flight_sends().wait_for_none(budget);
 }
 
 }  // namespace qob

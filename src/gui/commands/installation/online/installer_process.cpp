@@ -1,12 +1,13 @@
 #include "gui/commands/installation/online/installer_process.hpp"
 
-#include <thread>
+#include <memory>
 
 #include "base/log.hpp"
 #include "base/translate.hpp"
 #include "gui/commands/installation/online/installer_monitor.hpp"
 #include "gui/commands/installation/reporter.hpp"
 #include "gui/install_session.hpp"
+#include "host/detached_work.hpp"
 #include "net/login.hpp"
 #include "settings/handed_over_file.hpp"
 
@@ -89,9 +90,8 @@ Result<void> start_installer_process(App& app) {
   release_install_session(app);
   const Strings versions = settings.orvik_versions.value_or(Strings());
   emit_installation_plan(app, {.versions = versions});
-  std::thread(monitor_installer_process, std::ref(app),
-              RunningInstaller{std::move(child), versions, std::move(directory)})
-      .detach();
+  auto installer = std::make_shared<RunningInstaller>(std::move(child), versions, std::move(directory));
+  run_detached([&app, installer] { monitor_installer_process(app, std::move(*installer)); });
   return {};
 }
 
