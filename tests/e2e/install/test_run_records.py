@@ -20,7 +20,7 @@ import pytest
 from harness import places, wait_until
 from harness.namespace import Namespace, children_of, parent_of
 from test_dead_runs import SWEEP, OUTLIVING, DeadRunsWork, as_root, handed_over, has_ended, state_of, sweep
-from test_process_ends import jobs
+from test_process_ends import jobs, started_at
 from test_stops import INSTALL, living
 
 pytestmark = as_root
@@ -254,27 +254,66 @@ def test_another_users_process_with_the_mark_of_a_dead_run_of_this_user_is_left_
     assert state_of(theirs) == "S"
 
 
-def least_durations(namespace, user, *commands, times=5):
-    """The least time that each command took, the commands run in turn, so that a busy moment of the machine weighs on
-    each alike: it only ever lengthens a run."""
-    least = [math.inf] * len(commands)
+def processor_time_of_children():
+    """Of the children that have ended and were waited for, theirs included."""
+    used = resource.getrusage(resource.RUSAGE_CHILDREN)
+    return used.ru_utime + used.ru_stime
+
+
+class Took(NamedTuple):
+    seconds: float
+    processor_seconds: float
+
+    def __str__(self):
+        return f"{self.seconds:.2f} s ({self.processor_seconds:.2f} s of processor time)"
+
+
+def took(namespace, user, *command, code):
+    """What the command took, run in the namespace, where it ends with `code`."""
+    began, used = time.monotonic(), processor_time_of_children()
+    namespace.run(user, *command).check(code)
+    return Took(time.monotonic() - began, processor_time_of_children() - used)
+
+
+def least_in_turns(*turns, times=5):
+    """The least of what each turn took, the turns taken in turn, so that a busy moment of the machine weighs on each
+    alike: it only ever lengthens a run."""
+    least = [Took(math.inf, math.inf)] * len(turns)
     for _ in range(times):
-        for index, arguments in enumerate(commands):
-            began = time.monotonic()
-            namespace.run(user, user.executable, *arguments)
-            least[index] = min(least[index], time.monotonic() - began)
+        for index, turn in enumerate(turns):
+            this = turn()
+            least[index] = Took(*map(min, least[index], this))
     return least
 
 
-def test_a_process_without_environment_costs_a_sweep_without_dead_runs_nothing(user):
+def beside_a_live_run(user):
+    """A namespace whose first program stands for a run that lives, with its record: a sweep there has records to read,
+    and none of them is a dead run's."""
     namespace = Namespace(user)
-    [without] = least_durations(namespace, user, SWEEP)
-    bare = namespace.started_below(namespace.start(user, "env", "-i", "sleep", "600"))
-    wait_until(lambda: Path(f"/proc/{bare}/cmdline").read_bytes().startswith(b"sleep\0"))
-    assert Path(f"/proc/{bare}/environ").read_bytes() == b""
+    user.record_run(f"{namespace.inode}:1:{started_at(namespace.first)}")
+    return namespace
 
-    [with_it] = least_durations(namespace, user, SWEEP)
-    assert with_it - without < 0.1
+
+def test_a_process_without_environment_costs_a_sweep_without_dead_runs_nothing(user):
+    namespace = beside_a_live_run(user)
+
+    def without_it():
+        return took(namespace, user, user.executable, *SWEEP, code=1)
+
+    def with_it():
+        starter = namespace.start(user, "env", "-i", "sleep", "600")
+        bare = namespace.started_below(starter)
+        wait_until(lambda: Path(f"/proc/{bare}/cmdline").read_bytes().startswith(b"sleep\0"))
+        assert Path(f"/proc/{bare}/environ").read_bytes() == b""
+        try:
+            return took(namespace, user, user.executable, *SWEEP, code=1)
+        finally:
+            starter.kill()
+            wait_until(lambda: has_ended(bare))
+
+    without, beside = least_in_turns(without_it, with_it)
+    # Where a sweep looks at processes, it looks again for a while at one whose environment reads empty.
+    assert beside.seconds - without.seconds < 0.025
 
 
 # Starts the given count of idle programs, and waits with them.
@@ -288,12 +327,15 @@ time.sleep(600)
 
 
 def test_a_sweep_without_dead_runs_costs_little_among_many_processes(user):
-    namespace = Namespace(user)
+    namespace = beside_a_live_run(user)
     idle = namespace.start(user, "python3", "-c", IDLE, "2000")
     idle.wait_for("started")
 
-    sweep, listing = least_durations(namespace, user, SWEEP, ("list",))
-    assert sweep < 2 * listing
+    sweep, listing = least_in_turns(
+        lambda: took(namespace, user, user.executable, *SWEEP, code=1),
+        lambda: took(namespace, user, user.executable, "list", code=0),
+    )
+    assert sweep.processor_seconds < 2 * listing.processor_seconds
 
 
 # Starts short programs one after another, as a build does. `subprocess` waits inside `vfork` with each start.
@@ -441,20 +483,6 @@ def programs_below(process):
     return found
 
 
-class Took(NamedTuple):
-    seconds: float
-    processor_seconds: float
-
-    def __str__(self):
-        return f"{self.seconds:.2f} s ({self.processor_seconds:.2f} s of processor time)"
-
-
-def processor_time_of_children():
-    """Of the children that have ended and were waited for, theirs included."""
-    used = resource.getrusage(resource.RUSAGE_CHILDREN)
-    return used.ru_utime + used.ru_stime
-
-
 @pytest.mark.parametrize("hard", ["the system's", "1,024"])
 def test_a_dead_runs_many_programs_end_at_the_usual_limit_of_descriptors(user, hard):
     limit = f"--nofile=1024:{1024 if hard == '1,024' else hard_descriptor_limit()}"
@@ -466,9 +494,7 @@ def test_a_dead_runs_many_programs_end_at_the_usual_limit_of_descriptors(user, h
     # Until one takes the record away, which it may only once nothing of the run is left.
     sweeps = []
     while any(records.rglob(work.mark)) and len(sweeps) < 5:
-        began, used = time.monotonic(), processor_time_of_children()
-        work.run(user, "prlimit", limit, user.executable, *SWEEP).check(1)
-        sweeps.append(Took(time.monotonic() - began, processor_time_of_children() - used))
+        sweeps.append(took(work, user, "prlimit", limit, user.executable, *SWEEP, code=1))
 
     print(f"sweeps with the limit {limit}: {', '.join(map(str, sweeps))}")
     assert [process for process in [work.process, *programs_below(work.first)] if not has_ended(process)] == []
