@@ -294,26 +294,25 @@ def beside_a_live_run(user):
     return namespace
 
 
-def test_a_process_without_environment_costs_a_sweep_without_dead_runs_nothing(user):
+def test_a_sweep_without_dead_runs_looks_at_no_process_not_even_at_one_without_environment(user):
     namespace = beside_a_live_run(user)
+    bare = namespace.started_below(namespace.start(user, "env", "-i", "sleep", "600"))
+    wait_until(lambda: Path(f"/proc/{bare}/cmdline").read_bytes().startswith(b"sleep\0"))
+    assert Path(f"/proc/{bare}/environ").read_bytes() == b""
+    # Where a sweep looks, it looks again for a while at a process whose environment reads empty.
+    listing = user.work / "listing"
+    holding = {
+        "LD_PRELOAD": places.built(user.build / "tests" / "libheld_calls_probe.so"),
+        "HELD_PROCESS_LISTING": listing,
+    }
 
-    def without_it():
-        return took(namespace, user, user.executable, *SWEEP, code=1)
+    sweeping = namespace.start(user, user.executable, *SWEEP, environment=holding)
+    wait_until(lambda: listing.exists() or not sweeping.is_running())
+    listed = listing.exists()
+    listing.write_text("")
 
-    def with_it():
-        starter = namespace.start(user, "env", "-i", "sleep", "600")
-        bare = namespace.started_below(starter)
-        wait_until(lambda: Path(f"/proc/{bare}/cmdline").read_bytes().startswith(b"sleep\0"))
-        assert Path(f"/proc/{bare}/environ").read_bytes() == b""
-        try:
-            return took(namespace, user, user.executable, *SWEEP, code=1)
-        finally:
-            starter.kill()
-            wait_until(lambda: has_ended(bare))
-
-    without, beside = least_in_turns(without_it, with_it)
-    # Where a sweep looks at processes, it looks again for a while at one whose environment reads empty.
-    assert beside.seconds - without.seconds < 0.025
+    sweeping.finish().check(1)
+    assert not listed
 
 
 # Starts the given count of idle programs, and waits with them.
