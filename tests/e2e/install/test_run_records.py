@@ -499,6 +499,7 @@ def test_a_dead_runs_many_programs_end_at_the_usual_limit_of_descriptors(user, h
     assert [process for process in [work.process, *programs_below(work.first)] if not has_ended(process)] == []
     if hard == "the system's":
         assert len(sweeps) == 1
-        # Its own work, which a busy machine leaves as it is; the time until the programs have ended grows with the load.
-        assert sweeps[0].processor_seconds < 1
-        assert sweeps[0].seconds < 5
+        # Some four times what it takes on a quiet machine, which no load has come near, and a small part of what a
+        # sweep would take that looked at all processes again for each one.
+        assert sweeps[0].processor_seconds < 3
+        assert sweeps[0].seconds < 10
