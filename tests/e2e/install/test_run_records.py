@@ -503,3 +503,23 @@ def test_a_dead_runs_many_programs_end_at_the_usual_limit_of_descriptors(user, h
         # sweep would take that looked at all processes again for each one.
         assert sweeps[0].processor_seconds < 3
         assert sweeps[0].seconds < 10
+
+
+# Each starts the next and waits for it, the given count of them down.
+CHAIN = 'if [ "$1" -gt 1 ]; then sh -c "$0" "$0" $(($1 - 1)) & wait; else exec sleep 600; fi'
+
+
+@pytest.mark.parametrize("limit", [1024, 384])
+def test_a_dead_runs_deep_chain_of_programs_ends_at_a_low_hard_limit_of_descriptors(nobody, limit):
+    work = DeadRunsWork(nobody, "sh", "-c", CHAIN, CHAIN, "1200")
+    wait_until(lambda: len(programs_below(work.process)) == 1199)
+    [records] = nobody.run_records
+
+    sweeps = 0
+    while any(records.rglob(work.mark)) and sweeps < 3:
+        work.run(nobody, "prlimit", f"--nofile={limit}:{limit}", nobody.executable, *SWEEP).check(1)
+        sweeps += 1
+        # What it could not end, it left running.
+        assert [process for process in programs_below(work.first) if state_of(process) == "T"] == []
+
+    assert [process for process in [work.process, *programs_below(work.first)] if not has_ended(process)] == []
