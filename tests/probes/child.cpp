@@ -93,6 +93,22 @@ int hold_descendants(const Path& marker, int depth, bool first) {
   start_children_for_ever(marker);
 }
 
+/// Starts a child of its own work that waits for `marker` to go, and then ends by `exit`. A thread of its work starts
+/// another such child once `moment` holds something, as the process's end has come to the moment that a test holds
+/// there, and says whether it could.
+int start_as_it_ends(const Path& marker, const Path& moment) {
+  handle_interrupts();
+  const Command waiting{.program = current_executable()->text(), .arguments = {"outlive", marker.text()}};
+  auto first = ChildHandle::spawn(waiting).value();
+  std::thread([&] {
+    wait_until([&] { return !read_file(moment).value_or("").empty(); }, std::chrono::minutes(10));
+    const auto late = ChildHandle::spawn(waiting);
+    print(late ? fmt::format("started {}\n", late->id()) : "not started\n");
+  }).detach();
+  print(">");
+  std::exit(0);
+}
+
 int act(const std::string& action, const Strings& values) {
   if (action == "echo") {
     print(join(values, "\n"));
@@ -108,6 +124,8 @@ int act(const std::string& action, const Strings& values) {
     return wait_until([&] { return !exists(values.at(0)); }) ? 0 : 1;
   } else if (action == "hold") {
     return hold_descendants(values.at(0), std::stoi(values.at(1)), !contains(values, "inner"));
+  } else if (action == "start-as-it-ends") {
+    return start_as_it_ends(values.at(0), values.at(1));
   } else if (action == "keep-starting") {
     keep_starting_children(values.at(0));
   } else if (action == "interruptible") {

@@ -9,6 +9,9 @@
 // millisecond, since a test may race the clock's tick between them: the first listing of the processes in /proc
 // (HELD_PROCESS_LISTING names its mark), and the first signal numbered HELD_SIGNAL that it sends to another process,
 // by its id or through a handle (its mark is HELD_SIGNAL_MARK).
+//
+// Without holding anything, HELD_SIGNALS_LOG names a file to which each signal but 0 that it sends to another process
+// adds a line, "ID NUMBER", so that a test sees every process that was signalled, however briefly.
 
 #include <dirent.h>
 #include <dlfcn.h>
@@ -55,6 +58,7 @@ const char* mark = nullptr;
 const char* listing_mark = nullptr;
 long held_signal = 0;
 const char* signal_mark = nullptr;
+const char* signals_log = nullptr;
 
 /// Run again by a call that comes before this library's constructor, from the constructor of another.
 __attribute__((constructor)) void look_up() {
@@ -77,6 +81,7 @@ __attribute__((constructor)) void look_up() {
   const char* signal = std::getenv("HELD_SIGNAL");
   held_signal = signal ? std::atol(signal) : 0;
   signal_mark = std::getenv("HELD_SIGNAL_MARK");
+  signals_log = std::getenv("HELD_SIGNALS_LOG");
 }
 
 bool is_named(const char* path, const char* name) {
@@ -119,7 +124,24 @@ void hold_an_opening_of(const char* path, int flags) {
   }
 }
 
-void hold_a_signal(long number) {
+/// The process that a handle, a folder in /proc, stands for.
+pid_t process_of_handle(long handle) {
+  char link[32];
+  char target[64];
+  std::snprintf(link, sizeof link, "/proc/self/fd/%ld", handle);
+  const auto length = ::readlink(link, target, sizeof target - 1);
+  target[length < 0 ? 0 : length] = '\0';
+  return std::strncmp(target, "/proc/", 6) == 0 ? static_cast<pid_t>(std::atol(target + 6)) : 0;
+}
+
+void hold_a_signal(pid_t process, long number) {
+  if (signals_log && number != 0) {
+    const int log = real_open(signals_log, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    char line[48];
+    const int length = std::snprintf(line, sizeof line, "%d %ld\n", process, number);
+    (void)::write(log, line, static_cast<std::size_t>(length));
+    ::close(log);
+  }
   if (held_signal != 0 && number == held_signal) {
     hold_the_first(signal_mark, kQuickly);
   }
@@ -214,7 +236,7 @@ extern "C" long syscall(long number, ...) {
   }
   va_end(rest);
   if (number == SYS_pidfd_send_signal) {
-    hold_a_signal(arguments[1]);
+    hold_a_signal(process_of_handle(arguments[0]), arguments[1]);
   }
   return real_syscall(number, arguments[0], arguments[1], arguments[2], arguments[3], arguments[4], arguments[5]);
 }
@@ -224,7 +246,7 @@ extern "C" int kill(pid_t process, int number) {
     look_up();
   }
   if (process != ::getpid()) {
-    hold_a_signal(number);
+    hold_a_signal(process, number);
   }
   return real_kill(process, number);
 }

@@ -233,3 +233,24 @@ def test_an_interrupted_run_ends_the_many_programs_of_the_users_command_at_the_u
     finally:
         for job in jobs(mark):
             os.kill(job, signal.SIGKILL)
+
+
+def test_a_program_that_a_thread_starts_as_qob_ends_is_left_neither_running_nor_stopped(user):
+    marker = user.work / f"running-{uuid.uuid4().hex}"
+    marker.write_text("")
+    moment = user.work / "ending"
+    # Held where the keeper, told that qob ends, first looks for what the programs that it ends started.
+    holding = {
+        "LD_PRELOAD": str(places.built(user.build / "tests" / "libheld_calls_probe.so")),
+        "HELD_PROCESS_LISTING": str(moment),
+    }
+    ending = user.start(user.probe_executable("child"), "start-as-it-ends", marker, moment, environment=holding)
+    try:
+        ending.wait_for("started")
+        moment.write_text("")
+        ending.finish().check()
+
+        assert left_after_the_keeper(lambda: living("cmdline", marker.name)) == []
+    finally:
+        for process in living("cmdline", marker.name):
+            os.kill(process, signal.SIGKILL)

@@ -2,9 +2,12 @@
 own, two first runs at once, another user's home under sudo, and records that cannot be taken away or listed. Each
 test sweeps in a PID namespace of its own."""
 
+import os
 import shutil
+import signal
 import subprocess
 import tempfile
+import uuid
 from pathlib import Path
 
 import pytest
@@ -13,7 +16,8 @@ from harness import LinuxUser, places, wait_until
 from harness.namespace import Namespace, children_of
 from sandbox import Stall
 from test_dead_runs import FETCH, UNDER_A_DEAD_RUN, as_root, has_ended, state_of
-from test_stops import INSTALL
+from test_run_records import is_qob
+from test_stops import INSTALL, programs_of_the_run
 
 pytestmark = as_root
 
@@ -189,3 +193,25 @@ def test_records_that_cannot_be_listed_are_said_to_be_so(nobody):
 
     assert not has_ended(program)
     assert f"Failed to list {boot_folder(nobody)}" in swept.stderr
+
+
+def test_where_runs_are_not_recorded_a_killed_runs_program_is_never_left_stopped(tester, sandbox):
+    (tester.home / ".local/state").chmod(0o777)
+    mark = uuid.uuid4().hex
+    namespace = Namespace(tester)
+    run, stall = stalled_install(namespace, tester, sandbox, {"QOB_RUN_MARK": mark})
+    sandbox.wait_for_request(FETCH)
+    qob = namespace.started_below(run)
+    [keeper] = [process for process in children_of(qob) if is_qob(process, tester)]
+    programs = [process for process in children_of(qob) if process != keeper]
+    assert set(programs) <= set(programs_of_the_run(mark))
+
+    # As `pkill -9 qob` does, the keeper first, so that it cannot end the children itself.
+    os.kill(keeper, signal.SIGKILL)
+    os.kill(qob, signal.SIGKILL)
+    run.end_code()
+    stall.release()
+
+    # Their parent's death signal has come by the time that it could be waited for: each stops, or ends.
+    wait_until(lambda: all(state_of(program) in (None, "Z", "T") for program in programs))
+    assert [state_of(program) for program in programs if state_of(program) == "T"] == []

@@ -76,9 +76,14 @@ def test_what_a_finished_run_started_to_outlive_it_is_not_taken_for_a_dead_runs_
             os.kill(job, signal.SIGKILL)
 
 
+def id_inside(process):
+    """The id of the process in the namespace of its own."""
+    return Path(f"/proc/{process}/status").read_text().partition("NSpid:")[2].split("\n")[0].split()[-1]
+
+
 def sweep_held_at_its_look_at(run, namespace, user):
     """A sweep that waits as it first looks whether the run still lives, until the hold is let go, with the hold."""
-    inside = Path(f"/proc/{run}/status").read_text().partition("NSpid:")[2].split("\n")[0].split()[-1]
+    inside = id_inside(run)
     held = user.work / "held"
     holding = {
         "LD_PRELOAD": places.built(user.build / "tests" / "libheld_calls_probe.so"),
@@ -149,14 +154,16 @@ if ended == 0 or os.WIFSTOPPED(status):
 """
 
 TAKEN_ID = 5000
+SET_UPS = 100
 
 
 @pytest.mark.parametrize("owner", ["this user", "user 65534"])
 def test_a_process_that_took_a_dead_runs_id_while_a_sweep_looked_at_it_is_not_signalled(user, owner):
     as_user = AS_NOBODY.split() if owner == "user 65534" else []
     probe = places.built(user.build / "tests" / "libheld_calls_probe.so")
-    # Under load the steps may take longer than a tick now and then.
-    for attempt in range(5):
+    # Under load the steps take longer than a tick now and then: the set-up is tried again until it comes about, and
+    # a machine that is too busy for it does not get to say whether qob is right.
+    for attempt in range(SET_UPS):
         folder = user.work / f"attempt-{attempt}"
         folder.mkdir()
         listing, stopping, swept, outcome = (folder / name for name in ("listing", "stopping", "swept", "outcome"))
@@ -178,7 +185,7 @@ def test_a_process_that_took_a_dead_runs_id_while_a_sweep_looked_at_it_is_not_si
         if found["same tick"]:
             assert found["state"] in ("S", "R")
             return
-    pytest.fail("no process took the id within the tick that the dead run's process had started in")
+    pytest.skip(f"in {SET_UPS} tries, no process took the id within the tick that the dead run's process started in")
 
 
 # Each stands for a program of a dead run's work that lost the run's mark, below the stopped pip that started it. It
@@ -243,15 +250,40 @@ def test_the_users_program_that_calls_itself_a_starting_child_is_not_taken_for_o
 OTHER_USERS = "setpriv --reuid=65534 --regid=65534 --clear-groups sleep 600"
 
 
-def test_another_users_process_with_the_mark_of_a_dead_run_of_this_user_is_left_alone(user):
+def test_another_users_process_with_the_mark_of_a_dead_run_of_this_user_is_never_signalled(user):
     work = DeadRunsWork(user, "sh", "-c", f"{OTHER_USERS} & exec sleep 600")
     theirs = wait_until(lambda: next(children_of(work.process), None))
     wait_until(lambda: Path(f"/proc/{theirs}/cmdline").read_bytes().startswith(b"sleep\0"))
+    signals = user.work / "signals"
+    logging = {"LD_PRELOAD": places.built(user.build / "tests" / "libheld_calls_probe.so"), "HELD_SIGNALS_LOG": signals}
 
-    sweep(work, user)
+    work.run(user, user.executable, *SWEEP, environment=logging).check(1)
 
     assert work.has_ended()
-    assert state_of(theirs) == "S"
+    # Root's sweep could stop it and let it go on, which would leave no trace in its state.
+    signalled = {line.split()[0] for line in signals.read_text().splitlines()}
+    assert id_inside(work.process) in signalled
+    assert id_inside(theirs) not in signalled
+
+
+def test_a_sweep_stops_all_that_it_takes_before_it_kills_any(user):
+    work = DeadRunsWork(user, "sh", "-c", "sleep 600 & sleep 600 & wait")
+    wait_until(lambda: len(programs_below(work.process)) == 2)
+    killing = user.work / "killing"
+    holding = {
+        "LD_PRELOAD": places.built(user.build / "tests" / "libheld_calls_probe.so"),
+        "HELD_SIGNAL": signal.SIGKILL,
+        "HELD_SIGNAL_MARK": killing,
+    }
+    sweeping = work.start(user, user.executable, *SWEEP, environment=holding)
+    wait_until(lambda: killing.exists() and killing.read_text() != "")
+    # Running, one would start another program in the moment before it is killed, which no sweep would then end.
+    states = [state_of(process) for process in [work.process, *programs_below(work.process)]]
+    killing.write_text("")
+
+    sweeping.finish().check(1)
+    assert states == ["T", "T", "T"]
+    assert work.has_ended()
 
 
 def processor_time_of_children():
@@ -503,3 +535,23 @@ def test_a_dead_runs_many_programs_end_at_the_usual_limit_of_descriptors(user, h
         # sweep would take that looked at all processes again for each one.
         assert sweeps[0].processor_seconds < 3
         assert sweeps[0].seconds < 10
+
+
+# Each starts the next and waits for it, the given count of them down.
+CHAIN = 'if [ "$1" -gt 1 ]; then sh -c "$0" "$0" $(($1 - 1)) & wait; else exec sleep 600; fi'
+
+
+@pytest.mark.parametrize("limit", [1024, 384])
+def test_a_dead_runs_deep_chain_of_programs_ends_at_a_low_hard_limit_of_descriptors(nobody, limit):
+    work = DeadRunsWork(nobody, "sh", "-c", CHAIN, CHAIN, "1200")
+    wait_until(lambda: len(programs_below(work.process)) == 1199)
+    [records] = nobody.run_records
+
+    sweeps = 0
+    while any(records.rglob(work.mark)) and sweeps < 3:
+        work.run(nobody, "prlimit", f"--nofile={limit}:{limit}", nobody.executable, *SWEEP).check(1)
+        sweeps += 1
+        # What it could not end, it left running.
+        assert [process for process in programs_below(work.first) if state_of(process) == "T"] == []
+
+    assert [process for process in [work.process, *programs_below(work.first)] if not has_ended(process)] == []

@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <ctime>
 #include <thread>
 
 #include "base/scope_exit.hpp"
@@ -40,6 +41,24 @@ bool may_hold_another() {
 // serves as its handle.
 int send_through(int folder, int number) {
   return static_cast<int>(::syscall(SYS_pidfd_send_signal, folder, number, nullptr, 0));
+}
+
+/// Through the process's folder: where the kernel lacks the call, the folder still tells whether the process that it
+/// holds is there.
+bool send_through_folder(int folder, pid_t id, int number) {
+  if (send_through(folder, number) == 0) {
+    return true;
+  }
+  return errno == ENOSYS && read_proc_file(folder, "stat").has_value() && ::kill(id, number) == 0;
+}
+
+/// The tick after boot that the clock is in, as /proc counts the starts of processes.
+std::uint64_t this_tick() {
+  timespec now{};
+  ::clock_gettime(CLOCK_BOOTTIME, &now);
+  const auto per_second = static_cast<std::uint64_t>(::sysconf(_SC_CLK_TCK));
+  return static_cast<std::uint64_t>(now.tv_sec) * per_second +
+         static_cast<std::uint64_t>(now.tv_nsec) * per_second / 1'000'000'000;
 }
 
 /// The folder, relative to the process's own, of a thread that has not ended, other than the first.
@@ -111,6 +130,23 @@ HeldProcess::~HeldProcess() {
     ::close(folder_);
     --held_folders;
   }
+}
+
+bool HeldProcess::let_go_of_folder() {
+  if (folder_ == -1) {
+    return false;
+  }
+  // The tick is read before the process is seen to be there: one that takes its id after that starts in it or later.
+  const auto now = this_tick();
+  const auto text = read_own("stat");
+  const auto own = text ? parse_proc_stat(*text) : std::nullopt;
+  if (!own || own->started >= now || !lives()) {
+    return false;
+  }
+  started_ = own->started;
+  ::close(std::exchange(folder_, -1));
+  --held_folders;
+  return true;
 }
 
 bool HeldProcess::is_the_same() const {
@@ -201,14 +237,19 @@ std::optional<std::string> HeldProcess::environment() const {
 }
 
 bool HeldProcess::signal(int number) const {
-  if (folder_ == -1) {
+  if (folder_ != -1) {
+    return send_through_folder(folder_, id_, number);
+  }
+  // Held for the moment of the signal where a descriptor is to be had, so that the process whose start is checked is
+  // the one that gets it.
+  const int pinned = uninterrupted([&] { return ::open(fmt::format("/proc/{}", id_).c_str(), kProcessFolderFlags); });
+  if (pinned == -1) {
     return is_the_same() && ::kill(id_, number) == 0;
   }
-  if (send_through(folder_, number) == 0) {
-    return true;
-  }
-  // A kernel without the call: the folder still tells whether the process that it holds is there.
-  return errno == ENOSYS && read_own("stat").has_value() && ::kill(id_, number) == 0;
+  const ScopeExit close_pinned([&] { ::close(pinned); });
+  const auto text = read_proc_file(pinned, "stat");
+  const auto now = text ? parse_proc_stat(*text) : std::nullopt;
+  return now && now->started == started_ && send_through_folder(pinned, id_, number);
 }
 
 const HeldProcess* held_parent(const std::map<pid_t, HeldProcess>& held, const ProcStat& stat) {

@@ -26,6 +26,11 @@ class HeldProcess {
   /// checks the start just before, which only a process that took the id within the same tick of the clock passes.
   static std::optional<HeldProcess> hold_by_id(pid_t id);
 
+  /// Lets go of its descriptor and holds it by its id and start from now on, where that tells it apart from any process
+  /// that takes its id after it: once a tick of the clock has passed since it started, such a one starts later. Returns
+  /// whether it let go of one.
+  bool let_go_of_folder();
+
   [[nodiscard]] pid_t id() const { return id_; }
   /// Whether the process is there still, as an ended one waiting for its parent too, which keeps its id from others.
   [[nodiscard]] bool lives() const;

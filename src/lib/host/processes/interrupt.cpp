@@ -42,6 +42,8 @@ bool claim_ending(Ending claimant) {
 void let_an_interrupt_finish() {
   claim_ending(Ending::Exit);
   give_way_to_an_interrupt();
+  // A program that another thread started after the watch has let go would run on, or stay stopped, for good.
+  native::start_no_more_children();
   native::release_child_watch();
   remove_run_temporary_folder();
 }

@@ -47,6 +47,9 @@ bool ended_by_keyboard(std::uint32_t status);
 void run_interrupt_cleanups();
 /// Ends the children that a `ChildHandle` still holds, and theirs, before the process ends. No child starts after it.
 void end_live_children();
+/// As the process ends by `exit`, before its children's watch is let go: no child starts after it, while threads of its
+/// work may still be going on.
+void start_no_more_children();
 /// As the process ends: whatever watches it to end its children once it has died ends with it.
 void release_child_watch();
 

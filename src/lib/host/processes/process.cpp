@@ -58,6 +58,8 @@ Variables environment_of(const Command& command) {
 struct LiveChildren {
   std::mutex mutex;
   std::set<std::intptr_t> processes;
+  /// Set as the process ends by `exit`: what starts then, nothing would end.
+  bool ending = false;
 };
 
 LiveChildren& live_children() {
@@ -87,6 +89,9 @@ Result<ChildHandle> ChildHandle::spawn(const Command& command) {
   QOB_CHECK(connect(command.output, child.output, launch.output));
   QOB_CHECK(connect(command.errors, child.errors, launch.errors));
   const std::scoped_lock lock(live_children().mutex);
+  if (live_children().ending) {
+    return fail("qob is ending, and starts no more programs");
+  }
   QOB_TRY(child.process_, native::start_process(command, launch));
   live_children().processes.insert(*child.process_);
   child.id_ = native::process_id(*child.process_);
@@ -133,6 +138,12 @@ Result<std::uint32_t> ChildHandle::wait() {
     give_way_to_an_interrupt();
   }
   return status_;
+}
+
+void native::start_no_more_children() {
+  // Taken as a start is: one that has begun has its program by then, and the keeper knows of it.
+  const std::scoped_lock lock(live_children().mutex);
+  live_children().ending = true;
 }
 
 void native::end_live_children() {

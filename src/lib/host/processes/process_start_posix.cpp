@@ -143,8 +143,9 @@ Preparation prepare(const Command& command, const native::Launch& launch) {
     }
   }
   // Where a keeper watches, the child only stops, so that the keeper finds what it started below it, and ends them
-  // all.
-  ready.on_our_death = command.outlives_program || command.users_own ? 0 : child_keeper_runs() ? SIGSTOP : SIGKILL;
+  // all; or a later run, should both die. Where the run is not recorded, no later run would end it.
+  const bool may_stop = !ready.starting_name.empty() && this_run_is_recorded() && child_keeper_runs();
+  ready.on_our_death = command.outlives_program || command.users_own ? 0 : may_stop ? SIGSTOP : SIGKILL;
   ready.parent = ::getpid();
   if (const auto* limit = descriptor_limit_for_children()) {
     ready.descriptor_limit = *limit;

@@ -364,6 +364,12 @@ void record_child_of_this_run(pid_t child) {
   }
 }
 
+bool this_run_is_recorded() {
+  auto& record = this_runs_record();
+  const std::scoped_lock lock(record.mutex);
+  return record.folder.has_value() && !record.ended;
+}
+
 void record_that_this_run_ends() {
   auto& record = this_runs_record();
   const std::scoped_lock lock(record.mutex);

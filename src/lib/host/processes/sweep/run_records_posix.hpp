@@ -68,6 +68,9 @@ void record_that_this_run_begins();
 /// by its id and start even once it has dropped the mark. Safe in any thread, and quick.
 void record_child_of_this_run(pid_t child);
 
+/// Whether this run's record is in place, so that a later run would end what this one left if it died.
+bool this_run_is_recorded();
+
 /// Takes this run's record away, once it is sure that nothing that carries the run's mark is its own to end.
 void record_that_this_run_ends();
 

@@ -48,8 +48,19 @@ bool Sweep::take_more() {
       met_one_without_environment_ = true;  // Its mark, if it has one, is not to be seen yet.
     }
   });
-  ran_short_ = ran_short_ || !held_all;
-  return took;
+  if (!held_all && !let_go_of_folders()) {
+    ran_short_ = true;
+  }
+  // What it let go of leaves room to look at what it could not hold.
+  return took || !held_all;
+}
+
+bool Sweep::let_go_of_folders() {
+  bool let_go = false;
+  for (auto& [id, process] : taken_) {
+    let_go = process.let_go_of_folder() || let_go;
+  }
+  return let_go;
 }
 
 bool Sweep::all_taken_stand_still() const {
@@ -123,13 +134,15 @@ std::set<pid_t> Sweep::ties_of_the_unheld() const {
 }
 
 std::set<std::string> Sweep::end_taken() {
-  // Killed, such a one would leave what it started to the system, out of reach of any later sweep: it stays stopped,
-  // with the record of its run, for the next sweep, once this one has ended the rest.
+  // Killed, such a one would leave what it started to the system, out of reach of any later sweep: it runs on, with the
+  // record of its run, for the next sweep, once this one has ended the rest.
   const auto kept = ran_short_ ? ties_of_the_unheld() : std::set<pid_t>();
   std::vector<const HeldProcess*> killed;
   std::set<std::string> left;
   for (const auto& [id, process] : taken_) {
     if (kept.contains(id)) {
+      // Left stopped, it would stay so until a later sweep, which may never come.
+      (void)process.signal(SIGCONT);
       left.insert(run_of_.at(id));
     } else if (process.is_of_this_user() && process.signal(SIGKILL)) {
       killed.push_back(&process);
