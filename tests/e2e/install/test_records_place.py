@@ -203,8 +203,10 @@ def test_where_runs_are_not_recorded_a_killed_runs_program_is_never_left_stopped
     sandbox.wait_for_request(FETCH)
     qob = namespace.started_below(run)
     [keeper] = [process for process in children_of(qob) if is_qob(process, tester)]
-    programs = [process for process in children_of(qob) if process != keeper]
-    assert set(programs) <= set(programs_of_the_run(mark))
+    children = [process for process in children_of(qob) if process != keeper]
+    # Those of its checks that have not ended between the two looks.
+    programs = [process for process in children if process in programs_of_the_run(mark)]
+    assert programs
 
     # As `pkill -9 qob` does, the keeper first, so that it cannot end the children itself.
     os.kill(keeper, signal.SIGKILL)
