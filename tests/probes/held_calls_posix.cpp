@@ -11,7 +11,9 @@
 // by its id or through a handle (its mark is HELD_SIGNAL_MARK).
 //
 // Without holding anything, HELD_SIGNALS_LOG names a file to which each signal but 0 that it sends to another process
-// adds a line, "ID NUMBER", so that a test sees every process that was signalled, however briefly.
+// adds a line, "ID NUMBER", so that a test sees every process that was signalled, however briefly. With
+// HELD_BOOT_CLOCK_STILL set, the clock since boot stands at its first tick, so that every process seems to have
+// started in the tick that is now.
 
 #include <dirent.h>
 #include <dlfcn.h>
@@ -37,6 +39,7 @@ using Open = int (*)(const char*, int, ...);
 using Openat = int (*)(int, const char*, int, ...);
 using Syscall = long (*)(long, ...);
 using Kill = int (*)(pid_t, int);
+using ClockGettime = int (*)(clockid_t, timespec*);
 
 // Looked up before any fork: between a fork and its program, a child of a process with threads may only make the calls
 // that a signal handler may make.
@@ -49,6 +52,7 @@ Open real_open = nullptr;
 Openat real_openat = nullptr;
 Syscall real_syscall = nullptr;
 Kill real_kill = nullptr;
+ClockGettime real_clock_gettime = nullptr;
 const char* held_program = nullptr;
 const char* held_removal = nullptr;
 const char* held_renaming = nullptr;
@@ -59,6 +63,7 @@ const char* listing_mark = nullptr;
 long held_signal = 0;
 const char* signal_mark = nullptr;
 const char* signals_log = nullptr;
+bool boot_clock_still = false;
 
 /// Run again by a call that comes before this library's constructor, from the constructor of another.
 __attribute__((constructor)) void look_up() {
@@ -82,6 +87,8 @@ __attribute__((constructor)) void look_up() {
   held_signal = signal ? std::atol(signal) : 0;
   signal_mark = std::getenv("HELD_SIGNAL_MARK");
   signals_log = std::getenv("HELD_SIGNALS_LOG");
+  real_clock_gettime = reinterpret_cast<ClockGettime>(dlsym(RTLD_NEXT, "clock_gettime"));
+  boot_clock_still = std::getenv("HELD_BOOT_CLOCK_STILL") != nullptr;
 }
 
 bool is_named(const char* path, const char* name) {
@@ -249,4 +256,15 @@ extern "C" int kill(pid_t process, int number) {
     hold_a_signal(process, number);
   }
   return real_kill(process, number);
+}
+
+extern "C" int clock_gettime(clockid_t clock, timespec* now) {
+  if (!real_clock_gettime) {
+    look_up();
+  }
+  if (boot_clock_still && clock == CLOCK_BOOTTIME) {
+    *now = timespec{};
+    return 0;
+  }
+  return real_clock_gettime(clock, now);
 }

@@ -555,3 +555,17 @@ def test_a_dead_runs_deep_chain_of_programs_ends_at_a_low_hard_limit_of_descript
         assert [process for process in programs_below(work.first) if state_of(process) == "T"] == []
 
     assert [process for process in [work.process, *programs_below(work.first)] if not has_ended(process)] == []
+
+
+def test_what_a_sweep_short_of_descriptors_can_neither_end_nor_hold_runs_on(nobody):
+    work = DeadRunsWork(nobody, "sh", "-c", CHAIN, CHAIN, "1200")
+    wait_until(lambda: len(programs_below(work.process)) == 1199)
+    # As if every process had started in the tick that is now, so that none can be held by its id and start alone.
+    still = {
+        "LD_PRELOAD": str(places.built(nobody.build / "tests" / "libheld_calls_probe.so")),
+        "HELD_BOOT_CLOCK_STILL": "1",
+    }
+    work.run(nobody, "prlimit", "--nofile=384:384", nobody.executable, *SWEEP, environment=still).check(1)
+
+    assert [process for process in programs_below(work.first) if state_of(process) == "T"] == []
+    assert any(nobody.run_records[0].rglob(work.mark))
