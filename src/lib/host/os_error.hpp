@@ -2,6 +2,7 @@
 
 #include "base/result.hpp"
 #include "host/host.hpp"
+#include "host/path.hpp"
 
 namespace qob {
 
@@ -10,6 +11,15 @@ Error os_error(int code);
 
 /// The same for the calling thread's last failed system call.
 Error last_os_error();
+
+/// For `map_error` in the calls on files and folders: the cause, then what was being done where, as in "Permission
+/// denied (os error 13) while creating the folder /home/me/.vantrel", so that every message that carries it names the
+/// place. The kind and the number stay. Nothing is added for a file without a path, such as a pipe.
+inline auto doing(std::string_view action, const Path& place) {
+  return [text = place.empty() ? std::string() : fmt::format(" while {} {}", action, place)](const Error& cause) {
+    return cause.reworded(cause.message + text);
+  };
+}
 
 /// Whether the cause may be that another program, often a virus scanner, has the file open. Only Windows minds that.
 inline bool may_be_in_use(const Error& error) {
