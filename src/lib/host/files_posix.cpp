@@ -98,8 +98,7 @@ Result<Path> canonical_path(const Path& path) {
 Result<void> copy_file(const Path& from, const Path& to) {
   QOB_TRY(const auto status, file_status(from));
   if (status.type != FileType::File) {
-    return fail(
-        doing(fmt::format("copying {} to", from), to)(os_error(status.type == FileType::Directory ? EISDIR : EINVAL)));
+    return fail(doing("copying", from, to)(os_error(status.type == FileType::Directory ? EISDIR : EINVAL)));
   }
   QOB_TRY(auto source, File::open(from));
   // Made anew rather than emptied: `to` may be read-only, a link, or `from` under another name.
@@ -122,7 +121,7 @@ Result<void> create_link(std::string_view target, const Path& link) {
 }
 
 Result<void> create_hard_link(const Path& target, const Path& link) {
-  return checked(::link(c_path(target), c_path(link))).map_error(doing(fmt::format("linking {} as", target), link));
+  return checked(::link(c_path(target), c_path(link))).map_error(doing("linking", link, target));
 }
 
 Result<std::string> read_link(const Path& link) {
@@ -137,7 +136,7 @@ Result<void> set_mode(const Path& path, unsigned mode) {
 }
 
 Result<void> rename_path(const Path& from, const Path& to) {
-  return checked(std::rename(c_path(from), c_path(to))).map_error(doing(fmt::format("renaming {} to", from), to));
+  return checked(std::rename(c_path(from), c_path(to))).map_error(doing("renaming", from, to));
 }
 
 Result<void> remove_file(const Path& file) {

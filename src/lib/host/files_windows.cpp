@@ -133,7 +133,7 @@ Result<void> copy_file(const Path& from, const Path& to) {
   }
   clear_read_only(to);
   return checked(CopyFileW(wide_path(from).c_str(), wide_path(to).c_str(), FALSE))
-      .map_error(doing(fmt::format("copying {} to", from), to));
+      .map_error(doing("copying", from, to));
 }
 
 Result<void> create_directory(const Path& directory, unsigned) {
@@ -152,7 +152,7 @@ Result<void> rename_path(const Path& from, const Path& to) {
                [](int attempt, const Error& error) {
                  return may_be_in_use(error) && attempt <= kRenameRetries ? RetryDelay(5 << attempt) : std::nullopt;
                })
-      .map_error(doing(fmt::format("renaming {} to", from), to));
+      .map_error(doing("renaming", from, to));
 }
 
 Result<void> remove_file(const Path& file) {

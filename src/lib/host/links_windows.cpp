@@ -50,7 +50,7 @@ Result<void> create_link(std::string_view target, const Path& link) {
 
 Result<void> create_hard_link(const Path& target, const Path& link) {
   return checked(CreateHardLinkW(wide_path(link).c_str(), wide_path(target).c_str(), nullptr))
-      .map_error(doing(fmt::format("linking {} as", target), link));
+      .map_error(doing("linking", link, target));
 }
 
 Result<std::string> read_link(const Path& link) {
