@@ -27,10 +27,15 @@ log::Level level_of_verbosity(std::uint8_t verbose) {
 }
 
 Result<void> setup_cli_logging(std::uint8_t verbose, const std::optional<Path>& log_file) {
-  const auto file = log_file ? *log_file : default_log_file("qob.log");
-  QOB_CHECK(log_to_file(log::Level::Trace, file).map_error(context("Failed to open {}", file)));
+  const auto file = log_file ? log_file : default_log_file("qob.log", "qob.log");
+  if (file) {
+    QOB_CHECK(log_to_file(log::Level::Trace, *file));
+  }
   log::add_output(verbosity(verbose).level, print_errors);
   log::trace("CLI logging initialized. Console: {}, File: Trace", verbosity(verbose).name);
+  if (!file) {
+    log::debug("No log file: there is no log folder, and the working directory lies in another user's home");
+  }
   return {};
 }
 

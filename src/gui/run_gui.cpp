@@ -26,9 +26,9 @@ constexpr int kStartFailed = 101;
 /// Without a log the desktop face runs all the same.
 void set_up_logging(log::Level console_level) {
   constexpr std::string_view kLevelNames[] = {"Trace", "Debug", "Info", "Warn", "Error"};
-  const auto file = get_log_directory().value_or("logs") / "qob_gui.log";
-  if (create_directories(file.parent()) && log_to_file(log::Level::Trace, file)) {
-    log::info("GUI logging initialized. File: {}, Console: {}", file, kLevelNames[static_cast<int>(console_level)]);
+  const auto file = default_log_file("qob_gui.log", Path("logs") / "qob_gui.log");
+  if (file && create_directories(file->parent()) && log_to_file(log::Level::Trace, *file)) {
+    log::info("GUI logging initialized. File: {}, Console: {}", *file, kLevelNames[static_cast<int>(console_level)]);
   }
 }
 

@@ -13,6 +13,7 @@ from sandbox.distribution import TELEMETRY_PATH
 
 
 def test_help_version_and_mistakes_go_to_their_stream_with_their_exit_code(any_user):
+    no_folder = "Path not found. (os error 3)" if any_user.is_windows else "No such file or directory (os error 2)"
     cases = [
         ("-V", 0, "qob 0.21.1\n"),
         ("-h", 0, "QEV-ORVIK Installation Manager\n\nUsage: qob [OPTIONS] [COMMAND]\n"),
@@ -23,7 +24,7 @@ def test_help_version_and_mistakes_go_to_their_stream_with_their_exit_code(any_u
         (
             "--log-file missing/qob.log list",
             1,
-            "Error executing CLI: Failed to setup logging: Failed to open missing/qob.log: ",
+            f"Error executing CLI: Failed to setup logging: {no_folder} while opening missing/qob.log\n",
         ),
         ("list --bogus", 2, "error: unexpected argument '--bogus' found\n"),
     ]

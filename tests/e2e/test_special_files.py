@@ -36,7 +36,9 @@ def test_a_command_refuses_what_is_not_a_file(user, reader, kind):
 
     run = user.qob(*command).check(1)
 
-    assert run.stderr.splitlines()[-1].endswith(f": Not a regular file but {KINDS[kind][0]}")
+    # As the command names it: the settings by the name that it was given, in the working directory.
+    shown = path.relative_to(user.work) if path.is_relative_to(user.work) else path
+    assert run.stderr.splitlines()[-1].endswith(f": Not a regular file but {KINDS[kind][0]} while opening {shown}")
     assert not path.is_file()
 
 
@@ -53,8 +55,10 @@ def test_the_window_starts_without_the_preferences_that_are_not_a_file(user, kin
 
 
 def test_windows_refuses_a_folder_and_a_device_by_name(windows_user):
-    windows_user.installations_file.mkdir(parents=True)
-    assert windows_user.qob("list").check(1).stderr.endswith(": Not a regular file but a directory\n")
+    file = windows_user.installations_file
+    file.mkdir(parents=True)
+    run = windows_user.qob("list").check(1)
+    assert run.stderr.endswith(f": Not a regular file but a directory while opening {windows_user.host_path(file)}\n")
     # NUL is a device in every folder.
     run = windows_user.qob("install", "-c", "NUL", "-n", "true").check(1)
-    assert run.stderr.endswith(": Not a regular file but a device\n")
+    assert run.stderr.endswith(": Not a regular file but a device while opening NUL\n")

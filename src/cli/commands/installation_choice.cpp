@@ -3,6 +3,7 @@
 #include "base/translate.hpp"
 #include "cli/terminal/prompts.hpp"
 #include "host/files.hpp"
+#include "host/os_error.hpp"
 #include "registry/installations_file.hpp"
 #include "registry/installed_versions.hpp"
 
@@ -38,7 +39,9 @@ void log_unreadable_installations(log::Level level, const Error& cause) {
 Result<void> require_installations_file(const std::optional<Path>& file) {
   const Path path = file.value_or(get_default_config_path());
   if (const auto status = file_status(path); !status && status.error().kind == ErrorKind::NotFound) {
-    return fail(context("{}", translate("cli.installations_file_missing", {{"path", path.text()}}))(status.error()));
+    // The text names the place itself.
+    return fail(context(
+        "{}", translate("cli.installations_file_missing", {{"path", path.text()}}))(os_error(status.error().os_code)));
   }
   return {};
 }

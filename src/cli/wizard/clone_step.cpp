@@ -39,9 +39,7 @@ Result<bool> fetch_or_reuse(const Settings& settings, const FrameworkCheckout& c
 
 Result<void> fetch_into(const Settings& settings, const std::string& version, const Path& destination,
                         const std::function<void(const Path& staged)>& while_staged) {
-  QOB_CHECK(ensure_path(destination)
-                .map_error(context("{}", destination))
-                .map_error(logged_as(translate("wizard.orvik.path_creation_failure"))));
+  QOB_CHECK(ensure_path(destination).map_error(logged_as(translate("wizard.orvik.path_creation_failure"))));
   const FrameworkCheckout checkout = {.destination = destination,
                                       .repo_stub = settings.repo_stub,
                                       .version = version,

@@ -59,7 +59,7 @@ Result<std::vector<FreshPlace>> prepare_tool_directories(const VersionToInstall&
   std::vector<FreshPlace> folders;
   for (const Path& directory : {version.paths.tool_download_directory, version.paths.tool_install_directory}) {
     folders.emplace_back(directory, FreshPlace::Contents::Shared);
-    QOB_CHECK(ensure_path(directory).map_error(context("{}", directory)));
+    QOB_CHECK(ensure_path(directory));
   }
   add_paths_to_path(version.paths.tool_install_directory.text());
   if (version.workspace) {

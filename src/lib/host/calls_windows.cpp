@@ -66,7 +66,7 @@ Result<File> open_handle(const Path& path, DWORD access, DWORD disposition, DWOR
   const std::wstring name = wide_path(path);
   const HANDLE handle = CreateFileW(name.c_str(), access, sharing, nullptr, disposition, flags, nullptr);
   QOB_CHECK(checked(handle != INVALID_HANDLE_VALUE));
-  return owned(handle);
+  return File(reinterpret_cast<File::Native>(handle), path);
 }
 
 FileTime from_file_time(FILETIME time) {

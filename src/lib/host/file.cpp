@@ -9,11 +9,12 @@ Error not_a_regular_file(std::string_view kind) {
   return {fmt::format("Not a regular file but {}", kind), ErrorKind::InvalidInput};
 }
 
-File::File(File&& other) noexcept : native_(std::exchange(other.native_, kClosed)) {}
+File::File(File&& other) noexcept : native_(std::exchange(other.native_, kClosed)), path_(std::move(other.path_)) {}
 
 File& File::operator=(File&& other) noexcept {
   File taken(std::move(other));
   std::swap(native_, taken.native_);
+  std::swap(path_, taken.path_);
   return *this;
 }
 

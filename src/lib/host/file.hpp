@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "base/result.hpp"
 #include "host/path.hpp"
@@ -29,8 +30,8 @@ class File {
   /// Creates the file when it is missing. Each write goes to its end, also beside other processes.
   static Result<File> append(const Path& path);
 
-  /// Takes the handle over.
-  explicit File(Native native) : native_(native) {}
+  /// Takes the handle over. A file that was opened by its path names that in its failures.
+  explicit File(Native native, Path path = {}) : native_(native), path_(std::move(path)) {}
   File(File&& other) noexcept;
   File& operator=(File&& other) noexcept;
   ~File();
@@ -58,6 +59,7 @@ class File {
   static constexpr Native kClosed = -1;
 
   Native native_;
+  Path path_;
 };
 
 /// The error of `open_regular`, for what `kind` names ("a pipe").

@@ -73,7 +73,7 @@ Result<std::string> read_file(const Path& file) {
 Result<std::string> read_text_file(const Path& file) {
   QOB_TRY(auto text, read_file(file));
   if (!is_valid_utf8(text)) {
-    return fail(Error{"stream did not contain valid UTF-8", ErrorKind::InvalidData});
+    return fail(doing("reading", file)(Error{"stream did not contain valid UTF-8", ErrorKind::InvalidData}));
   }
   return text;
 }

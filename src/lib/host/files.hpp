@@ -8,7 +8,8 @@
 #include "base/result.hpp"
 #include "host/path.hpp"
 
-// Single files and folders. An error is the system's own, without the path: the caller knows what it was doing.
+// Single files and folders. An error says what was being done to which of them after the system's own text, so that
+// every caller's message names the place.
 namespace qob {
 
 /// On Windows a junction counts as a link.

@@ -34,7 +34,7 @@ FileTime time_of(const timespec& time) {
 
 Result<FileStatus> status_by(int (*examine)(const char*, struct stat*), const Path& path) {
   struct stat status {};
-  QOB_CHECK(checked(examine(c_path(path), &status)));
+  QOB_CHECK(checked(examine(c_path(path), &status)).map_error(doing("looking at", path)));
   return FileStatus{.type = type_of(status.st_mode),
                     .size = static_cast<std::uint64_t>(status.st_size),
                     .modified = time_of(status.st_mtim),
@@ -68,9 +68,10 @@ bool native::is_program(const Path& path) {
 }
 
 Result<std::vector<DirectoryEntry>> native::directory_entries(const Path& directory) {
+  const auto listing_it = doing("listing", directory);
   DIR* listing = ::opendir(c_path(directory));
   if (!listing) {
-    return fail(last_os_error());
+    return fail(listing_it(last_os_error()));
   }
   const ScopeExit close([&] { ::closedir(listing); });
 
@@ -81,7 +82,7 @@ Result<std::vector<DirectoryEntry>> native::directory_entries(const Path& direct
     }
   }
   if (errno != 0) {
-    return fail(last_os_error());
+    return fail(listing_it(last_os_error()));
   }
   return entries;
 }
@@ -89,7 +90,7 @@ Result<std::vector<DirectoryEntry>> native::directory_entries(const Path& direct
 Result<Path> canonical_path(const Path& path) {
   std::array<char, PATH_MAX> resolved{};
   if (!::realpath(c_path(path), resolved.data())) {
-    return fail(last_os_error());
+    return fail(doing("resolving", path)(last_os_error()));
   }
   return Path(resolved.data());
 }
@@ -97,7 +98,7 @@ Result<Path> canonical_path(const Path& path) {
 Result<void> copy_file(const Path& from, const Path& to) {
   QOB_TRY(const auto status, file_status(from));
   if (status.type != FileType::File) {
-    return fail(os_error(status.type == FileType::Directory ? EISDIR : EINVAL));
+    return fail(doing("copying", from, to)(os_error(status.type == FileType::Directory ? EISDIR : EINVAL)));
   }
   QOB_TRY(auto source, File::open(from));
   // Made anew rather than emptied: `to` may be read-only, a link, or `from` under another name.
@@ -112,38 +113,38 @@ Result<void> copy_file(const Path& from, const Path& to) {
 }
 
 Result<void> create_directory(const Path& directory, unsigned mode) {
-  return checked(::mkdir(c_path(directory), mode));
+  return checked(::mkdir(c_path(directory), mode)).map_error(doing("creating the folder", directory));
 }
 
 Result<void> create_link(std::string_view target, const Path& link) {
-  return checked(::symlink(c_path(target), c_path(link)));
+  return checked(::symlink(c_path(target), c_path(link))).map_error(doing("making the link", link));
 }
 
 Result<void> create_hard_link(const Path& target, const Path& link) {
-  return checked(::link(c_path(target), c_path(link)));
+  return checked(::link(c_path(target), c_path(link))).map_error(doing("linking", link, target));
 }
 
 Result<std::string> read_link(const Path& link) {
   std::array<char, PATH_MAX> target{};
   const auto size = ::readlink(c_path(link), target.data(), target.size());
-  QOB_CHECK(checked(size));
+  QOB_CHECK(checked(size).map_error(doing("reading the link", link)));
   return std::string(target.data(), size);
 }
 
 Result<void> set_mode(const Path& path, unsigned mode) {
-  return checked(::chmod(c_path(path), mode & kPermissionBits));
+  return checked(::chmod(c_path(path), mode & kPermissionBits)).map_error(doing("changing the mode of", path));
 }
 
 Result<void> rename_path(const Path& from, const Path& to) {
-  return checked(std::rename(c_path(from), c_path(to)));
+  return checked(std::rename(c_path(from), c_path(to))).map_error(doing("renaming", from, to));
 }
 
 Result<void> remove_file(const Path& file) {
-  return checked(::unlink(c_path(file)));
+  return checked(::unlink(c_path(file))).map_error(doing("removing", file));
 }
 
 Result<void> remove_empty_directory(const Path& directory) {
-  return checked(::rmdir(c_path(directory)));
+  return checked(::rmdir(c_path(directory))).map_error(doing("removing the folder", directory));
 }
 
 }  // namespace qob

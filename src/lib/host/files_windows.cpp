@@ -14,7 +14,8 @@ constexpr int kRenameRetries = 8;
 
 Result<WIN32_FILE_ATTRIBUTE_DATA> attributes_of(const Path& path) {
   WIN32_FILE_ATTRIBUTE_DATA data{};
-  QOB_CHECK(checked(GetFileAttributesExW(wide_path(path).c_str(), GetFileExInfoStandard, &data)));
+  QOB_CHECK(checked(GetFileAttributesExW(wide_path(path).c_str(), GetFileExInfoStandard, &data))
+                .map_error(doing("looking at", path)));
   return data;
 }
 
@@ -71,9 +72,10 @@ Result<FileStatus> file_status(const Path& path) {
   if (auto own = link_status(path); !own || own->type != FileType::Link) {
     return own;
   }
-  QOB_TRY(const auto target, open_to_examine(path));
+  const auto looking = doing("looking at", path);
+  QOB_TRY(const auto target, open_to_examine(path).map_error(looking));
   BY_HANDLE_FILE_INFORMATION data{};
-  QOB_CHECK(checked(GetFileInformationByHandle(handle_of(target), &data)));
+  QOB_CHECK(checked(GetFileInformationByHandle(handle_of(target), &data)).map_error(looking));
   return status_from(data, type_of(path, data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY));
 }
 
@@ -95,13 +97,15 @@ Result<std::vector<DirectoryEntry>> native::directory_entries(const Path& direct
   if (directory.empty()) {
     return fail(os_error(ERROR_PATH_NOT_FOUND));  // The pattern below would list the working directory.
   }
+  const auto listing = doing("listing", directory);
   WIN32_FIND_DATAW entry{};
   const HANDLE search = FindFirstFileExW(wide_path(directory / "*").c_str(), FindExInfoBasic, &entry,
                                          FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
   if (search == INVALID_HANDLE_VALUE) {
     // The top of an empty drive has not even ".".
     const Error error = last_os_error();
-    return error.os_code == ERROR_FILE_NOT_FOUND && is_directory(directory) ? Result<decltype(entries)>() : fail(error);
+    return error.os_code == ERROR_FILE_NOT_FOUND && is_directory(directory) ? Result<decltype(entries)>()
+                                                                            : fail(listing(error));
   }
   const ScopeExit close([&] { FindClose(search); });
 
@@ -110,15 +114,17 @@ Result<std::vector<DirectoryEntry>> native::directory_entries(const Path& direct
       entries.push_back({.name = name, .type = type_of(directory / name, entry.dwFileAttributes)});
     }
   } while (FindNextFileW(search, &entry));
-  QOB_CHECK(checked(GetLastError() == ERROR_NO_MORE_FILES));
+  QOB_CHECK(checked(GetLastError() == ERROR_NO_MORE_FILES).map_error(listing));
   return entries;
 }
 
 Result<Path> canonical_path(const Path& path) {
-  QOB_TRY(const auto file, open_to_examine(path));
+  const auto resolving = doing("resolving", path);
+  QOB_TRY(const auto file, open_to_examine(path).map_error(resolving));
   return text_from([&](wchar_t* buffer, DWORD size) {
-    return GetFinalPathNameByHandleW(handle_of(file), buffer, size, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
-  });
+           return GetFinalPathNameByHandleW(handle_of(file), buffer, size, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+         })
+      .map_error(resolving);
 }
 
 Result<void> copy_file(const Path& from, const Path& to) {
@@ -126,11 +132,13 @@ Result<void> copy_file(const Path& from, const Path& to) {
     QOB_CHECK(remove_file(to));
   }
   clear_read_only(to);
-  return checked(CopyFileW(wide_path(from).c_str(), wide_path(to).c_str(), FALSE));
+  return checked(CopyFileW(wide_path(from).c_str(), wide_path(to).c_str(), FALSE))
+      .map_error(doing("copying", from, to));
 }
 
 Result<void> create_directory(const Path& directory, unsigned) {
-  return checked(CreateDirectoryW(wide_path(directory).c_str(), nullptr));
+  return checked(CreateDirectoryW(wide_path(directory).c_str(), nullptr))
+      .map_error(doing("creating the folder", directory));
 }
 
 Result<void> set_mode(const Path&, unsigned) {
@@ -143,21 +151,22 @@ Result<void> rename_path(const Path& from, const Path& to) {
   return retry([&](int) { return checked(MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING)); },
                [](int attempt, const Error& error) {
                  return may_be_in_use(error) && attempt <= kRenameRetries ? RetryDelay(5 << attempt) : std::nullopt;
-               });
+               })
+      .map_error(doing("renaming", from, to));
 }
 
 Result<void> remove_file(const Path& file) {
   if (has_attribute(file, FILE_ATTRIBUTE_DIRECTORY)) {
     // A junction or a link to a directory goes the way of a directory, whatever its target holds.
-    return is_link(file) ? remove_empty_directory(file) : fail(os_error(ERROR_ACCESS_DENIED));
+    return is_link(file) ? remove_empty_directory(file) : fail(doing("removing", file)(os_error(ERROR_ACCESS_DENIED)));
   }
   clear_read_only(file);
-  return checked(DeleteFileW(wide_path(file).c_str()));
+  return checked(DeleteFileW(wide_path(file).c_str())).map_error(doing("removing", file));
 }
 
 Result<void> remove_empty_directory(const Path& directory) {
   clear_read_only(directory);
-  return checked(RemoveDirectoryW(wide_path(directory).c_str()));
+  return checked(RemoveDirectoryW(wide_path(directory).c_str())).map_error(doing("removing the folder", directory));
 }
 
 }  // namespace qob

@@ -40,25 +40,31 @@ std::string target_of(const ReparseData& link) {
 
 Result<void> create_link(std::string_view target, const Path& link) {
   const DWORD kind = is_directory(link.parent() / target) ? SYMBOLIC_LINK_FLAG_DIRECTORY : 0;
+  const auto making = doing("making the link", link);
   QOB_CHECK(checked(CreateSymbolicLinkW(wide_path(link).c_str(), to_wide(replace_all(target, "/", "\\")).c_str(),
-                                        kind | SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE)));
+                                        kind | SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE))
+                .map_error(making));
   // Wine reports success without making one.
-  return is_link(link) ? Result<void>() : fail(os_error(ERROR_NOT_SUPPORTED));
+  return is_link(link) ? Result<void>() : fail(making(os_error(ERROR_NOT_SUPPORTED)));
 }
 
 Result<void> create_hard_link(const Path& target, const Path& link) {
-  return checked(CreateHardLinkW(wide_path(link).c_str(), wide_path(target).c_str(), nullptr));
+  return checked(CreateHardLinkW(wide_path(link).c_str(), wide_path(target).c_str(), nullptr))
+      .map_error(doing("linking", link, target));
 }
 
 Result<std::string> read_link(const Path& link) {
+  const auto reading = doing("reading the link", link);
   QOB_TRY(const auto file,
-          open_handle(link, 0, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS));
+          open_handle(link, 0, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS)
+              .map_error(reading));
   ReparseData data{};
   DWORD size = 0;
-  QOB_CHECK(checked(
-      DeviceIoControl(handle_of(file), FSCTL_GET_REPARSE_POINT, nullptr, 0, &data, sizeof data, &size, nullptr)));
+  QOB_CHECK(
+      checked(DeviceIoControl(handle_of(file), FSCTL_GET_REPARSE_POINT, nullptr, 0, &data, sizeof data, &size, nullptr))
+          .map_error(reading));
   if (data.tag != IO_REPARSE_TAG_SYMLINK && data.tag != IO_REPARSE_TAG_MOUNT_POINT) {
-    return fail(os_error(ERROR_NOT_A_REPARSE_POINT));
+    return fail(reading(os_error(ERROR_NOT_A_REPARSE_POINT)));
   }
   return target_of(data);
 }

@@ -4,13 +4,20 @@
 
 #include "host/console.hpp"
 #include "host/file.hpp"
+#include "host/files.hpp"
 #include "host/folders.hpp"
 
 namespace qob {
 
-Path default_log_file(std::string_view name) {
-  const auto folder = get_log_directory();
-  return folder ? *folder / name : Path(name);
+std::optional<Path> default_log_file(std::string_view name, const Path& fallback) {
+  if (const auto folder = get_log_directory()) {
+    return *folder / name;
+  }
+  const auto here = working_directory();
+  if (!exists(fallback) && here && lies_in_another_users_home(*here / fallback)) {
+    return std::nullopt;
+  }
+  return fallback;
 }
 
 Result<void> log_to_file(log::Level least, const Path& file) {

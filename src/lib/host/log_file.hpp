@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 #include "base/log.hpp"
@@ -8,8 +9,9 @@
 
 namespace qob {
 
-/// The file of that name in the log folder; without such a folder, in the working directory.
-Path default_log_file(std::string_view name);
+/// The file of that name in the log folder; without such a folder, `fallback` in the working directory, unless it
+/// would be made in another user's home, as the folder would not be. Absent then.
+std::optional<Path> default_log_file(std::string_view name, const Path& fallback);
 
 /// From now on the records of `least` and above are appended to `file`. Its folder is not created.
 Result<void> log_to_file(log::Level least, const Path& file);

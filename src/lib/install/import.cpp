@@ -71,7 +71,7 @@ Result<Import> plan_import(const OrvikToolsConfig& record) {
 }
 
 Result<std::vector<Import>> plan_imports(const Path& tool_set_file) {
-  QOB_TRY(const auto text, read_text_file(tool_set_file).map_error(context("Failed to read {}", tool_set_file)));
+  QOB_TRY(const auto text, read_text_file(tool_set_file));
   QOB_TRY(const auto records, parse_tool_set(text).map_error(context("Failed to parse config file")));
   std::vector<Import> imports;
   for (const auto& record : records) {

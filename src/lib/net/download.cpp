@@ -56,7 +56,7 @@ class DownloadAttempt {
       log::debug("No Content-Length header for {}; progress will be indeterminate", shown_url);
     }
     log::debug("Downloading {} to {}", shown_url, target_);
-    QOB_TRY(file_, File::create(target_).map_error(context("{}", target_)));
+    QOB_TRY(file_, File::create(target_));
     return {};
   }
 

@@ -71,7 +71,7 @@ JsonRead read_json(const JsonNode& node, OrvikConfig& config) {
 }
 
 Result<OrvikConfig> OrvikConfig::from_file(const Path& file) {
-  QOB_TRY(const auto text, read_text_file(file).map_error(context("Failed to read {}", file)));
+  QOB_TRY(const auto text, read_text_file(file));
   // Some editors put the mark in front, which the reader would only call an unexpected character.
   const auto* marked =
       without_byte_order_mark(text).size() < text.size() ? ", which begins with a byte-order mark" : "";

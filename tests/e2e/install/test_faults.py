@@ -182,7 +182,7 @@ def test_a_full_disk_keeps_no_half_of_what_was_written(user, sandbox, written):
     assert len(sandbox.requests("/compiler-")) <= 1
 
 
-@pytest.mark.parametrize("folder", ["v5.4.1", "tools/compiler"])
+@pytest.mark.parametrize("folder", ["v5.4.1", "tools/compiler", "tools/python"])
 def test_a_read_only_folder_is_named(user, folder):
     (user.base / folder).mkdir(0o555)
     as_anybody = ("setpriv", "--bounding-set=-dac_override", "--inh-caps=-all") if os.geteuid() == 0 else ()

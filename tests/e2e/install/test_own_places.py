@@ -72,15 +72,21 @@ def test_a_removal_leaves_the_scripts_that_another_entry_of_the_name_records(any
     assert not script.exists()
 
 
-def test_a_checkout_that_an_older_release_put_inside_another_outlives_the_removal_of_the_outer_one(any_user):
-    outer, inner = install_at(any_user, ("rel", "rel/qev-orvik"), ("rel/qev-orvik", "rel/qev-orvik/qev-orvik"))
-    kept = any_user.base / "rel/qev-orvik/qev-orvik/orvik.py"
+def test_checkouts_that_an_older_release_put_inside_one_another_outlive_the_removal_of_an_outer_one(any_user):
+    # Listed from the outside in, the order in which each would refuse to go.
+    _, middle, inner = install_at(
+        any_user,
+        ("rel", "rel/qev-orvik"),
+        ("rel/qev-orvik", "rel/qev-orvik/qev-orvik"),
+        ("rel/qev-orvik/qev-orvik", "rel/qev-orvik/qev-orvik/qev-orvik"),
+    )
+    kept = any_user.base / "rel/qev-orvik/qev-orvik/qev-orvik/orvik.py"
     kept.write_text("")
 
-    refusal = any_user.qob("remove", "rel").check(1).stderr.splitlines()[-1]
-
-    assert refusal.endswith(f"it holds the checkout of {installed(inner)}, which is to be removed first"), refusal
-    assert kept.exists() and names(any_user) == ["rel", "rel/qev-orvik"]
-    # A purge takes the inner one first, and then the outer one may go.
+    for outer, held in [("rel", middle), ("rel/qev-orvik", inner)]:
+        refusal = any_user.qob("remove", outer).check(1).stderr.splitlines()[-1]
+        assert refusal.endswith(f"it holds the checkout of {installed(held)}, which is to be removed first"), refusal
+    assert kept.exists() and len(names(any_user)) == 3
+    # A purge takes the innermost one first, and then each that held it may go.
     any_user.qob("purge").check()
     assert names(any_user) == [] and not (any_user.base / "rel").exists()

@@ -155,6 +155,19 @@ def test_a_run_under_sudo_makes_no_folder_in_the_home_of_the_user(nobody, sandbo
     assert finished.stderr.count(f"{nobody.home / '.local/state'} lies in another user's home") == 1, finished.stderr
 
 
+def test_a_command_under_sudo_in_the_home_of_the_user_makes_no_log_file_there(nobody):
+    # Root, with the user's home and in it, as `sudo -E` leaves it: the log goes neither to the log folder nor to the
+    # working directory, but a log that the user has there already takes the records.
+    before = sorted(nobody.home.rglob("*"))
+    nobody.qob("list", launcher=(), directory=nobody.home).check()
+    assert sorted(nobody.home.rglob("*")) == before
+
+    log = nobody.home / "qob.log"
+    subprocess.run([*nobody.launcher, "touch", log], check=True)
+    nobody.qob("list", launcher=(), directory=nobody.home).check()
+    assert "INFO - Listing installed versions" in log.read_text() and log.stat().st_uid == 65534
+
+
 def test_a_record_that_stays_at_the_runs_end_says_that_the_run_ended(nobody, sandbox):
     namespace = Namespace(nobody)
     run, stall = stalled_install(namespace, nobody, sandbox)

@@ -62,7 +62,7 @@ TEST(PosixFiles, OnlyARegularFileIsReadWhole) {
       {"folder", "Not a regular file but a directory"},
   };
   for (const auto& [name, message] : cases) {
-    EXPECT_EQ(test::error_of(read_file(scratch / name)), message) << name;
+    EXPECT_EQ(test::error_of(read_file(scratch / name)), fmt::format("{} while opening {}", message, scratch / name));
   }
   EXPECT_OK(read_file(scratch / "link"));
 }

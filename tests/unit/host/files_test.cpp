@@ -41,7 +41,7 @@ TEST_F(Files, LongPathsAndAnyLettersWork) {
 
 TEST_F(Files, ErrorsHaveTheSystemsNumberAndAKind) {
   const Path file = scratch.write("folder/file");
-  EXPECT_THAT(test::error_of(read_file(scratch / "missing")), testing::EndsWith(" (os error 2)"));
+  EXPECT_THAT(test::error_of(read_file(scratch / "missing")), testing::HasSubstr(" (os error 2) while "));
   EXPECT_EQ(read_file(scratch / "missing/file").error().kind, ErrorKind::NotFound);
   EXPECT_EQ(File::create_new(file).error().kind, ErrorKind::AlreadyExists);
   EXPECT_EQ(File::create_new(file.parent()).error().kind, ErrorKind::AlreadyExists);
@@ -50,6 +50,29 @@ TEST_F(Files, ErrorsHaveTheSystemsNumberAndAKind) {
   EXPECT_FALSE(remove_file(file.parent()));
   EXPECT_FALSE(list_directory(""));
   EXPECT_FALSE(exists(file.text() + '\0' + "other"));
+}
+
+TEST_F(Files, AFailureSaysWhatWasBeingDoneWhere) {
+  const Path file = scratch.write("file", "\xff");
+  const Path missing = scratch / "missing";
+  auto reader = File::open(file).value();
+  auto moved = std::move(reader);
+  const std::pair<std::string, std::string> cases[] = {
+      {test::error_of(read_file(missing)), fmt::format(" while opening {}", missing)},
+      {test::error_of(write_file(missing / "file", "")), fmt::format(" while creating {}", missing / "file")},
+      {test::error_of(moved.write("x")), fmt::format(" while writing to {}", file)},
+      {test::error_of(read_text_file(file)), fmt::format("UTF-8 while reading {}", file)},
+      {test::error_of(list_directory(missing)), fmt::format(" while listing {}", missing)},
+      {test::error_of(create_directory(file / "folder")),
+       fmt::format(" while creating the folder {}", file / "folder")},
+      {test::error_of(rename_path(missing, file)), fmt::format(" while renaming {} to {}", missing, file)},
+      {test::error_of(remove_file(missing)), fmt::format(" while removing {}", missing)},
+      {test::error_of(remove_empty_directory(missing)), fmt::format(" while removing the folder {}", missing)},
+      {test::error_of(file_status(missing)), fmt::format(" while looking at {}", missing)},
+  };
+  for (const auto& [error, place] : cases) {
+    EXPECT_THAT(error, testing::EndsWith(place));
+  }
 }
 
 TEST_F(Files, AppendersDoNotOverwriteEachOther) {

@@ -79,8 +79,10 @@ TEST(WindowsFiles, OnlyARegularFileIsReadWhole) {
   const test::Scratch scratch;
   scratch.write("folder/file");
   // Such a name stands for a device in every folder, as CON does, which would wait for the keyboard.
-  EXPECT_EQ(test::error_of(read_file(scratch / "folder/NUL")), "Not a regular file but a device");
-  EXPECT_EQ(test::error_of(read_file(scratch / "folder")), "Not a regular file but a directory");
+  EXPECT_EQ(test::error_of(read_file(scratch / "folder/NUL")),
+            fmt::format("Not a regular file but a device while opening {}", scratch / "folder/NUL"));
+  EXPECT_EQ(test::error_of(read_file(scratch / "folder")),
+            fmt::format("Not a regular file but a directory while opening {}", scratch / "folder"));
   EXPECT_OK(read_file(scratch / "folder/file"));
 }
 

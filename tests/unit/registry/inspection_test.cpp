@@ -8,6 +8,7 @@
 namespace qob::test {
 namespace {
 
+using testing::EndsWith;
 using testing::StartsWith;
 
 class Inspection : public RegistryTest {
@@ -117,7 +118,7 @@ TEST_F(Inspection, ChosenFeaturesAreFoundUnderTheNameTheVersionOrForAll) {
 
 TEST_F(Inspection, SaysWhichFileIsMissingOrFaulty) {
   EXPECT_THAT(error_of(list_installation_tools({}, false, file)), StartsWith("no identifier provided"));
-  EXPECT_THAT(error_of(list_installation_tools("a", false, file)), StartsWith("Failed to read " + file.text() + ": "));
+  EXPECT_THAT(error_of(list_installation_tools("a", false, file)), EndsWith(" while opening " + file.text()));
   record({entry("a", "5.1")});
   EXPECT_THAT(error_of(list_installation_tools("a", false, file)), StartsWith("tools.json not found at "));
   scratch.write("a/qev-orvik/tools/requirements.json", "{");

@@ -57,7 +57,7 @@ TEST_F(InstallationsFile, ADamagedOneNamesItselfAndItsFaultAndKeepsItsBytes) {
   const std::string parse = "Failed to parse " + file.text();
   const std::pair<std::string, std::string> cases[] = {
       {"{}", parse + ": missing field `gitPath` at line 1 column 2"},
-      {"\xFF", "Failed to read " + file.text() + ": stream did not contain valid UTF-8"},
+      {"\xFF", "stream did not contain valid UTF-8 while reading " + file.text()},
       {"\xEF\xBB\xBF{}", parse + ", which begins with a byte-order mark: expected value at line 1 column 1"},
       {"[]", parse + ": invalid type: sequence, expected struct OrvikConfig"},
       {file_with_entry(R"("id": "a", "path": "p")"), parse + ": missing field `orvikToolsPath`"},
