@@ -3,6 +3,7 @@ the window's two commands, which check it alike, on both hosts. Each table is on
 road."""
 
 import json
+import unicodedata
 
 import pytest
 
@@ -34,7 +35,8 @@ def by_rename(user, run, locale):
     renamed = user.qob("-l", locale, "rename", "id0", "--", name)
     if renamed.code == 0:
         listed = user.qob("list").check().stdout
-        assert name in listed, listed
+        # Stored composed, as every road stores a name.
+        assert unicodedata.normalize("NFC", name) in listed, listed
         return None
     return refusal(renamed.stderr, locale)
 
@@ -160,6 +162,8 @@ UNSEEN = [
     ("\ufe0fa", [], SELECTOR),
     # U+034F between marks that composing would swap, as between two vowels of Hebrew, and elsewhere.
     ("\u05d1\u05b8\u034f\u05b7", [], None),
+    ("o\u0308\u034f\u0323", [], None),
+    ("o\u0323\u034f\u0308", [], KEEPER),
     ("a\u034f\u0301", ["\u00e1"], KEEPER),
     ("a\u034fb", [], KEEPER),
     ("\u3164", [], "it is a filler, which shows nothing"),

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "base/composition.hpp"
 #include "catalogue/character_properties.hpp"
 #include "catalogue/listed_sequences.hpp"
 
@@ -115,12 +116,13 @@ bool is_placed_selector(std::span<const char32_t> characters, std::size_t at) {
   return is_standardized_variant(base, selector);
 }
 
-/// Composing would put the mark after it before the one before it: only there does it make another name.
+/// Composing would put the mark after it before the one before it: only there does it make another name. The mark
+/// before may be the last of a letter's, which a composed name holds in one character with it.
 bool is_placed_grapheme_joiner(std::span<const char32_t> characters, std::size_t at) {
   if (at == 0 || at + 1 == characters.size()) {
     return false;
   }
-  const char32_t before = characters[at - 1];
+  const char32_t before = decomposed(characters[at - 1]).back();
   const char32_t after = characters[at + 1];
   return class_of(before) == CharacterClass::Mark && class_of(after) == CharacterClass::Mark &&
          combining_class_of(after) != 0 && combining_class_of(before) > combining_class_of(after);

@@ -129,6 +129,9 @@ TEST(VersionNames, TakeWhatShowsNothingOfItsOwnOnlyInTheSequenceThatItChanges) {
       {"a\u034F\u0301", "U+034F", grapheme_joiner},
       {"a\u0301\u034F\u0301", "U+034F", grapheme_joiner},
       {"\u05D1\u05B7\u034F\u05B8", "U+034F", grapheme_joiner},
+      // The mark before may be one with its letter in a composed name.
+      {"\u00F6\u034F\u0323", "", ""},
+      {"\u1ECD\u034F\u0308", "U+034F", grapheme_joiner},
       // Bengali's ya-phala after ra, and a joiner before a virama nowhere else.
       {"র\u200D্যাব", "", ""},
       {"র\u200D্যাংকিং", "", ""},
