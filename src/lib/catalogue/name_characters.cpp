@@ -107,14 +107,20 @@ std::string_view reason_key_for(Unseen kind) {
   return "version_name.reason.invisible";
 }
 
+/// The words for what a character of the class is, where they alone tell why a name refuses it.
 std::optional<std::string_view> class_reason_key(CharacterClass kind) {
   switch (kind) {
     case CharacterClass::Control: return "version_name.reason.control";
     case CharacterClass::Format: return "version_name.reason.invisible";
     case CharacterClass::Space: return "version_name.reason.space";
     case CharacterClass::Unassigned: return "version_name.reason.unassigned";
-    default: return std::nullopt;
+    case CharacterClass::Shown:
+    case CharacterClass::Quote:
+    case CharacterClass::Mark:
+    case CharacterClass::Ignorable:
+    case CharacterClass::DirectionControl: break;
   }
+  return std::nullopt;
 }
 
 /// Why a name cannot hold the character where it stands, `first` in its part or not, in plain words.
