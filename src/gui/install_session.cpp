@@ -2,6 +2,7 @@
 
 #include "base/log.hpp"
 #include "base/scope_exit.hpp"
+#include "base/translate.hpp"
 #include "telemetry/client.hpp"
 #include "telemetry/failure_notes.hpp"
 #include "telemetry/reports.hpp"
@@ -85,7 +86,7 @@ void finish_install_session(App& app, const Result<void>& outcome) {
 
 Result<std::string> run_in_install_session(App& app, TelemetryMode mode,
                                            const std::function<Result<std::string>()>& body) {
-  const Error busy = {"An installation is already running."};
+  const Error busy = {translate("gui.installation.already_running")};
   if (app.state.installation_command_runs.exchange(true)) {
     return fail(busy);
   }

@@ -3,6 +3,7 @@ the window's two commands, which check it alike, on both hosts. Each table is on
 road."""
 
 import json
+import unicodedata
 
 import pytest
 
@@ -34,7 +35,8 @@ def by_rename(user, run, locale):
     renamed = user.qob("-l", locale, "rename", "id0", "--", name)
     if renamed.code == 0:
         listed = user.qob("list").check().stdout
-        assert name in listed, listed
+        # Stored composed, as every road stores a name.
+        assert unicodedata.normalize("NFC", name) in listed, listed
         return None
     return refusal(renamed.stderr, locale)
 
@@ -115,35 +117,68 @@ def test_windows_refuses_a_name_that_a_code_page_reads_as_an_earlier_one_of_the_
     check(any_user, road, "β1", reason if any_user.is_windows else None, earlier=["ß1"])
 
 
-# The flags of Scotland, Wales and England: a black flag, the tags of their codes, and the tag that ends them.
-FLAGS = [
-    "🏴" + "".join(chr(0xE0000 + ord(letter)) for letter in code) + "\U000E007F" for code in ("gbsct", "gbwls", "gbeng")
-]
+def tagged(code):
+    """A black flag with the tags of the code and the tag that ends them."""
+    return "🏴" + "".join(chr(0xE0000 + ord(letter)) for letter in code) + "\U000E007F"
+
+
 INVISIBLE = "it is invisible and "
-# Each name, and why it is refused, or None where it passes.
+JOINER = INVISIBLE + "changes nothing but how the letters or emoji beside it join"
+SELECTOR = INVISIBLE + "only picks a form of the character before it, so it may stand only after a character with which"
+TAG = INVISIBLE + "belongs only to the tags of an emoji flag, so it may stand only in the flags of England, Scotland"
+KEEPER = INVISIBLE + "only keeps marks apart, so it may stand only between two marks that composing would otherwise"
+# Each name, the installed ones beside it, and why it is refused, or None where it passes. Those that are refused show
+# as another name, often as one beside them.
 UNSEEN = [
     # Malayalam's older spelling of its chillu letters, and an Arabic letter in the form that joins what follows it.
-    ("അവന്\u200d", None),
-    ("ب\u200d", None),
-    *((flag, None) for flag in FLAGS),
-    ("❤\ufe0f1", None),
-    ("🏴\U000E0067\U000E0062", INVISIBLE + "belongs only to the tags of an emoji flag"),
-    ("\u200dب", INVISIBLE + "changes nothing but how the letters or emoji beside it join"),
-    ("\ufe0f", INVISIBLE + "only picks a form of the character before it"),
-    ("\ufe0fa", INVISIBLE + "only picks a form of the character before it"),
-    ("\U000E0100", INVISIBLE + "only picks a form of the character before it"),
-    ("a\u034fb", INVISIBLE + "only keeps marks apart"),
-    ("\u3164", "it is a filler, which shows nothing"),
-    ("a\u115f", "it is a filler, which shows nothing"),
-    ("\u2800", "it is a blank pattern, which shows nothing"),
-    ("\u0301a", "it is a mark with nothing before it to stand on"),
+    ("അവന്\u200d", [], None),
+    ("ب\u200d", [], None),
+    # Bengali's ya-phala after ra, and a joiner before a virama nowhere else.
+    ("র\u200d্যাব", [], None),
+    ("র\u200d্যাংকিং", [], None),
+    ("ক\u200d্য", [], JOINER),
+    # The flags of Scotland, Wales and England, and others that show as a black flag.
+    *((tagged(code), [], None) for code in ("gbsct", "gbwls", "gbeng")),
+    (tagged("zz"), [], TAG),
+    (tagged("usca"), [], TAG),
+    ("🏴\U000E0067\U000E0062", [], TAG),
+    # Emoji that Unicode lists as joined, and others that show side by side.
+    ("👨\u200d👩\u200d👧", [], None),
+    ("🏳\ufe0f\u200d🌈", [], None),
+    ("😀\u200d😀", ["😀😀"], JOINER),
+    ("\u200dب", [], JOINER),
+    # Selectors after a base with which Unicode lists them, and elsewhere.
+    ("❤\ufe0f", [], None),
+    ("❤\ufe0f1", [], None),
+    ("1\ufe0f\u20e3", [], None),
+    ("不\ufe00", [], None),
+    ("葛\U000E0100", [], None),
+    ("a\ufe001", ["a1"], SELECTOR),
+    ("a\ufe0d1", ["a1"], SELECTOR),
+    ("rel\ufe00", ["rel"], SELECTOR),
+    ("a\ufe0e", [], SELECTOR),
+    ("a\U000E0101", [], SELECTOR),
+    ("\ufe0f", [], SELECTOR),
+    ("\ufe0fa", [], SELECTOR),
+    # U+034F between marks that composing would swap, as between two vowels of Hebrew, and elsewhere.
+    ("\u05d1\u05b8\u034f\u05b7", [], None),
+    ("o\u0308\u034f\u0323", [], None),
+    ("o\u0323\u034f\u0308", [], KEEPER),
+    ("a\u034f\u0301", ["\u00e1"], KEEPER),
+    ("a\u034fb", [], KEEPER),
+    ("\u3164", [], "it is a filler, which shows nothing"),
+    ("a\u115f", [], "it is a filler, which shows nothing"),
+    ("\u2800", [], "it is a blank pattern, which shows nothing"),
+    ("\u0301a", [], "it is a mark with nothing before it to stand on"),
 ]
 
 
 @pytest.mark.parametrize("road", ROADS)
-@pytest.mark.parametrize("name, reason", UNSEEN, ids=[ascii(case[0]) for case in UNSEEN])
-def test_what_shows_nothing_of_its_own_stands_only_in_the_sequence_that_it_changes(any_user, road, name, reason):
-    check(any_user, road, name, reason)
+@pytest.mark.parametrize("name, installed, reason", UNSEEN, ids=[ascii(case[0]) for case in UNSEEN])
+def test_what_shows_nothing_of_its_own_stands_only_in_the_sequence_that_it_changes(
+    any_user, road, name, installed, reason
+):
+    check(any_user, road, name, reason, installed=installed)
 
 
 @pytest.mark.parametrize("road", ROADS)
@@ -168,6 +203,10 @@ IN_CHINESE = [
     ("ＣＯＮ", [], '；使用代码页 874 的程序会把名称读作 "CON"', False),
     ("FOO", ["Foo"], "Windows 无法把它与已安装的 Foo区分开，两者只有大小写不同", False),
     ("ｖ１", ["v1"], '使用代码页 874 的程序无法把它与已安装的 v1区分开：两者都读作 "v1"', False),
+    ("a\ufe001", ["a1"], "只能位于 Unicode 为它列出的字符之后", True),
+    (tagged("zz"), [], "只能位于英格兰、苏格兰和威尔士的旗帜中", True),
+    ("a\u034f\u0301", ["\u00e1"], "只能位于两个附加符号之间，且组合时这两个附加符号本会调换顺序", True),
+    ("😀\u200d😀", [], "Unicode 列出的表情符号序列中的表情符号之间", True),
 ]
 
 

@@ -3,6 +3,7 @@
 #include <utf8proc.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <memory>
 
@@ -21,6 +22,23 @@ std::string composed(std::string_view text) {
     return std::string(text);
   }
   return std::string(reinterpret_cast<const char*>(result), static_cast<std::size_t>(length));
+}
+
+std::u32string decomposed(char32_t character) {
+  // Unicode decomposes no character into more than four.
+  std::array<utf8proc_int32_t, 8> parts{};
+  int boundary = 0;
+  const auto count =
+      utf8proc_decompose_char(static_cast<utf8proc_int32_t>(character), parts.data(),
+                              static_cast<utf8proc_ssize_t>(parts.size()), UTF8PROC_DECOMPOSE, &boundary);
+  if (count <= 0 || static_cast<std::size_t>(count) > parts.size()) {
+    return std::u32string(1, character);
+  }
+  std::u32string result;
+  for (auto at = 0; at < count; ++at) {
+    result += static_cast<char32_t>(parts[static_cast<std::size_t>(at)]);
+  }
+  return result;
 }
 
 }  // namespace qob

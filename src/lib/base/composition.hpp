@@ -9,4 +9,8 @@ namespace qob {
 /// one for them, as most keyboards type it. Bytes that are not UTF-8 come back as they are, for the caller to refuse.
 std::string composed(std::string_view text);
 
+/// The characters that the character stands for in the decomposed form (NFD): a letter and then its marks, in the order
+/// of their combining classes.
+std::u32string decomposed(char32_t character);
+
 }  // namespace qob

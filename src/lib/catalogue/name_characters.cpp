@@ -1,14 +1,15 @@
 #include "catalogue/name_characters.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <iterator>
 #include <optional>
 #include <vector>
 
-#include "base/pattern.hpp"
 #include "base/text.hpp"
 #include "base/translate.hpp"
+#include "catalogue/character_properties.hpp"
 #include "catalogue/code_page_lookalikes.hpp"
 #include "catalogue/name_sequences.hpp"
 
@@ -22,9 +23,21 @@ constexpr std::string_view kAsciiPunctuation = " ._+(),#@~-";
 /// or closing ones and those that the code pages turn into ASCII (`kCodePageLookalikes`): the low quotes, the corner
 /// brackets that serve as quotes, the primes, and the small forms of punctuation, which read as the ASCII that they
 /// stand for.
-constexpr std::string_view kQuoteLookalikes =
-    R"(\x{201A}\x{201E}\x{300C}-\x{300F}\x{301F}\x{FE41}-\x{FE44}\x{FF62}\x{FF63}\x{FE50}-\x{FE6F}\x{2033}\x{2034})"
-    R"(\x{2036}\x{2037})";
+constexpr std::array<CharacterRange, 9> kQuoteLookalikes = {{{0x201A, 0x201A},
+                                                             {0x201E, 0x201E},
+                                                             {0x300C, 0x300F},
+                                                             {0x301F, 0x301F},
+                                                             {0xFE41, 0xFE44},
+                                                             {0xFF62, 0xFF63},
+                                                             {0xFE50, 0xFE6F},
+                                                             {0x2033, 0x2034},
+                                                             {0x2036, 0x2037}}};
+
+bool is_quote_lookalike(char32_t character) {
+  return std::ranges::any_of(kQuoteLookalikes, [character](const CharacterRange& range) {
+    return character >= range.first && character <= range.last;
+  });
+}
 
 /// Best fit maps the fullwidth forms U+FF01 to U+FF5E onto "!" to "~", though the code pages that Wine holds lack one
 /// or another of them, so the twin of every refused character counts as a lookalike of it.
@@ -65,38 +78,14 @@ std::optional<char> refused_ascii_of(char32_t character) {
   return refused;
 }
 
-/// The characters that `refused_ascii_of` finds, for a class of the pattern.
-std::string code_page_lookalikes() {
-  std::string characters;
-  const auto add = [&characters](char32_t character) {
-    characters += fmt::format(R"(\x{{{:X}}})", static_cast<std::uint32_t>(character));
-  };
-  for (const auto& entry : kCodePageLookalikes) {
-    if (const auto ascii = ascii_of(entry); ascii && !is_allowed_ascii_in_names(*ascii)) {
-      add(entry.character);
-    }
+/// Whether the character stands in a name wherever it does, but for a mark, which needs one before it.
+bool is_plain_character(char32_t character, bool first) {
+  if (character < 0x80) {
+    return is_allowed_ascii_in_names(static_cast<char>(character));
   }
-  for (char c = '!'; c <= '~'; ++c) {
-    if (!is_allowed_ascii_in_names(c)) {
-      add(static_cast<char32_t>(c) + kFullwidthOffset);
-    }
-  }
-  return characters;
-}
-
-/// One character that a name takes wherever it stands, but for a mark, which needs one before it.
-const Result<Pattern>& plain_character() {
-  static const Result<Pattern> pattern = Pattern::compile(fmt::format(
-      R"((?s)^(?:[A-Za-z0-9{ascii}])"
-      R"(|(?=[\p{{L}}\p{{M}}\p{{N}}\p{{P}}\p{{S}}])(?![\p{{Pi}}\p{{Pf}}{quotes}{lookalikes}])[^\x00-\x7F])\z)",
-      fmt::arg("ascii", kAsciiPunctuation), fmt::arg("quotes", kQuoteLookalikes),
-      fmt::arg("lookalikes", code_page_lookalikes())));
-  return pattern;
-}
-
-bool has_property(std::string_view character, std::string_view property) {
-  const auto pattern = Pattern::compile(fmt::format(R"(^\p{{{}}})", property));
-  return pattern && pattern->search(character).has_value();
+  const auto kind = class_of(character);
+  return (kind == CharacterClass::Shown || (kind == CharacterClass::Mark && !first)) &&
+         !is_quote_lookalike(character) && !refused_ascii_of(character);
 }
 
 /// In double quotes as a message shows it, which escapes controls, and a quote or backslash too.
@@ -118,39 +107,47 @@ std::string_view reason_key_for(Unseen kind) {
   return "version_name.reason.invisible";
 }
 
-bool is_mark(std::string_view character) {
-  return has_property(character, "M");
+/// The words for what a character of the class is, where they alone tell why a name refuses it.
+std::optional<std::string_view> class_reason_key(CharacterClass kind) {
+  switch (kind) {
+    case CharacterClass::Control: return "version_name.reason.control";
+    case CharacterClass::Format: return "version_name.reason.invisible";
+    case CharacterClass::Space: return "version_name.reason.space";
+    case CharacterClass::Unassigned: return "version_name.reason.unassigned";
+    case CharacterClass::Shown:
+    case CharacterClass::Quote:
+    case CharacterClass::Mark:
+    case CharacterClass::Ignorable:
+    case CharacterClass::DirectionControl: break;
+  }
+  return std::nullopt;
 }
 
 /// Why a name cannot hold the character where it stands, `first` in its part or not, in plain words.
-std::string reason_for(std::string_view character, bool first) {
-  const char32_t number = code_point(character);
-  if (number < 0x80) {
-    return translate(is_visible(character[0]) ? "version_name.reason.syntax" : "version_name.reason.control");
+std::string reason_for(char32_t character, bool first) {
+  if (character < 0x80) {
+    return translate(is_visible(static_cast<char>(character)) ? "version_name.reason.syntax"
+                                                              : "version_name.reason.control");
   }
-  if (has_property(character, "Bidi_Control")) {
+  const auto kind = class_of(character);
+  if (kind == CharacterClass::DirectionControl) {
     return translate("version_name.reason.direction");
   }
-  if (const auto kind = unseen_kind(number)) {
-    return translate(reason_key_for(*kind));
+  if (const auto unseen = unseen_kind(character)) {
+    return translate(reason_key_for(*unseen));
   }
-  if (const auto ascii = refused_ascii_of(number)) {
+  if (const auto ascii = refused_ascii_of(character)) {
     return translate("version_name.reason.code_page", {{"ascii", shown_character(std::string(1, *ascii))}});
   }
-  for (const auto& [property, key] : {std::pair{"Cc", "version_name.reason.control"},
-                                      {"Cf", "version_name.reason.invisible"},
-                                      {"Z", "version_name.reason.space"},
-                                      {"C", "version_name.reason.unassigned"}}) {
-    if (has_property(character, property)) {
-      return translate(key);
-    }
+  if (const auto key = class_reason_key(kind)) {
+    return translate(*key);
   }
-  return translate(first && is_mark(character) ? "version_name.reason.lone_mark"
-                                               : "version_name.reason.quote_or_syntax");
+  return translate(first && kind == CharacterClass::Mark ? "version_name.reason.lone_mark"
+                                                         : "version_name.reason.quote_or_syntax");
 }
 
-std::string unicode_number(std::string_view character) {
-  return fmt::format("U+{:04X}", static_cast<std::uint32_t>(code_point(character)));
+std::string unicode_number(char32_t character) {
+  return fmt::format("U+{:04X}", static_cast<std::uint32_t>(character));
 }
 
 }  // namespace
@@ -161,18 +158,16 @@ bool is_allowed_ascii_in_names(char c) {
 }
 
 Result<void> check_name_characters(std::string_view part) {
-  QOB_TRY(const Pattern& pattern, plain_character());
   const auto characters = characters_of(part);
   std::vector<char32_t> numbers;
   std::ranges::transform(characters, std::back_inserter(numbers), code_point);
   for (std::size_t at = 0; at < characters.size(); ++at) {
-    const bool stands = unseen_kind(numbers[at])
-                            ? stands_in_its_sequence(numbers, at)
-                            : pattern.search(characters[at]) && (at > 0 || !is_mark(characters[at]));
+    const bool stands =
+        unseen_kind(numbers[at]) ? stands_in_its_sequence(numbers, at) : is_plain_character(numbers[at], at == 0);
     if (!stands) {
       return fail(translate("version_name.refused_character", {{"character", shown_character(characters[at])},
-                                                               {"number", unicode_number(characters[at])},
-                                                               {"reason", reason_for(characters[at], at == 0)}}));
+                                                               {"number", unicode_number(numbers[at])},
+                                                               {"reason", reason_for(numbers[at], at == 0)}}));
     }
   }
   return {};

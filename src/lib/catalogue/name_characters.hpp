@@ -16,8 +16,8 @@ bool is_allowed_ascii_in_names(char c);
 /// A part holds the letters, marks and digits of any script, spaces, ".-_+(),#@~", and other punctuation and symbols
 /// beyond ASCII except quotes and what Windows could turn into refused ASCII when it passes through an ANSI code page.
 /// What shows nothing of its own, such as the joiners, the variation selectors and tags, stands only in a sequence
-/// whose look it changes (`stands_in_its_sequence`); fillers and blanks, which show nothing at all, stand nowhere, and
-/// a mark not at the start, where it would have nothing to stand on.
+/// that Unicode lists or whose look it changes (`stands_in_its_sequence`); fillers and blanks, which show nothing at
+/// all, stand nowhere, and a mark not at the start, where it would have nothing to stand on.
 Result<void> check_name_characters(std::string_view part);
 
 }  // namespace qob

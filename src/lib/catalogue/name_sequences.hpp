@@ -14,7 +14,7 @@ enum class Unseen {
   Joiner,
   /// The variation selectors, which pick a form of the character before them.
   Selector,
-  /// The tags after an emoji, as in the flags of Scotland, Wales and England.
+  /// The tags after a black flag, as in the flags of Scotland, Wales and England.
   Tag,
   /// U+034F, which keeps marks apart.
   GraphemeJoiner,
@@ -29,12 +29,13 @@ enum class Unseen {
 /// Absent for a character that shows itself.
 std::optional<Unseen> unseen_kind(char32_t character);
 
-/// Whether the character at `at`, which `unseen_kind` knows, stands in a sequence of its own. That is, as Unicode's
-/// rules for identifiers and for emoji have it: a joiner after a virama, U+200C between letters that would join
-/// otherwise, U+200D beside a letter that joins to that side, whose form it forces, or between the emoji of a sequence;
-/// a variation selector after an emoji, a letter, a number, a symbol or a punctuation mark, and one of the ideographs
-/// or of Mongolian after such a letter; tags after an emoji and closed by their end; U+034F between a letter or mark
-/// and a mark that it keeps apart from the one before. Fillers, blanks and the others stand nowhere.
+/// Whether the character at `at`, which `unseen_kind` knows, stands in a sequence of its own: one that Unicode lists,
+/// or where Unicode's rules for identifiers have it change the look of the text. That is: a joiner after a virama,
+/// U+200D between a Bengali ra and its virama, U+200C between letters that would join otherwise, U+200D beside a letter
+/// that joins to that side, whose form it forces, and U+200D in a listed sequence of emoji; a variation selector after
+/// a character with which Unicode lists it, or one of the ideographs after a unified ideograph; tags in a listed flag;
+/// U+034F between two marks that composing would otherwise put in the other order. Fillers, blanks and the others stand
+/// nowhere.
 bool stands_in_its_sequence(std::span<const char32_t> characters, std::size_t at);
 
 }  // namespace qob

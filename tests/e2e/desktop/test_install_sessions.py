@@ -23,12 +23,14 @@ def test_a_failure_is_reported_with_the_counts_of_the_settings(sandbox, desktop)
     assert "toolCount" not in finished
 
 
-def test_a_second_installation_is_refused_and_closing_abandons_the_first(sandbox, any_desktop):
+@pytest.mark.parametrize("locale, refusal", [("en", "An installation is already running."), ("cn", "已有安装正在进行。")])
+def test_a_second_installation_is_refused_and_closing_abandons_the_first(sandbox, any_desktop, locale, refusal):
+    any_desktop.invoke("set_locale", locale=locale)
     sandbox.inject("/dl/qob/", Stall())
     any_desktop.begin("start_simple_offline_setup", version="v5.4.1")
     sandbox.wait_for_request("/dl/qob/")
     for command in ("start_installation", "fix_installation"):
-        assert any_desktop.error_of(command, id="any") == "An installation is already running."
+        assert any_desktop.error_of(command, id="any") == refusal
     any_desktop.close()
 
     started, finished = reports(sandbox)

@@ -60,6 +60,7 @@ TEST(VersionNames, TakeWhatShowsNothingOfItsOwnOnlyInTheSequenceThatItChanges) {
   const std::string selector = "it is invisible and only picks a form of the character before it";
   const std::string tag = "it is invisible and belongs only to the tags of an emoji flag";
   const std::string filler = "it is a filler, which shows nothing";
+  const std::string grapheme_joiner = "it is invisible and only keeps marks apart";
   // Each name, and what is refused in it and why, where anything is.
   const std::vector<std::tuple<std::string, std::string, std::string>> cases = {
       // Joiners after a virama, as in Malayalam's older spelling of its chillu letters, and where letters join.
@@ -76,11 +77,23 @@ TEST(VersionNames, TakeWhatShowsNothingOfItsOwnOnlyInTheSequenceThatItChanges) {
       // Emoji, with their selectors, joined, and flags with tags.
       {kScotland, "", ""},
       {"🏴\U000E0067\U000E0062\U000E0077\U000E006C\U000E0073\U000E007F", "", ""},
-      {"🏴\U000E0067\U000E0062\U000E0065\U000E006E\U000E0067\U000E007F\u200D🔥", "", ""},
       {"❤\uFE0F1", "", ""},
       {"1\uFE0F\u20E3", "", ""},
+      {"👨\u200D👩\u200D👧", "", ""},
+      {"👨\u200D👩\u200D👧\u200D👦", "", ""},
+      {"🏳\uFE0F\u200D🌈", "", ""},
+      {"🧑🏻\u200D❤\uFE0F\u200D💋\u200D🧑🏼", "", ""},
+      // Joined only as Unicode lists them: each of these shows as the emoji side by side.
+      {"😀\u200D😀", "U+200D", joiner},
+      {"👨\u200D👩", "U+200D", joiner},
+      {"👨\u200D👩\u200D👧\u200D😀", "U+200D", joiner},
+      {"🏴\U000E0067\U000E0062\U000E0065\U000E006E\U000E0067\U000E007F\u200D🔥", "U+200D", joiner},
+      {"🏳\u200D🌈", "U+200D", joiner},
+      // Tags only in the flags that Unicode lists; others show as a black flag.
       {"🏴\U000E0067\U000E0062", "U+E0067", tag},
       {"🏴\U000E007F", "U+E007F", tag},
+      {"🏴\U000E007A\U000E007A\U000E007F", "U+E007A", tag},
+      {"🏴\U000E0075\U000E0073\U000E0063\U000E0061\U000E007F", "U+E0075", tag},
       {"a\U000E0067\U000E007F", "U+E0067", tag},
       {"\U000E0067\U000E007F", "U+E0067", tag},
       // Variation selectors after what they pick a form of.
@@ -88,15 +101,42 @@ TEST(VersionNames, TakeWhatShowsNothingOfItsOwnOnlyInTheSequenceThatItChanges) {
       {"\uFE0Fa", "U+FE0F", selector},
       {"a\uFE0F", "U+FE0F", selector},
       {"❤\uFE0F\uFE0F", "U+FE0F", selector},
+      {"a\uFE0E", "U+FE0E", selector},
       {"葛\U000E0100", "", ""},
+      {"葛\U000E01EF", "", ""},
+      {"不\uFE00", "", ""},
       {"∩\uFE00", "", ""},
+      {"0\uFE00", "", ""},
       {"\U000E0100", "U+E0100", selector},
       {"a\U000E0100", "U+E0100", selector},
+      {"a\U000E0101", "U+E0101", selector},
       {"ᠠ\u180B", "", ""},
       {"a\u180B", "U+180B", selector},
-      // U+034F keeps marks apart, as Hebrew needs between two of its vowels.
+      {"ᠠ\u180F", "U+180F", selector},
+      // The selectors of a standardized variant only after a base with which Unicode lists them.
+      {"a\uFE00"
+       "1",
+       "U+FE00", selector},
+      {"a\uFE0D"
+       "1",
+       "U+FE0D", selector},
+      {"rel\uFE00", "U+FE00", selector},
+      {"不\uFE01", "U+FE01", selector},
+      {"∩\uFE01", "U+FE01", selector},
+      // U+034F keeps marks apart, as Hebrew needs between two of its vowels, which composing would swap otherwise.
       {"\u05D1\u05B8\u034F\u05B7", "", ""},
-      {"a\u034Fb", "U+034F", "it is invisible and only keeps marks apart"},
+      {"a\u034Fb", "U+034F", grapheme_joiner},
+      {"a\u034F\u0301", "U+034F", grapheme_joiner},
+      {"a\u0301\u034F\u0301", "U+034F", grapheme_joiner},
+      {"\u05D1\u05B7\u034F\u05B8", "U+034F", grapheme_joiner},
+      // The mark before may be one with its letter in a composed name.
+      {"\u00F6\u034F\u0323", "", ""},
+      {"\u1ECD\u034F\u0308", "U+034F", grapheme_joiner},
+      // Bengali's ya-phala after ra, and a joiner before a virama nowhere else.
+      {"র\u200D্যাব", "", ""},
+      {"র\u200D্যাংকিং", "", ""},
+      {"ক\u200D্য", "U+200D", joiner},
+      {"র\u200Dয", "U+200D", joiner},
       // What shows nothing at all, and a mark with nothing to stand on.
       {"\u3164", "U+3164", filler},
       {"a\u115F", "U+115F", filler},
@@ -144,8 +184,19 @@ TEST(VersionNames, SayInTheirErrorWhichCharacterIsRefusedAndWhy) {
                    "text that follows it, so that the name would read otherwise than it is"},
       {"a\u200Db",
        "a\u200Db: \"\u200D\" (U+200D) is not allowed: it is invisible and changes nothing but how the "
-       "letters or emoji beside it join, so it may stand only where it does: after a virama, beside a letter of a "
-       "script that joins, or between emoji, and never first"},
+       "letters or emoji beside it join, so it may stand only where it does: after a virama, between a Bengali ra "
+       "and its virama, beside a letter of a script that joins, or between the emoji of a sequence that Unicode "
+       "lists, and never first"},
+      {"a\uFE00"
+       "1",
+       "a\uFE001: \"\uFE00\" (U+FE00) is not allowed: it is invisible and only picks a form of the character before "
+       "it, so it may stand only after a character with which Unicode lists it"},
+      {"🏴\U000E007A\U000E007A\U000E007F",
+       "🏴\U000E007A\U000E007A\U000E007F: \"\U000E007A\" (U+E007A) is not allowed: it is invisible and belongs "
+       "only to the tags of an emoji flag, so it may stand only in the flags of England, Scotland and Wales"},
+      {"a\u034F\u0301",
+       "a\u034F\u0301: \"\u034F\" (U+034F) is not allowed: it is invisible and only keeps marks apart, so it may "
+       "stand only between two marks that composing would otherwise put in the other order"},
       {"a\u00ADb",
        "a\u00ADb: \"\u00AD\" (U+00AD) is not allowed: it is invisible, so the name would look like one "
        "without it"},
@@ -267,6 +318,12 @@ TEST(VersionNames, RefuseInTheChosenLanguage) {
       {"bar", "Windows 无法把它与同一次运行中的 Bar区分开"},
       {"ｖ１", R"(使用代码页 874 的程序无法把它与已安装的 v1区分开：两者都读作 "v1")"},
       {"a$", R"(不允许使用 "$" (U+0024))"},
+      {"a\uFE00"
+       "1",
+       "只能位于 Unicode 为它列出的字符之后"},
+      {"🏴\U000E007A\U000E007A\U000E007F", "只能位于英格兰、苏格兰和威尔士的旗帜中"},
+      {"a\u034F\u0301", "只能位于两个附加符号之间，且组合时这两个附加符号本会调换顺序"},
+      {"😀\u200D😀", "Unicode 列出的表情符号序列中的表情符号之间"},
   };
   for (const auto& [name, words] : cases) {
     const auto refused = check_new_version_name(name, beside, Host::Windows);
