@@ -1,0 +1,67 @@
+"""Two installations of one home at once: what both need, one of them makes, and the other waits for it."""
+
+import signal
+
+import pytest
+
+from sandbox import Stall
+
+WAITING = "waiting for another run of qob, which is installing compiler 14.2.0"
+
+
+@pytest.fixture
+def someone(any_user, request):
+    """A user of either host who has Git and Python."""
+    if any_user.is_windows:
+        request.getfixturevalue("stand_ins").put_on_path("git", "python")
+    return any_user
+
+
+def installation(user, *arguments):
+    return user.start(user.executable, "install", *(("-a", "true") if user.is_windows else ()), *arguments)
+
+
+def held_at_the_compiler(user, sandbox, *arguments):
+    """Starts an installation and returns once it is in the middle of the compiler's download, which stays open."""
+    sandbox.keep_tools("compiler", "debugger")
+    sandbox.inject("/compiler-", Stall(in_body=True), times=1)
+    run = installation(user, *arguments)
+    sandbox.wait_for_request("/compiler-")
+    return run
+
+
+def installed_tools(user, version, *arguments):
+    listed = user.qob("list-tools", version, *arguments).check().stdout
+    return [line.strip() for line in listed.splitlines() if "[installed: " in line]
+
+
+@pytest.mark.parametrize("apart", [False, True], ids=["same places", "own checkout and installations file"])
+def test_the_second_of_two_installations_waits_for_the_tool_that_the_first_installs_and_takes_it(
+    someone, sandbox, apart
+):
+    user = someone
+    registry = ("--qev-orvik-json-path", user.work / "elsewhere") if apart else ()
+    first = held_at_the_compiler(user, sandbox, "-i", "v5.4.1")
+
+    second = installation(user, "-i", "v5.3.2", *(("-p", user.home / "elsewhere", *registry) if apart else ()))
+    second.wait_for(WAITING)
+    sandbox.clear_faults()
+
+    first, second = first.finish().check(), second.finish().check()
+    assert second.output.count(WAITING) == 1 and WAITING not in first.output
+    assert len(sandbox.requests("/compiler-")) == 1
+    expected = ["- 14.2.0 (recommended) [installed: 14.2.0]", "- 16.2.0 (recommended) [installed: 16.2.0]"]
+    assert installed_tools(user, "v5.4.1") == installed_tools(user, "v5.3.2", *registry) == expected
+    assert list(user.tools.rglob("*.lock")) == list(user.dist.glob("*.lock")) == []
+
+
+def test_a_run_killed_while_it_installs_a_tool_leaves_it_to_the_next(user, sandbox):
+    first = held_at_the_compiler(user, sandbox, "-i", "v5.4.1")
+
+    first.signal(signal.SIGKILL)
+    assert first.finish().code == -signal.SIGKILL
+    sandbox.clear_faults()
+
+    second = user.qob("install", "-i", "v5.3.2").check()
+    assert WAITING not in second.output
+    assert "[installed: 14.2.0]" in installed_tools(user, "v5.3.2")[0]
