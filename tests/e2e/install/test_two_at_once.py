@@ -4,6 +4,8 @@ import signal
 
 import pytest
 
+from harness import wait_until
+from harness.holds import Pause
 from sandbox import Stall
 
 WAITING = "waiting for another run of qob, which is installing compiler 14.2.0"
@@ -65,3 +67,26 @@ def test_a_run_killed_while_it_installs_a_tool_leaves_it_to_the_next(user, sandb
     second = user.qob("install", "-i", "v5.3.2").check()
     assert WAITING not in second.output
     assert "[installed: 14.2.0]" in installed_tools(user, "v5.3.2")[0]
+
+
+def unpacked_compilers(user):
+    """The compilers that a run has unpacked beside their folders and freed of their containers."""
+    folder = user.tools / "compiler"
+    found = folder.glob(".qob-*/**/bin/qev-gcc") if folder.exists() else ()
+    return [path for path in found if not {"compiler", ".tmp"} & set(path.relative_to(folder).parts)]
+
+
+def test_a_tool_that_waits_unpacked_for_its_turn_is_left_alone_by_another_run_beside_it(user, sandbox):
+    sandbox.keep_tools("compiler")
+    pause = Pause(user)
+    # The tools go on beside the Python checks, and wait for them to be put in place.
+    first = user.start(user.executable, "install", "-i", "v5.4.1", environment=pause.in_python("pyvenv.cfg", "probe"))
+    wait_until(lambda: pause.reached() and unpacked_compilers(user))
+    sandbox.change_tool("compiler", version="15.0.0")
+
+    user.qob("install", "-i", "v5.3.2").check()
+    pause.release()
+
+    first.finish().check()
+    for version in ("v5.4.1", "v5.3.2"):
+        assert "[installed: " in installed_tools(user, version)[0]
