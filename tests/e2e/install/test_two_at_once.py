@@ -7,6 +7,7 @@ import pytest
 from harness import wait_until
 from harness.holds import Pause
 from sandbox import Stall
+from sandbox.windows import PYTHON_PATH
 
 WAITING = "waiting for another run of qob, which is installing compiler 14.2.0"
 
@@ -90,3 +91,18 @@ def test_a_tool_that_waits_unpacked_for_its_turn_is_left_alone_by_another_run_be
     first.finish().check()
     for version in ("v5.4.1", "v5.3.2"):
         assert "[installed: " in installed_tools(user, version)[0]
+
+
+def test_two_installations_on_a_bare_windows_machine_get_one_python(windows_user, stand_ins, sandbox):
+    sandbox.keep_tools("compiler")
+    sandbox.inject(PYTHON_PATH, Stall(in_body=True), times=1)
+    first = installation(windows_user, "-i", "v5.4.1")
+    sandbox.wait_for_request(PYTHON_PATH)
+
+    second = installation(windows_user, "-i", "v5.3.2")
+    second.wait_for("waiting for another run of qob, which is installing python313")
+    sandbox.clear_faults()
+
+    first.finish().check(), second.finish().check()
+    assert len(sandbox.requests(PYTHON_PATH)) == 1
+    assert [entry["status"] for entry in windows_user.installations()] == ["finished", "finished"]
