@@ -68,6 +68,7 @@ def test_a_run_killed_while_it_installs_a_tool_leaves_it_to_the_next(user, sandb
     second = user.qob("install", "-i", "v5.3.2").check()
     assert WAITING not in second.output
     assert "[installed: 14.2.0]" in installed_tools(user, "v5.3.2")[0]
+    assert list(user.tools.rglob("*.lock")) == list(user.dist.glob("*.lock")) == []
 
 
 def unpacked_compilers(user):

@@ -73,9 +73,9 @@ Result<WorkClaim> claim(const Path& place, const std::string& text, const std::s
       place, [&] { log::info(text); }, stop);
 }
 
+/// Named in the install directory, which is there already, where the tool's own folder may not be yet.
 Result<WorkClaim> claim_tool(const ToolJob& job, const std::stop_token& stop) {
-  QOB_CHECK(create_directories(job.directory().parent()).map_error(context("{}", job.directory().parent())));
-  return claim(job.directory(),
+  return claim(job.paths.tool_install_directory / fmt::format("{}-{}", job.name, job.chosen.version),
                translate("wizard.tools.waiting_for_tool", {{"tool", job.name}, {"version", job.chosen.version}}), stop);
 }
 
