@@ -58,6 +58,23 @@ def test_the_second_of_two_installations_waits_for_the_tool_that_the_first_insta
     assert list(user.tools.rglob("*.lock")) == list(user.dist.glob("*.lock")) == []
 
 
+def test_an_installation_with_tools_of_its_own_waits_for_the_download_that_it_shares(someone, sandbox):
+    user = someone
+    first = held_at_the_compiler(user, sandbox, "-i", "v5.4.1")
+    archive = sandbox.tools["compiler"].file_name(user.platform)
+    waiting = f"waiting for another run of qob, which is downloading {archive}"
+
+    own = ("--tool-install-folder-name", user.home / "own tools", "--cleanup", "true")
+    second = installation(user, "-i", "v5.3.2", *own)
+    second.wait_for(waiting)
+    sandbox.clear_faults()
+
+    first, second = first.finish().check(), second.finish().check()
+    assert second.output.count(waiting) == 1 and WAITING not in second.output
+    assert len(sandbox.requests("/compiler-")) == 1
+    assert all("[installed: 14.2.0]" in installed_tools(user, version)[0] for version in ("v5.4.1", "v5.3.2"))
+
+
 def test_a_run_killed_while_it_installs_a_tool_leaves_it_to_the_next(user, sandbox):
     first = held_at_the_compiler(user, sandbox, "-i", "v5.4.1")
 
