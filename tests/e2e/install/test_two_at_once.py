@@ -75,14 +75,15 @@ def test_an_installation_with_tools_of_its_own_waits_for_the_download_that_it_sh
     assert all("[installed: 14.2.0]" in installed_tools(user, version)[0] for version in ("v5.4.1", "v5.3.2"))
 
 
-def test_a_run_killed_while_it_installs_a_tool_leaves_it_to_the_next(user, sandbox):
+def test_a_run_killed_while_it_installs_a_tool_leaves_it_to_the_next(someone, sandbox):
+    user = someone
     first = held_at_the_compiler(user, sandbox, "-i", "v5.4.1")
 
     first.signal(signal.SIGKILL)
     assert first.finish().code == -signal.SIGKILL
     sandbox.clear_faults()
 
-    second = user.qob("install", "-i", "v5.3.2").check()
+    second = installation(user, "-i", "v5.3.2").finish().check()
     assert WAITING not in second.output
     assert "[installed: 14.2.0]" in installed_tools(user, "v5.3.2")[0]
     assert list(user.tools.rglob("*.lock")) == list(user.dist.glob("*.lock")) == []

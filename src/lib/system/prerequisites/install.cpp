@@ -5,6 +5,7 @@
 #include "host/claims/work_claim.hpp"
 #include "host/files.hpp"
 #include "host/host.hpp"
+#include "host/processes/work_stop.hpp"
 #include "host/user_path.hpp"
 #include "system/prerequisites/git_archive.hpp"
 #include "system/prerequisites/package_manager.hpp"
@@ -47,12 +48,14 @@ Result<void> install_from_archive(const std::string& name, const Path& tools_dir
 Result<void> install_shared(const std::string& name, const Path& tools_directory) {
   const std::string folder = name.starts_with("python") ? "python" : name;
   bool waited = false;
-  QOB_TRY(const auto claim, WorkClaim::take(tools_directory / folder,
-                                            [&] {
-                                              waited = true;
-                                              log::info(translate("prerequisites.waiting", {{"name", name}}));
-                                            },
-                                            {}));
+  const auto say_so = [&] {
+    waited = true;
+    log::info(translate("prerequisites.waiting", {{"name", name}}));
+  };
+  // The checks that install these may run beside the rest of the work, and be called off with it.
+  const auto work = current_work_stop();
+  QOB_TRY(const auto claim,
+          WorkClaim::take(tools_directory / folder, say_so, work ? work->token() : std::stop_token()));
   return waited && take_installed(name, tools_directory) ? Result<void>() : install_from_archive(name, tools_directory);
 }
 
