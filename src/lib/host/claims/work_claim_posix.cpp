@@ -9,9 +9,10 @@
 namespace qob {
 namespace {
 
+/// For reading, which is all that a lock needs: one that a run as root left behind still serves the user's next.
 Result<File> open_lock_file(const Path& lock) {
   const int opened = posix::uninterrupted(
-      [&] { return ::open(posix::c_path(lock), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0600); });
+      [&] { return ::open(posix::c_path(lock), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0644); });
   QOB_CHECK(posix::checked(opened).map_error(context("{}", lock)));
   return File(opened);
 }
