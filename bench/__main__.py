@@ -7,12 +7,13 @@ import os
 import tempfile
 from pathlib import Path
 
-from . import installation, memory, start_up, window
+from . import installation, memory, start_up, together, window
 
 BENCHMARKS = {
     "install": installation.measure,
     "memory": memory.measure,
     "start": start_up.measure,
+    "together": together.measure,
     "window": window.measure,
 }
 

@@ -3,6 +3,7 @@
 #include <bit>
 
 #include "base/encodings.hpp"
+#include "base/retry.hpp"
 #include "host/path_syntax.hpp"
 
 namespace qob::win32 {
@@ -11,6 +12,8 @@ namespace {
 constexpr std::int64_t kTicksPerSecond = 10'000'000;
 constexpr std::int64_t kNanosecondsPerTick = 100;
 constexpr std::int64_t kSecondsFrom1601To1970 = 11'644'473'600;
+constexpr std::chrono::milliseconds kLockPause{10};
+constexpr int kMostLockDenials = 100;
 
 }  // namespace
 
@@ -78,6 +81,18 @@ FileTime from_file_time(FILETIME time) {
 FILETIME to_file_time(std::int64_t seconds) {
   // Unsigned, because an archive can state any time.
   return std::bit_cast<FILETIME>((static_cast<std::uint64_t>(seconds) + kSecondsFrom1601To1970) * kTicksPerSecond);
+}
+
+Result<File> open_lock_file_alone(const Path& path, bool wait_for_holder) {
+  // Access is denied for a moment while the lock file is deleted, but for good in a read-only folder.
+  int denials = 0;
+  const auto wait = [&](int, const Error& error) {
+    const bool held = (wait_for_holder && error.os_code == ERROR_SHARING_VIOLATION) ||
+                      error.os_code == ERROR_DELETE_PENDING ||
+                      (error.os_code == ERROR_ACCESS_DENIED && ++denials < kMostLockDenials);
+    return held ? RetryDelay(kLockPause) : std::nullopt;
+  };
+  return retry([&](int) { return open_lock_file(path); }, wait);
 }
 
 }  // namespace qob::win32

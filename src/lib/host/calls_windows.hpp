@@ -53,6 +53,10 @@ inline Result<File> open_lock_file(const Path& path) {
   return open_handle(path.text() + ".lock", GENERIC_WRITE, OPEN_ALWAYS, FILE_FLAG_DELETE_ON_CLOSE, 0);
 }
 
+/// The same, waiting on while the file of a holder that let go is being deleted, and also while it is held unless
+/// `wait_for_holder` is false.
+Result<File> open_lock_file_alone(const Path& path, bool wait_for_holder);
+
 inline File owned(HANDLE handle) {
   return File(reinterpret_cast<File::Native>(handle));
 }

@@ -81,4 +81,19 @@ Result<void> TemporaryDirectory::replace(const Path& destination) {
   return {};
 }
 
+Result<void> TemporaryDirectory::replace_with(const Path& tree, const Path& destination) {
+  const UninterruptedStep step;
+  if (!link_status(destination)) {
+    return rename_path(tree, destination);
+  }
+  // In here, where no other run takes it for abandoned while it is neither here nor there.
+  const Path aside = path_ / fresh_hidden_name();
+  QOB_CHECK(rename_path(destination, aside));
+  if (auto moved = rename_path(tree, destination); !moved) {
+    (void)rename_path(aside, destination);
+    return moved;
+  }
+  return {};
+}
+
 }  // namespace qob

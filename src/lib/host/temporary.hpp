@@ -26,6 +26,9 @@ class TemporaryDirectory {
 
   /// Takes the place of `destination`, which at no moment holds a part of either tree. A failure leaves it as it was.
   Result<void> replace(const Path& destination);
+  /// The same for `tree`, a folder in this directory, which claims it until it is in place, whatever takes the place
+  /// of `tree` meanwhile. What `destination` held comes in here, and goes with this directory.
+  Result<void> replace_with(const Path& tree, const Path& destination);
 
  private:
   TemporaryDirectory(Path path, std::optional<File> claim);

@@ -1,5 +1,6 @@
 #include "install/tools/clean_up.hpp"
 
+#include "host/claims/work_claim.hpp"
 #include "host/files.hpp"
 #include "net/download.hpp"
 
@@ -8,6 +9,12 @@ namespace {
 
 Result<void> remove_if_present(const Path& file) {
   return link_status(file) ? remove_file(file) : Result<void>();
+}
+
+/// An archive that another run has claimed is still in use there, and that run cleans up after itself.
+Result<void> remove_unclaimed(const Path& archive) {
+  QOB_TRY(const auto claim, WorkClaim::try_take(archive));
+  return claim ? remove_if_present(archive) : Result<void>();
 }
 
 Result<void> remove_if_empty(const Path& directory) {
@@ -36,7 +43,7 @@ Result<void> clean_up_downloads(const Path& download_directory, const ToolDownlo
   for (const auto& [name, chosen] : downloads) {
     // No download can have had any other name.
     if (const auto archive = download_file_name(chosen.download.url); is_plain_name(archive)) {
-      QOB_CHECK(remove_if_present(download_directory / archive));
+      QOB_CHECK(remove_unclaimed(download_directory / archive));
     }
   }
   if (offline_archive_directory) {

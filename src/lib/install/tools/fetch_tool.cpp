@@ -2,6 +2,7 @@
 
 #include "archive/checksum.hpp"
 #include "base/log.hpp"
+#include "base/translate.hpp"
 #include "catalogue/tool_check.hpp"
 #include "host/files.hpp"
 #include "net/download.hpp"
@@ -66,6 +67,22 @@ Result<void> download_archive(const ToolJob& job, const DownloadProgressHandler&
   return {};
 }
 
+/// Says once that this run waits, and for what.
+Result<WorkClaim> claim(const Path& place, const std::string& text, const std::stop_token& stop) {
+  return WorkClaim::take(
+      place, [&] { log::info(text); }, stop);
+}
+
+/// Named in the install directory, which is there already, where the tool's own folder may not be yet.
+Result<WorkClaim> claim_tool(const ToolJob& job, const std::stop_token& stop) {
+  return claim(job.paths.tool_install_directory / fmt::format("{}-{}", job.name, job.chosen.version),
+               translate("wizard.tools.waiting_for_tool", {{"tool", job.name}, {"version", job.chosen.version}}), stop);
+}
+
+Result<WorkClaim> claim_archive(const ToolJob& job, const std::stop_token& stop) {
+  return claim(job.archive(), translate("wizard.tools.waiting_for_download", {{"file", job.archive().name()}}), stop);
+}
+
 }  // namespace
 
 Path ToolJob::archive() const {
@@ -76,23 +93,27 @@ Path ToolJob::directory() const {
   return tool_directory(paths.tool_install_directory, name, chosen.version);
 }
 
-Result<ToolState> fetch_tool(const ToolJob& job, const DownloadProgressHandler& on_progress,
-                             const std::stop_token& stop) {
+Result<std::optional<FetchedTool>> fetch_tool(const ToolJob& job, const DownloadProgressHandler& on_progress,
+                                              const std::stop_token& stop) {
   const Download& download = job.chosen.download;
   QOB_CHECK(check_file_name(download.url));
+  // What another run that had the claim left is whole, or not there at all.
+  QOB_TRY(auto tool, claim_tool(job, stop));
   QOB_TRY(const auto status, check_installation(job));
   if (status.kind == ToolInstallStatus::Kind::Installed) {
     on_progress({.kind = Kind::Verified, .text = download.url, .already_installed = true});
     on_progress({.kind = Kind::Complete});
     log::info("Tool '{}' is already installed with the correct version: {}", job.name, status.found);
-    return ToolState::Installed;
+    return std::optional<FetchedTool>();
   }
   on_progress({.kind = Kind::Start, .text = download.url});
+  // Always after the tool's claim, so that no two runs wait for each other.
+  QOB_TRY(auto archive, claim_archive(job, stop));
   if (!verify_file_checksum(download.sha256, job.archive()).value_or(false)) {
     QOB_CHECK(download_archive(job, on_progress, stop));
   }
   on_progress({.kind = Kind::Verified, .text = download.url});
-  return ToolState::ArchiveReady;
+  return std::optional(FetchedTool{.tool = std::move(tool), .archive = std::move(archive)});
 }
 
 }  // namespace qob

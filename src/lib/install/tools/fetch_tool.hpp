@@ -5,6 +5,7 @@
 
 #include "base/result.hpp"
 #include "catalogue/tool_downloads.hpp"
+#include "host/claims/work_claim.hpp"
 #include "net/download_progress.hpp"
 #include "settings/version_paths.hpp"
 
@@ -21,10 +22,16 @@ struct ToolJob {
   [[nodiscard]] Path directory() const;
 };
 
-enum class ToolState { Installed, ArchiveReady };
+/// A tool that is not installed, and the claims on its folder and on its verified archive, which other runs wait for
+/// while this one works on them.
+struct FetchedTool {
+  WorkClaim tool;
+  WorkClaim archive;
+};
 
-/// All that comes before the unpacking: sees whether the tool is installed, and if not, gets its verified archive.
-Result<ToolState> fetch_tool(const ToolJob& job, const DownloadProgressHandler& on_progress,
-                             const std::stop_token& stop);
+/// All that comes before the unpacking: waits for any other run that works on the tool or on its archive, sees whether
+/// the tool is installed, and if not, gets its verified archive. Absent for a tool that is installed.
+Result<std::optional<FetchedTool>> fetch_tool(const ToolJob& job, const DownloadProgressHandler& on_progress,
+                                              const std::stop_token& stop);
 
 }  // namespace qob

@@ -7,8 +7,8 @@ namespace {
 
 using Kind = DownloadProgress::Kind;
 
-Result<void> put_in_place(const ToolJob& job, TemporaryDirectory& staged, const DownloadProgressHandler& on_progress) {
-  QOB_CHECK(staged.replace(job.directory()));
+Result<void> put_in_place(const ToolJob& job, UnpackedTool& staged, const DownloadProgressHandler& on_progress) {
+  QOB_CHECK(staged.staging.replace_with(staged.tree, job.directory()));
   on_progress({.kind = Kind::Extracted, .text = job.chosen.download.url, .destination = job.directory().text()});
   on_progress({.kind = Kind::Complete});
   return {};

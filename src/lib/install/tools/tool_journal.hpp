@@ -8,13 +8,22 @@
 #include <variant>
 
 #include "base/log.hpp"
+#include "host/claims/work_claim.hpp"
 #include "host/temporary.hpp"
 #include "net/download_progress.hpp"
 
 namespace qob {
 
-/// A tool that is unpacked beside its directory. Absent for one that was installed already.
-using StagedTool = std::optional<TemporaryDirectory>;
+/// A tool that is unpacked beside its directory, into `tree` in `staging`, and the claim on that directory, which
+/// another run waits for until the tool is in place.
+struct UnpackedTool {
+  TemporaryDirectory staging;
+  Path tree;
+  WorkClaim claim;
+};
+
+/// Absent for a tool that was installed already.
+using StagedTool = std::optional<UnpackedTool>;
 
 /// What another thread has to tell of its work on one tool, kept until it is that tool's turn.
 class ToolJournal {

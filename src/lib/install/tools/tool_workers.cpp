@@ -19,17 +19,20 @@ bool share_an_archive(std::span<const ToolJob> jobs) {
                               [&](const ToolJob& job) { return names.insert(to_lower(job.archive().name())).second; });
 }
 
-Result<StagedTool> unpack_tool(const ToolJob& job) {
-  // Staged beside the destination, so that an interrupted run never leaves a folder that passes for installed.
+/// The archive's claim ends with this, and the tool's once the tool is in place.
+Result<StagedTool> unpack_tool(const ToolJob& job, FetchedTool fetched) {
+  // Staged beside the destination, so that an interrupted run never leaves a folder that passes for installed, and
+  // one level down, so that stripping its containers does not take the claimed folder's place.
   const Path destination = job.directory();
   QOB_TRY(auto staging, TemporaryDirectory::beside(destination).map_error(context("{}", destination)));
+  const Path tree = staging.path() / destination.name();
   const log::Diversion naming_the_destination([&](log::Level level, std::string_view message) {
-    log::write(level, replace_all(message, staging.path().text(), destination.text()));
+    log::write(level, replace_all(message, tree.text(), destination.text()));
   });
-  QOB_CHECK(decompress_archive(job.archive(), staging.path()));
+  QOB_CHECK(decompress_archive(job.archive(), tree));
   const Tool& tool = *find_tool(job.catalogue.tools, job.name);
-  strip_tool_container_dirs(tool.name, tool.strip_container_dirs.value_or(0), staging.path());
-  return staging;
+  strip_tool_container_dirs(tool.name, tool.strip_container_dirs.value_or(0), tree);
+  return StagedTool(UnpackedTool{.staging = std::move(staging), .tree = tree, .claim = std::move(fetched.tool)});
 }
 
 std::stop_token work_token() {
@@ -61,14 +64,15 @@ bool ToolWorkers::do_next_job() {
     journal.add(ToolJournal::LogRecord{level, std::string(message)});
   });
   const auto add_progress = [&](const DownloadProgress& message) { journal.add(message); };
-  const auto fetched = fetch_tool(job, add_progress, stop_.get_token());
+  auto fetched = fetch_tool(job, add_progress, stop_.get_token());
   if (!fetched) {
     next_job_ = jobs_.size();
   }
   downloading.unlock();
 
-  journal.add(fetched.and_then(
-      [&](ToolState state) { return state == ToolState::Installed ? StagedTool() : unpack_tool(job); }));
+  journal.add(std::move(fetched).and_then([&](std::optional<FetchedTool>&& tool) -> Result<StagedTool> {
+    return tool ? unpack_tool(job, std::move(*tool)) : StagedTool();
+  }));
   return true;
 }
 

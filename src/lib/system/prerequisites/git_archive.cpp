@@ -19,14 +19,14 @@ Result<Path> find_git_archive(const Path& tools_directory) {
   return archives.front();
 }
 
+}  // namespace
+
 Result<Path> find_git_root(const Path& tools_directory) {
   if (exists(tools_directory / "git" / "bin" / "git.exe")) {
     return tools_directory / "git";
   }
   return find_git_in_tools_dir(tools_directory).map(&Path::parent);
 }
-
-}  // namespace
 
 Result<Path> install_git(const Path& tools_directory) {
   QOB_TRY(const auto release, find_git_release());

@@ -1,0 +1,127 @@
+"""Two installations of one home at once: what both need, one of them makes, and the other waits for it."""
+
+import signal
+
+import pytest
+
+from harness import wait_until
+from harness.holds import Pause
+from sandbox import Stall
+from sandbox.windows import PYTHON_PATH
+
+WAITING = "waiting for another run of qob, which is installing compiler 14.2.0"
+
+
+@pytest.fixture
+def someone(any_user, request):
+    """A user of either host who has Git and Python."""
+    if any_user.is_windows:
+        request.getfixturevalue("stand_ins").put_on_path("git", "python")
+    return any_user
+
+
+def installation(user, *arguments):
+    return user.start(user.executable, "install", *(("-a", "true") if user.is_windows else ()), *arguments)
+
+
+def held_at_the_compiler(user, sandbox, *arguments):
+    """Starts an installation and returns once it is in the middle of the compiler's download, which stays open."""
+    sandbox.keep_tools("compiler", "debugger")
+    sandbox.inject("/compiler-", Stall(in_body=True), times=1)
+    run = installation(user, *arguments)
+    sandbox.wait_for_request("/compiler-")
+    return run
+
+
+def installed_tools(user, version, *arguments):
+    listed = user.qob("list-tools", version, *arguments).check().stdout
+    return [line.strip() for line in listed.splitlines() if "[installed: " in line]
+
+
+@pytest.mark.parametrize("apart", [False, True], ids=["same places", "own checkout and installations file"])
+def test_the_second_of_two_installations_waits_for_the_tool_that_the_first_installs_and_takes_it(
+    someone, sandbox, apart
+):
+    user = someone
+    registry = ("--qev-orvik-json-path", user.work / "elsewhere") if apart else ()
+    first = held_at_the_compiler(user, sandbox, "-i", "v5.4.1")
+
+    second = installation(user, "-i", "v5.3.2", *(("-p", user.home / "elsewhere", *registry) if apart else ()))
+    second.wait_for(WAITING)
+    sandbox.clear_faults()
+
+    first, second = first.finish().check(), second.finish().check()
+    assert second.output.count(WAITING) == 1 and WAITING not in first.output
+    assert len(sandbox.requests("/compiler-")) == 1
+    expected = ["- 14.2.0 (recommended) [installed: 14.2.0]", "- 16.2.0 (recommended) [installed: 16.2.0]"]
+    assert installed_tools(user, "v5.4.1") == installed_tools(user, "v5.3.2", *registry) == expected
+    assert list(user.tools.rglob("*.lock")) == list(user.dist.glob("*.lock")) == []
+
+
+def test_an_installation_with_tools_of_its_own_waits_for_the_download_that_it_shares(someone, sandbox):
+    user = someone
+    first = held_at_the_compiler(user, sandbox, "-i", "v5.4.1")
+    archive = sandbox.tools["compiler"].file_name(user.platform)
+    waiting = f"waiting for another run of qob, which is downloading {archive}"
+
+    own = ("--tool-install-folder-name", user.home / "own tools", "--cleanup", "true")
+    second = installation(user, "-i", "v5.3.2", *own)
+    second.wait_for(waiting)
+    sandbox.clear_faults()
+
+    first, second = first.finish().check(), second.finish().check()
+    assert second.output.count(waiting) == 1 and WAITING not in second.output
+    assert len(sandbox.requests("/compiler-")) == 1
+    assert all("[installed: 14.2.0]" in installed_tools(user, version)[0] for version in ("v5.4.1", "v5.3.2"))
+
+
+def test_a_run_killed_while_it_installs_a_tool_leaves_it_to_the_next(someone, sandbox):
+    user = someone
+    first = held_at_the_compiler(user, sandbox, "-i", "v5.4.1")
+
+    first.signal(signal.SIGKILL)
+    assert first.finish().code == -signal.SIGKILL
+    sandbox.clear_faults()
+
+    second = installation(user, "-i", "v5.3.2").finish().check()
+    assert WAITING not in second.output
+    assert "[installed: 14.2.0]" in installed_tools(user, "v5.3.2")[0]
+    assert list(user.tools.rglob("*.lock")) == list(user.dist.glob("*.lock")) == []
+
+
+def unpacked_compilers(user):
+    """The compilers that a run has unpacked beside their folders and freed of their containers."""
+    folder = user.tools / "compiler"
+    found = folder.glob(".qob-*/**/bin/qev-gcc") if folder.exists() else ()
+    return [path for path in found if not {"compiler", ".tmp"} & set(path.relative_to(folder).parts)]
+
+
+def test_a_tool_that_waits_unpacked_for_its_turn_is_left_alone_by_another_run_beside_it(user, sandbox):
+    sandbox.keep_tools("compiler")
+    pause = Pause(user)
+    # The tools go on beside the Python checks, and wait for them to be put in place.
+    first = user.start(user.executable, "install", "-i", "v5.4.1", environment=pause.in_python("pyvenv.cfg", "probe"))
+    wait_until(lambda: pause.reached() and unpacked_compilers(user))
+    sandbox.change_tool("compiler", version="15.0.0")
+
+    user.qob("install", "-i", "v5.3.2").check()
+    pause.release()
+
+    first.finish().check()
+    for version in ("v5.4.1", "v5.3.2"):
+        assert "[installed: " in installed_tools(user, version)[0]
+
+
+def test_two_installations_on_a_bare_windows_machine_get_one_python(windows_user, stand_ins, sandbox):
+    sandbox.keep_tools("compiler")
+    sandbox.inject(PYTHON_PATH, Stall(in_body=True), times=1)
+    first = installation(windows_user, "-i", "v5.4.1")
+    sandbox.wait_for_request(PYTHON_PATH)
+
+    second = installation(windows_user, "-i", "v5.3.2")
+    second.wait_for("waiting for another run of qob, which is installing python313")
+    sandbox.clear_faults()
+
+    first.finish().check(), second.finish().check()
+    assert len(sandbox.requests(PYTHON_PATH)) == 1
+    assert [entry["status"] for entry in windows_user.installations()] == ["finished", "finished"]
