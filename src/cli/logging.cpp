@@ -34,7 +34,7 @@ Result<void> setup_cli_logging(std::uint8_t verbose, const std::optional<Path>& 
   log::add_output(verbosity(verbose).level, print_errors);
   log::trace("CLI logging initialized. Console: {}, File: Trace", verbosity(verbose).name);
   if (!file) {
-    log::debug("No log file: there is no log folder, and the working directory lies in another user's home");
+    log::debug("No log file: it would be made in another user's home");
   }
   return {};
 }

@@ -28,15 +28,27 @@ void store_opt_out(AppSettingsStore& store) {
   }
 }
 
+/// Whether the store has where to keep its values.
+bool prepare_settings_folder(const AppSettingsStore& store, const Path& file) {
+  if (!store.is_saved_to_file()) {
+    log::info("The app settings hold for this run only: {} lies in another user's home", file);
+    return true;
+  }
+  const auto created = create_directories(file.parent());
+  if (!created) {
+    log::error("Failed to create config directory: {}", created.error());
+  }
+  return bool(created);
+}
+
 }  // namespace
 
 Result<void> setup_app(App& app, bool do_not_track) {
   prepare_installations_file(app.state.clone_settings());
   QOB_TRY(const auto file, app_settings_path());
   const bool opened = app.app_settings.open(file);
-  if (const auto created = create_directories(file.parent()); !created) {
-    log::error("Failed to create config directory: {}", created.error());
-  } else if (do_not_track && opened) {  // A damaged file is kept until the user changes a preference.
+  // A damaged file is kept until the user changes a preference.
+  if (prepare_settings_folder(app.app_settings, file) && do_not_track && opened) {
     store_opt_out(app.app_settings);
   }
   return {};

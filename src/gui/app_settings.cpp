@@ -28,6 +28,7 @@ bool AppSettingsStore::open(const Path& file) {
   }
   const std::scoped_lock lock(mutex_);
   file_ = file;
+  saved_to_file_ = !lies_in_another_users_home(file);
   *values_ = stored ? *stored : Json::object();
   damage_.reset();
   if (!stored && stored.error().kind != ErrorKind::NotFound) {
@@ -48,9 +49,17 @@ void AppSettingsStore::set(const Preference& preference, bool value) {
 
 Result<void> AppSettingsStore::save() {
   const std::scoped_lock lock(mutex_);
+  if (!saved_to_file_) {
+    return {};
+  }
   QOB_CHECK(create_directories(file_.parent()));
   QOB_CHECK(keep_damaged_file());
   return replace_file(file_, to_pretty_json(*values_));
+}
+
+bool AppSettingsStore::is_saved_to_file() const {
+  const std::scoped_lock lock(mutex_);
+  return saved_to_file_;
 }
 
 bool AppSettingsStore::usage_statistics_allowed() const {

@@ -25,7 +25,9 @@ inline constexpr Preference kUsageStatistics = {"usage_statistics", true};
 /// The file of the store, in the user's configuration folder.
 Result<Path> app_settings_path();
 
-/// The preferences, read once and then kept in memory. Keys that it does not know survive a save.
+/// The preferences, read once and then kept in memory. Keys that it does not know survive a save. A file in another
+/// user's home is read but never written, since what this process wrote there would be its user's and keep the owner
+/// out of their own settings: its values then hold for this process only.
 class AppSettingsStore {
  public:
   AppSettingsStore();
@@ -41,6 +43,8 @@ class AppSettingsStore {
   void set(const Preference& preference, bool value);
   /// Replaces the file, and creates its folder when that is missing. A damaged file is first kept as a backup.
   Result<void> save();
+  /// Whether `save` reaches the file.
+  [[nodiscard]] bool is_saved_to_file() const;
 
   /// A stored value that is no boolean counts as a refusal, and so does a damaged file.
   [[nodiscard]] bool usage_statistics_allowed() const;
@@ -50,6 +54,7 @@ class AppSettingsStore {
 
   mutable std::mutex mutex_;
   Path file_;
+  bool saved_to_file_ = true;
   std::unique_ptr<nlohmann::ordered_json> values_;
   /// Why the file could not be read, until a save has kept it.
   std::optional<Error> damage_;

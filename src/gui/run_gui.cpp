@@ -8,6 +8,7 @@
 #include "host/console.hpp"
 #include "host/environment.hpp"
 #include "host/files.hpp"
+#include "host/folders.hpp"
 #include "host/log_file.hpp"
 #include "host/processes/interrupt.hpp"
 #include "telemetry/client.hpp"
@@ -32,14 +33,28 @@ void set_up_logging(log::Level console_level) {
   }
 }
 
-WindowOptions window_options() {
+/// In another user's home the web view would make its files this process's user's, even in a folder that the owner
+/// made, and keep the owner out of them: the page's data then lasts for this run only, in memory.
+Path web_view_data_directory() {
   const auto data = local_data_directory();
+  if (!data) {
+    return {};
+  }
+  const Path folder = *data / "qob" / "webview";
+  if (lies_in_another_users_home(folder)) {
+    log::info("The page's data is kept for this run only: {} lies in another user's home", folder);
+    return {};
+  }
+  return folder;
+}
+
+WindowOptions window_options() {
   return {.title = "QEV-ORVIK Installation Manager(QOB)",
           .width = 1200,
           .height = 1000,
           .icon = find_embedded(icon_files(), "qob.ico").value_or(""),
           .page = page_files(),
-          .data_directory = data ? *data / "qob" / "webview" : Path(),
+          .data_directory = web_view_data_directory(),
           .automated = environment_variable("QOB_WEBDRIVER") == "1"};
 }
 

@@ -1,6 +1,10 @@
 """The fixtures of the end-to-end tests: a sandbox, and a user on either host who is pointed at it."""
 
+import shutil
 import signal
+import subprocess
+import tempfile
+from pathlib import Path
 
 import pytest
 
@@ -37,6 +41,20 @@ def sandbox(tmp_path, https):
 def user(tmp_path, sandbox):
     with LinuxUser(tmp_path / "linux", sandbox.environment()) as present:
         yield present
+
+
+@pytest.fixture
+def nobody(sandbox):
+    """Another user, in a home of its own that it may reach."""
+    root = Path(tempfile.mkdtemp(prefix="qob-nobody-"))
+    root.chmod(0o755)
+    try:
+        with LinuxUser(root / "user", sandbox.environment()) as present:
+            present.launcher = ("setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--")
+            subprocess.run(["chown", "-R", "65534:65534", present.root], check=True)
+            yield present
+    finally:
+        shutil.rmtree(root)
 
 
 @pytest.fixture

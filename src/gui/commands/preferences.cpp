@@ -20,7 +20,8 @@ Result<void> save_app_settings(App& app, bool first_run, bool skip_welcome, bool
   app.app_settings.set(kUsageStatistics, usage_statistics);
   const auto saved = app.app_settings.save().map_error(context("Failed to save store"));
   if (saved) {
-    log::info("App settings saved: first_run={}, skip_welcome={}, usage_statistics={}", first_run, skip_welcome,
+    log::info("App settings {}: first_run={}, skip_welcome={}, usage_statistics={}",
+              app.app_settings.is_saved_to_file() ? "saved" : "kept for this run", first_run, skip_welcome,
               usage_statistics);
   } else {
     log::error(saved.error().message);

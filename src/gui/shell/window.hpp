@@ -40,7 +40,7 @@ struct WindowOptions {
   std::string_view icon;
   /// What `serve_page_file` answers from.
   EmbeddedFiles page;
-  /// Where the page's local storage lasts.
+  /// Where the page's local storage lasts. Empty: as long as the window, where the web view can keep it in memory.
   Path data_directory;
   /// Lets a WebDriver control the page.
   bool automated = false;

@@ -8,13 +8,21 @@
 #include "host/folders.hpp"
 
 namespace qob {
+namespace {
+
+/// A file that this process made in another user's home would be its user's, and the owner could no longer log to it.
+bool may_log_to(const Path& file) {
+  return exists(file) || !lies_in_another_users_home(file);
+}
+
+}  // namespace
 
 std::optional<Path> default_log_file(std::string_view name, const Path& fallback) {
-  if (const auto folder = get_log_directory()) {
+  if (const auto folder = get_log_directory(); folder && may_log_to(*folder / name)) {
     return *folder / name;
   }
   const auto here = working_directory();
-  if (!exists(fallback) && here && lies_in_another_users_home(*here / fallback)) {
+  if (here && !may_log_to(*here / fallback)) {
     return std::nullopt;
   }
   return fallback;

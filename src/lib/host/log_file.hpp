@@ -9,8 +9,8 @@
 
 namespace qob {
 
-/// The file of that name in the log folder; without such a folder, `fallback` in the working directory, unless it
-/// would be made in another user's home, as the folder would not be. Absent then.
+/// The file of that name in the log folder; without such a folder, `fallback` in the working directory. Neither is made
+/// in another user's home, as the folder would not be: absent then.
 std::optional<Path> default_log_file(std::string_view name, const Path& fallback);
 
 /// From now on the records of `least` and above are appended to `file`. Its folder is not created.

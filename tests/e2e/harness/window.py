@@ -25,9 +25,10 @@ def connect(port):
 
 
 class Window:
-    """`arguments` follow `qob gui`. Whatever looks for something on the page waits until it is there."""
+    """`arguments` follow `qob gui`, and `options` go to `user.start` for the program alone. Whatever looks for something
+    on the page waits until it is there."""
 
-    def __init__(self, user, display, *arguments, environment=None):
+    def __init__(self, user, display, *arguments, environment=None, **options):
         self.user, self.display = user, display
         variables = {
             "DISPLAY": display.name,
@@ -42,7 +43,7 @@ class Window:
         # The inspector takes no port of its own choosing.
         def start(port):
             inspector = {"WEBKIT_INSPECTOR_SERVER": f"127.0.0.1:{port}"}
-            return user.start(user.executable, "gui", *arguments, environment=variables | inspector)
+            return user.start(user.executable, "gui", *arguments, environment=variables | inspector, **options)
 
         self.process, inspector = ports.start_listening(start, lambda gui: INSPECTOR_REFUSED in gui.output())
         wait_until(lambda: display.windows() or not self.process.is_running(), self.process.output)

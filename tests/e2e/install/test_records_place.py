@@ -155,14 +155,16 @@ def test_a_run_under_sudo_makes_no_folder_in_the_home_of_the_user(nobody, sandbo
     assert finished.stderr.count(f"{nobody.home / '.local/state'} lies in another user's home") == 1, finished.stderr
 
 
-def test_a_command_under_sudo_in_the_home_of_the_user_makes_no_log_file_there(nobody):
-    # Root, with the user's home and in it, as `sudo -E` leaves it: the log goes neither to the log folder nor to the
-    # working directory, but a log that the user has there already takes the records.
+@pytest.mark.parametrize("folder", [".", ".local/share/qob/logs"], ids=["working directory", "log folder"])
+def test_a_command_under_sudo_in_the_home_of_the_user_makes_no_log_file_there(nobody, folder):
+    # Root, with the user's home and in it, as `sudo -E` leaves it: the log goes neither to the log folder, even one that
+    # the user has, nor to the working directory, but a log that the user has in either already takes the records.
+    subprocess.run([*nobody.launcher, "mkdir", "-p", nobody.home / folder], check=True)
     before = sorted(nobody.home.rglob("*"))
     nobody.qob("list", launcher=(), directory=nobody.home).check()
     assert sorted(nobody.home.rglob("*")) == before
 
-    log = nobody.home / "qob.log"
+    log = nobody.home / folder / "qob.log"
     subprocess.run([*nobody.launcher, "touch", log], check=True)
     nobody.qob("list", launcher=(), directory=nobody.home).check()
     assert "INFO - Listing installed versions" in log.read_text() and log.stat().st_uid == 65534
