@@ -21,6 +21,11 @@ endif()
 
 if(WIN32)
   add_compile_definitions(UNICODE _UNICODE NOMINMAX WIN32_LEAN_AND_MEAN _WIN32_WINNT=0x0A00)
+  # This standard library's own semaphores, with no futex to sleep on, can miss a release that comes just as they go
+  # to sleep, and then sleep for good. A std::jthread that is stopped as it waits for the stop waits on one as it
+  # leaves, until the stopping thread has run the stop's callbacks: the window and the desktop probe, which so stop
+  # their dispatcher's thread as they end, now and then never ended. Windows' own semaphores miss nothing.
+  add_compile_definitions(_GLIBCXX_USE_POSIX_SEMAPHORE=1)
   add_compile_options(-Wa,-mbig-obj)
 else()
   find_program(QOB_MOLD mold)
