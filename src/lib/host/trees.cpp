@@ -116,6 +116,11 @@ Result<void> copy_with_default_retry(const Path& source, const Path& destination
   return copy_with_retry(source, destination, kDefaultCopyRetries, kDefaultCopyDelay);
 }
 
+Result<void> copy_entry_with_default_retry(const Path& from, const Path& to) {
+  return is_directory(from) ? copy_with_default_retry(from, to)
+                            : copy_file_with_retry(from, to, kDefaultCopyRetries, kDefaultCopyDelay);
+}
+
 Result<void> copy_tree(const Path& source, const Path& destination) {
   QOB_TRY(const auto status, file_status(source));
   QOB_TRY(const auto entries, list_directory(source));

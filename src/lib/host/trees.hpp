@@ -13,6 +13,8 @@ namespace qob {
 Result<void> copy_with_retry(const Path& source, const Path& destination, int max_retries,
                              std::chrono::milliseconds delay);
 Result<void> copy_with_default_retry(const Path& source, const Path& destination);
+/// The same for one file or folder `from`, copied as `to`.
+Result<void> copy_entry_with_default_retry(const Path& from, const Path& to);
 /// Copies what `source` holds into `destination` as it is: with its modes and times, and links as links. A file or link
 /// that is in the way is replaced, never written through.
 Result<void> copy_tree(const Path& source, const Path& destination);

@@ -4,9 +4,9 @@ import signal
 
 import pytest
 
-from harness import wait_until
+from harness import places, wait_until
 from harness.holds import Pause
-from sandbox import Stall
+from sandbox import Stall, archive_of
 from sandbox.windows import PYTHON_PATH
 
 WAITING = "waiting for another run of qob, which is installing compiler 14.2.0"
@@ -87,6 +87,31 @@ def test_a_run_killed_while_it_installs_a_tool_leaves_it_to_the_next(someone, sa
     assert WAITING not in second.output
     assert "[installed: 14.2.0]" in installed_tools(user, "v5.3.2")[0]
     assert list(user.tools.rglob("*.lock")) == list(user.dist.glob("*.lock")) == []
+
+
+def test_an_installation_waits_for_an_offline_one_that_copies_the_archive_that_it_needs(user, sandbox):
+    archive = sandbox.tools["compiler"].file_name(user.platform)
+    offline = user.work / "offline.zst"
+    offline.write_bytes(archive_of(".zst", sandbox.offline_entries("v5.4.1", platform=user.platform)))
+    held = user.work / "held"
+    # Held as it makes its copy of the compiler's archive, where the copy is not whole yet.
+    holding = {
+        "LD_PRELOAD": str(places.built(user.build / "tests" / "libheld_calls_probe.so")),
+        "HELD_OPENING": str(user.dist / archive),
+        "HELD_MARK": str(held),
+    }
+    first = user.start(user.executable, "install", "--use-local-archive", offline, environment=holding)
+    wait_until(lambda: held.exists() and held.read_text() != "")
+
+    waiting = f"waiting for another run of qob, which is downloading {archive}"
+    second = installation(user, "-i", "v5.3.2")
+    second.wait_for(waiting)
+    held.write_text("")
+
+    first, second = first.finish().check(), second.finish().check()
+    assert second.output.count(waiting) == 1
+    assert [entry["status"] for entry in user.installations()] == ["finished", "finished"]
+    assert all("[installed: " in installed_tools(user, version)[0] for version in ("v5.4.1", "v5.3.2"))
 
 
 def unpacked_compilers(user):

@@ -12,6 +12,10 @@ namespace qob {
 /// A checkout is never left half copied.
 Result<void> copy_orvik_versions_from_archive(const Path& workspace, const Settings& settings);
 
+/// Copies the tool archives into `download_directory`, each while no other run works on the same archive there, and
+/// says once for each that it waits. Overwrites existing files.
+Result<void> copy_tool_archives_from_archive(const Path& workspace, const Path& download_directory);
+
 /// Overwrites existing files, and stops at the first of the two trees that fails.
 Result<void> copy_components_from_archive(const Path& workspace, const Path& components_destination,
                                           const Path& required_components_destination);

@@ -27,7 +27,7 @@ Result<void> remove_copies(const Path& originals, const Path& copies) {
   for (const auto& entry : entries) {
     const Path copy = copies / entry.name;
     if (entry.type != FileType::Directory) {
-      QOB_CHECK(remove_if_present(copy));
+      QOB_CHECK(remove_unclaimed(copy));
     } else if (!is_link(copy)) {
       QOB_CHECK(remove_copies(originals / entry.name, copy));
       QOB_CHECK(remove_if_empty(copy));

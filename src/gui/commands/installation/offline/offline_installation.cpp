@@ -11,7 +11,6 @@
 #include "host/processes/sweep/dead_runs.hpp"
 #include "host/search_path.hpp"
 #include "host/temporary.hpp"
-#include "host/trees.hpp"
 #include "install/offline/copying.hpp"
 #include "install/offline/prerequisites.hpp"
 #include "install/offline/workspace.hpp"
@@ -69,7 +68,7 @@ Result<void> set_up_version(App& app, const OfflineVersionReporter& report, cons
 
   // The tool set-up downloads nothing that it finds there.
   report.copying_tools(paths.orvik_path);
-  QOB_CHECK(copy_with_default_retry(workspace / "dist", paths.tool_download_directory)
+  QOB_CHECK(copy_tool_archives_from_archive(workspace, paths.tool_download_directory)
                 .map_error(kToolCopyFailure.told_by(report)));
 
   report.setting_up_tools();
