@@ -117,7 +117,11 @@ def test_an_installation_waits_for_an_offline_one_that_copies_the_archive_that_i
 def unpacked_compilers(user):
     """The compilers that a run has unpacked beside their folders and freed of their containers."""
     folder = user.tools / "compiler"
-    found = folder.glob(".qob-*/**/bin/qev-gcc") if folder.exists() else ()
+    try:
+        found = list(folder.glob(".qob-*/**/bin/qev-gcc")) if folder.exists() else []
+    except FileNotFoundError:
+        # The run moved a folder away as the look went through it; the next look sees where it went.
+        return []
     return [path for path in found if not {"compiler", ".tmp"} & set(path.relative_to(folder).parts)]
 
 
