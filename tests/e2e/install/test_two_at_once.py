@@ -89,6 +89,25 @@ def test_a_run_killed_while_it_installs_a_tool_leaves_it_to_the_next(someone, sa
     assert list(user.tools.rglob("*.lock")) == list(user.dist.glob("*.lock")) == []
 
 
+# A Windows program of the graphical kind hears Ctrl-C only from a console, which a run with pipes for its output has not.
+def test_a_run_interrupted_while_it_waits_ends_at_once_and_leaves_the_other_to_finish(user, sandbox):
+    first = held_at_the_compiler(user, sandbox, "-i", "v5.4.1")
+    second = installation(user, "-i", "v5.3.2")
+    second.wait_for(WAITING)
+
+    second.interrupt()
+    assert second.finish().code == -signal.SIGINT
+    # While the first still holds the claim, in its only try at the download.
+    assert first.is_running() and len(sandbox.requests("/compiler-")) == 1
+    sandbox.clear_faults()
+
+    first.finish().check()
+    assert "[installed: 14.2.0]" in installed_tools(user, "v5.4.1")[0]
+    installation(user, "-i", "v5.3.2").finish().check()
+    assert [entry["status"] for entry in user.installations()] == ["finished", "finished"]
+    assert list(user.tools.rglob("*.lock")) == list(user.dist.glob("*.lock")) == []
+
+
 def test_an_installation_waits_for_an_offline_one_that_copies_the_archive_that_it_needs(user, sandbox):
     archive = sandbox.tools["compiler"].file_name(user.platform)
     offline = user.work / "offline.zst"
