@@ -83,7 +83,7 @@ FILETIME to_file_time(std::int64_t seconds) {
   return std::bit_cast<FILETIME>((static_cast<std::uint64_t>(seconds) + kSecondsFrom1601To1970) * kTicksPerSecond);
 }
 
-Result<File> open_lock_file_alone(const Path& path, bool wait_for_holder) {
+Result<File> open_lock_file_alone(const Path& lock, bool wait_for_holder) {
   // Access is denied for a moment while the lock file is deleted, but for good in a read-only folder.
   int denials = 0;
   const auto wait = [&](int, const Error& error) {
@@ -92,7 +92,7 @@ Result<File> open_lock_file_alone(const Path& path, bool wait_for_holder) {
                       (error.os_code == ERROR_ACCESS_DENIED && ++denials < kMostLockDenials);
     return held ? RetryDelay(kLockPause) : std::nullopt;
   };
-  return retry([&](int) { return open_lock_file(path); }, wait);
+  return retry([&](int) { return open_named_lock_file(lock); }, wait);
 }
 
 }  // namespace qob::win32

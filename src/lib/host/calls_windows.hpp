@@ -48,14 +48,19 @@ inline constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHA
 
 Result<File> open_handle(const Path& path, DWORD access, DWORD disposition, DWORD flags = 0, DWORD sharing = kShareAll);
 
-/// A file beside `path` that only one can have open, and that the system deletes when its holder lets go.
-inline Result<File> open_lock_file(const Path& path) {
-  return open_handle(path.text() + ".lock", GENERIC_WRITE, OPEN_ALWAYS, FILE_FLAG_DELETE_ON_CLOSE, 0);
+/// The file `lock`, which only one can have open, and which the system deletes when its holder lets go.
+inline Result<File> open_named_lock_file(const Path& lock) {
+  return open_handle(lock, GENERIC_WRITE, OPEN_ALWAYS, FILE_FLAG_DELETE_ON_CLOSE, 0);
 }
 
-/// The same, waiting on while the file of a holder that let go is being deleted, and also while it is held unless
-/// `wait_for_holder` is false.
-Result<File> open_lock_file_alone(const Path& path, bool wait_for_holder);
+/// Such a file beside `path`.
+inline Result<File> open_lock_file(const Path& path) {
+  return open_named_lock_file(path.text() + ".lock");
+}
+
+/// The file `lock` likewise, waiting on while the file of a holder that let go is being deleted, and also while it is
+/// held unless `wait_for_holder` is false.
+Result<File> open_lock_file_alone(const Path& lock, bool wait_for_holder);
 
 inline File owned(HANDLE handle) {
   return File(reinterpret_cast<File::Native>(handle));

@@ -14,14 +14,14 @@ namespace {
 TEST(WorkClaim, AnotherWaitsUntilItEndsSaysSoOnceAndNothingIsLeft) {
   const test::Scratch scratch;
   const Path place = scratch / "compiler-14.2.0";
-  auto first = WorkClaim::take(place, {}, {});
+  auto first = WorkClaim::take(place, ClaimKind::Tool, {}, {});
   ASSERT_OK(first);
-  EXPECT_FALSE(WorkClaim::try_take(place).value());
+  EXPECT_FALSE(WorkClaim::try_take(place, ClaimKind::Tool).value());
 
   std::atomic<int> told = 0;
   std::atomic<bool> taken = false;
   std::jthread second([&] {
-    EXPECT_OK(WorkClaim::take(place, [&] { ++told; }, {}));
+    EXPECT_OK(WorkClaim::take(place, ClaimKind::Tool, [&] { ++told; }, {}));
     taken = true;
   });
   while (told == 0) {
@@ -39,11 +39,11 @@ TEST(WorkClaim, AnotherWaitsUntilItEndsSaysSoOnceAndNothingIsLeft) {
 
 TEST(WorkClaim, AStopEndsTheWait) {
   const test::Scratch scratch;
-  const auto held = WorkClaim::take(scratch / "archive.zip", {}, {});
+  const auto held = WorkClaim::take(scratch / "archive.zip", ClaimKind::Download, {}, {});
   std::stop_source stop;
   stop.request_stop();
-  EXPECT_FALSE(WorkClaim::take(scratch / "archive.zip", {}, stop.get_token()));
-  EXPECT_FALSE(WorkClaim::take(scratch / "missing/archive.zip", {}, {}));
+  EXPECT_FALSE(WorkClaim::take(scratch / "archive.zip", ClaimKind::Download, {}, stop.get_token()));
+  EXPECT_FALSE(WorkClaim::take(scratch / "missing/archive.zip", ClaimKind::Download, {}, {}));
 }
 
 }  // namespace

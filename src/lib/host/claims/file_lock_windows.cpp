@@ -4,12 +4,12 @@
 namespace qob {
 
 Result<FileLock> FileLock::acquire(const Path& file) {
-  QOB_TRY(auto handle, win32::open_lock_file_alone(file, true));
+  QOB_TRY(auto handle, win32::open_lock_file_alone(file.text() + ".lock", true));
   return FileLock(std::move(handle));
 }
 
 Result<std::optional<FileLock>> FileLock::try_acquire(const Path& file) {
-  auto handle = win32::open_lock_file_alone(file, false);
+  auto handle = win32::open_lock_file_alone(file.text() + ".lock", false);
   if (!handle) {
     if (handle.error().os_code == ERROR_SHARING_VIOLATION) {
       return std::optional<FileLock>();

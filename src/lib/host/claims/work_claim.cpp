@@ -1,6 +1,9 @@
 #include "host/claims/work_claim.hpp"
 
+#include <fmt/format.h>
+
 #include <chrono>
+#include <string_view>
 #include <thread>
 #include <utility>
 
@@ -10,12 +13,33 @@ namespace {
 /// A run that waits for another's tool can spare the moment; a stop is seen as soon.
 constexpr std::chrono::milliseconds kWaitingPause{50};
 
+std::string_view kind_name(ClaimKind kind) {
+  switch (kind) {
+    case ClaimKind::Tool: return "tool";
+    case ClaimKind::Download: return "download";
+    case ClaimKind::Prerequisite: return "prerequisite";
+    case ClaimKind::Environment: return "environment";
+    case ClaimKind::Installation: return "installation";
+  }
+  return "claim";
+}
+
 }  // namespace
 
-Result<WorkClaim> WorkClaim::take(const Path& place, const std::function<void()>& on_wait,
+Path WorkClaim::lock_file(const Path& place, ClaimKind kind) {
+  // The kind comes last, so that no name of a place makes the lock of another kind's.
+  return place.parent() / fmt::format(".{}.{}.lock", place.name(), kind_name(kind));
+}
+
+Result<std::optional<WorkClaim>> WorkClaim::try_take(const Path& place, ClaimKind kind) {
+  return try_take_lock(lock_file(place, kind));
+}
+
+Result<WorkClaim> WorkClaim::take(const Path& place, ClaimKind kind, const std::function<void()>& on_wait,
                                   const std::stop_token& stop) {
+  const Path lock = lock_file(place, kind);
   for (bool told = false;; told = true) {
-    QOB_TRY(auto claim, try_take(place));
+    QOB_TRY(auto claim, try_take_lock(lock));
     if (claim) {
       return std::move(*claim);
     }

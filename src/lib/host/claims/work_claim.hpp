@@ -9,16 +9,30 @@
 
 namespace qob {
 
+/// What a claim is the right to do. One place can be claimed for several of them at once, as a tool's archive that is
+/// downloaded into the tools folder is named like the tool: claims of different kinds never share a lock.
+enum class ClaimKind {
+  Tool,          ///< installing one version of a tool into its folder
+  Download,      ///< downloading a file, or copying one into the downloads folder
+  Prerequisite,  ///< installing Git or Python into the tools folder
+  Environment,   ///< making or changing a Python environment
+  Installation,  ///< installing, repairing, renaming or removing one installation
+};
+
 /// The right to work on a place that several runs of qob may share, such as a tool's folder or a download: one
 /// process at a time has it, and it ends with the object or with a process that is killed. Unlike `FileLock` it is of
 /// the place alone, and leaves nothing there once it ends, unless its holder was killed.
 class WorkClaim {
  public:
-  /// Waits while another holds the claim on `place`, whose folder must exist, and calls `on_wait` once before it does.
-  /// Fails when `stop` is requested meanwhile.
-  static Result<WorkClaim> take(const Path& place, const std::function<void()>& on_wait, const std::stop_token& stop);
+  /// Waits while another holds the claim of `kind` on `place`, whose folder must exist, and calls `on_wait` once
+  /// before it does. Fails when `stop` is requested meanwhile.
+  static Result<WorkClaim> take(const Path& place, ClaimKind kind, const std::function<void()>& on_wait,
+                                const std::stop_token& stop);
   /// The claim without waiting: none while another holds it.
-  static Result<std::optional<WorkClaim>> try_take(const Path& place);
+  static Result<std::optional<WorkClaim>> try_take(const Path& place, ClaimKind kind);
+
+  /// The file that carries the claim: hidden beside the place, and named after its kind.
+  static Path lock_file(const Path& place, ClaimKind kind);
 
   WorkClaim(WorkClaim&& other) noexcept;
   WorkClaim& operator=(WorkClaim&& other) noexcept;
@@ -26,6 +40,7 @@ class WorkClaim {
 
  private:
   WorkClaim(Path lock, File handle) : lock_(std::move(lock)), handle_(std::move(handle)) {}
+  static Result<std::optional<WorkClaim>> try_take_lock(const Path& lock);
   void let_go();
 
   /// Empty once let go.

@@ -28,9 +28,7 @@ bool bears_the_name(const File& handle, const Path& lock) {
 
 }  // namespace
 
-Result<std::optional<WorkClaim>> WorkClaim::try_take(const Path& place) {
-  // Hidden, as a holder that was killed leaves it.
-  const Path lock = place.parent() / ("." + place.name() + ".lock");
+Result<std::optional<WorkClaim>> WorkClaim::try_take_lock(const Path& lock) {
   while (true) {
     QOB_TRY(auto handle, open_lock_file(lock));
     if (posix::uninterrupted([&] { return ::flock(posix::descriptor(handle), LOCK_EX | LOCK_NB); }) == -1) {

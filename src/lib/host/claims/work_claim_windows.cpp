@@ -3,15 +3,15 @@
 
 namespace qob {
 
-Result<std::optional<WorkClaim>> WorkClaim::try_take(const Path& place) {
-  auto handle = win32::open_lock_file_alone(place, false);
+Result<std::optional<WorkClaim>> WorkClaim::try_take_lock(const Path& lock) {
+  auto handle = win32::open_lock_file_alone(lock, false);
   if (!handle) {
     if (handle.error().os_code == ERROR_SHARING_VIOLATION) {
       return std::optional<WorkClaim>();
     }
-    return fail(context("{}.lock", place)(handle.error()));
+    return fail(context("{}", lock)(handle.error()));
   }
-  return std::optional(WorkClaim(place.text() + ".lock", std::move(*handle)));
+  return std::optional(WorkClaim(lock, std::move(*handle)));
 }
 
 void WorkClaim::let_go() {

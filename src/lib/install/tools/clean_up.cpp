@@ -13,7 +13,7 @@ Result<void> remove_if_present(const Path& file) {
 
 /// An archive that another run has claimed is still in use there, and that run cleans up after itself.
 Result<void> remove_unclaimed(const Path& archive) {
-  QOB_TRY(const auto claim, WorkClaim::try_take(archive));
+  QOB_TRY(const auto claim, WorkClaim::try_take(archive, ClaimKind::Download));
   return claim ? remove_if_present(archive) : Result<void>();
 }
 

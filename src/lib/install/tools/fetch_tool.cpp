@@ -68,19 +68,20 @@ Result<void> download_archive(const ToolJob& job, const DownloadProgressHandler&
 }
 
 /// Says once that this run waits, and for what.
-Result<WorkClaim> claim(const Path& place, const std::string& text, const std::stop_token& stop) {
+Result<WorkClaim> claim(const Path& place, ClaimKind kind, const std::string& text, const std::stop_token& stop) {
   return WorkClaim::take(
-      place, [&] { log::info(text); }, stop);
+      place, kind, [&] { log::info(text); }, stop);
 }
 
 /// Named in the install directory, which is there already, where the tool's own folder may not be yet.
 Result<WorkClaim> claim_tool(const ToolJob& job, const std::stop_token& stop) {
-  return claim(job.paths.tool_install_directory / fmt::format("{}-{}", job.name, job.chosen.version),
+  return claim(job.paths.tool_install_directory / fmt::format("{}-{}", job.name, job.chosen.version), ClaimKind::Tool,
                translate("wizard.tools.waiting_for_tool", {{"tool", job.name}, {"version", job.chosen.version}}), stop);
 }
 
 Result<WorkClaim> claim_archive(const ToolJob& job, const std::stop_token& stop) {
-  return claim(job.archive(), translate("wizard.tools.waiting_for_download", {{"file", job.archive().name()}}), stop);
+  return claim(job.archive(), ClaimKind::Download,
+               translate("wizard.tools.waiting_for_download", {{"file", job.archive().name()}}), stop);
 }
 
 }  // namespace

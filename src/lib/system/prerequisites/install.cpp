@@ -54,8 +54,8 @@ Result<void> install_shared(const std::string& name, const Path& tools_directory
   };
   // The checks that install these may run beside the rest of the work, and be called off with it.
   const auto work = current_work_stop();
-  QOB_TRY(const auto claim,
-          WorkClaim::take(tools_directory / folder, say_so, work ? work->token() : std::stop_token()));
+  QOB_TRY(const auto claim, WorkClaim::take(tools_directory / folder, ClaimKind::Prerequisite, say_so,
+                                            work ? work->token() : std::stop_token()));
   return waited && take_installed(name, tools_directory) ? Result<void>() : install_from_archive(name, tools_directory);
 }
 
