@@ -62,7 +62,7 @@ time.sleep(600)
 @pytest.mark.parametrize(
     "holder, on_refusal", [("listens", "waits"), ("is only bound", "ends"), ("is only bound", "says so")]
 )
-def test_a_port_that_another_program_holds_is_not_handed_on(user, holder, on_refusal):
+def test_a_port_that_another_program_holds_is_not_handed_on(user, holder, on_refusal, capsys):
     with socket.socket() as taken:
         # A socket that is only bound is no listener in the kernel's table, but still takes the port.
         taken.bind(("127.0.0.1", 0))
@@ -78,5 +78,7 @@ def test_a_port_that_another_program_holds_is_not_handed_on(user, holder, on_ref
         process, port = ports.start_listening(start, lambda started: started.output() != "", iter([held, free]))
 
         assert (port, process) == (free, starts[1]) and not starts[0].is_running()
+        # A test that counts what its program wrote is told that there were two.
+        assert f"to listen on port {held} is ended and made again" in capsys.readouterr().out
         assert ports.listening_ports(process.pid) == {free}
         process.kill()

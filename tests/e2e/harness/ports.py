@@ -79,7 +79,9 @@ def start_listening(start, refused, ports=None):
     """Starts a program that must be told its port, and returns it with a port on which it has been seen to listen.
 
     `start(port)` starts it. A start whose program ends, or reports through `refused(process)` that it could not listen,
-    or whose port another holds meanwhile, is ended and tried again on another of `ports`.
+    or whose port another holds meanwhile, is ended and tried again on another of `ports`. Each such start is printed,
+    with the reason, for pytest to show with the test's output, since it may have written to the program's files before
+    it was ended.
     """
     ports = ports or unused_ports()
     for _ in range(STARTS):
@@ -90,9 +92,15 @@ def start_listening(start, refused, ports=None):
             own, others = _listeners(process.pid)
             if port in own:
                 return "listening"
-            return (not process.is_running() or port in others or refused(process)) and "lost"
+            if port in others:
+                return "another program took the port first"
+            if not process.is_running():
+                return "it ended"
+            return refused(process) and "it could not listen there"
 
-        if wait_until(outcome, process.output) == "listening":
+        lost = wait_until(outcome, process.output)
+        if lost == "listening":
             return process, port
         process.kill()
+        print(f"A start that was to listen on port {port} is ended and made again, since {lost}:\n{process.output()}")
     raise AssertionError(f"another program took the port of each of {STARTS} starts")

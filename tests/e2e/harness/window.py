@@ -26,7 +26,10 @@ def connect(port):
 
 class Window:
     """`arguments` follow `qob gui`, and `options` go to `user.start` for the program alone. Whatever looks for something
-    on the page waits until it is there."""
+    on the page waits until it is there.
+
+    The program may be started more than once, when another program takes the port of its inspector first: what an
+    earlier start wrote stays in the user's log, and `log()` leaves it out."""
 
     def __init__(self, user, display, *arguments, environment=None, **options):
         self.user, self.display = user, display
@@ -40,8 +43,12 @@ class Window:
             **(environment or {}),
         }
 
+        self._log = user.logs / "qob_gui.log"
+
         # The inspector takes no port of its own choosing.
         def start(port):
+            # Each start ends the one before it first, so that what comes after this belongs to this start alone.
+            self._log_start = self._log.stat().st_size if self._log.exists() else 0
             inspector = {"WEBKIT_INSPECTOR_SERVER": f"127.0.0.1:{port}"}
             return user.start(user.executable, "gui", *arguments, environment=variables | inspector, **options)
 
@@ -66,6 +73,12 @@ class Window:
         """Presses the close button, and returns the program's outcome."""
         self.display.press_close_button(self.id)
         return self.process.finish()
+
+    def log(self):
+        """The records that this window's own start added to the user's log."""
+        with self._log.open("rb") as log:
+            log.seek(self._log_start)
+            return log.read().decode()
 
     def script(self, body, *arguments):
         return self.page.script(body, *arguments)

@@ -67,6 +67,7 @@ def test_root_with_the_home_of_another_user_makes_nothing_there(nobody, display,
     assert [path for path in nobody.home.rglob("*") if path.lstat().st_uid == 0] == []
     if used:
         assert nobody.app_settings.read_text() == stored + "\n"
-        records = log.read_text()
+        # A start that the harness made again leaves the records of the one before it.
+        records = window.log()
         assert records.count(f"The page's data is kept for this run only: {webview} lies in another") == 1, records
         assert records.count(f"settings hold for this run only: {nobody.app_settings} lies in another") == 1, records
