@@ -25,6 +25,16 @@ Result<File> claim_and_rename(const Path& draft, const Path& directory) {
   return claim;
 }
 
+/// Whether it is of `type`, this user's, and has no claim on it. A link is never followed.
+bool is_abandoned(const Path& path, int flags, mode_t type) {
+  const File opened(::open(posix::c_path(path), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | flags));
+  struct stat status {};
+  auto lock = whole_lock(F_WRLCK);
+  return ::fstat(posix::descriptor(opened), &status) == 0 && (status.st_mode & S_IFMT) == type &&
+         status.st_uid == ::geteuid() && ::fcntl(posix::descriptor(opened), F_OFD_GETLK, &lock) == 0 &&
+         lock.l_type == F_UNLCK;
+}
+
 }  // namespace
 
 Result<File> create_claimed_directory(const Path& directory, unsigned mode) {
@@ -37,12 +47,24 @@ Result<File> create_claimed_directory(const Path& directory, unsigned mode) {
   return claim;
 }
 
+Result<ClaimedFile> create_claimed_file(const Path& file, unsigned mode) {
+  const Path draft = file.text() + ".new";
+  QOB_TRY(auto created, File::create_new(draft, mode));
+  auto claim = claim_and_rename(draft, file);
+  if (!claim) {
+    (void)remove_file(draft);
+    return fail(claim.error());
+  }
+  return ClaimedFile{.file = std::move(created), .claim = std::move(*claim)};
+}
+
 bool is_abandoned_directory(const Path& directory) {
-  const File opened(::open(posix::c_path(directory), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-  struct stat status {};
-  auto lock = whole_lock(F_WRLCK);
-  return ::fstat(posix::descriptor(opened), &status) == 0 && status.st_uid == ::geteuid() &&
-         ::fcntl(posix::descriptor(opened), F_OFD_GETLK, &lock) == 0 && lock.l_type == F_UNLCK;
+  return is_abandoned(directory, O_DIRECTORY, S_IFDIR);
+}
+
+bool is_abandoned_file(const Path& file) {
+  // Without blocking on a pipe that somebody named so.
+  return is_abandoned(file, O_NONBLOCK, S_IFREG);
 }
 
 }  // namespace qob

@@ -1,5 +1,6 @@
 #include "host/calls_windows.hpp"
 #include "host/claims/directory_claim.hpp"
+#include "host/files.hpp"
 
 namespace qob {
 
@@ -12,6 +13,16 @@ Result<File> create_claimed_directory(const Path& directory, unsigned mode) {
 
 bool is_abandoned_directory(const Path& directory) {
   return is_directory(directory) && !is_link(directory) && win32::open_lock_file(directory);
+}
+
+Result<ClaimedFile> create_claimed_file(const Path& file, unsigned mode) {
+  QOB_TRY(auto claim, win32::open_lock_file(file));
+  QOB_TRY(auto created, File::create_new(file, mode));
+  return ClaimedFile{.file = std::move(created), .claim = std::move(claim)};
+}
+
+bool is_abandoned_file(const Path& file) {
+  return is_file(file) && !is_link(file) && win32::open_lock_file(file);
 }
 
 }  // namespace qob
