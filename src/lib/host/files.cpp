@@ -33,17 +33,13 @@ Result<Path> follow_links(Path path) {
   return path;
 }
 
-/// Gives the claim on the draft, to be held until the draft is in its place, so that no other run takes it for one that
-/// a killed run left.
-Result<File> write_durably(const Path& path, std::string_view content, std::optional<unsigned> mode) {
-  QOB_TRY(auto draft, create_claimed_file(path, mode.value_or(0666)));
+Result<void> write_durably(ClaimedDraft& draft, std::string_view content, std::optional<unsigned> mode) {
   if (mode) {
-    QOB_CHECK(set_mode(path, *mode));  // The umask has had its say at the creation.
+    QOB_CHECK(set_mode(draft.path, *mode));  // The umask has had its say at the creation.
   }
   QOB_CHECK(draft.file.write(content));
   QOB_CHECK(draft.file.sync());
-  QOB_CHECK(draft.file.close());
-  return std::move(draft.claim);
+  return draft.file.close();
 }
 
 }  // namespace
@@ -97,14 +93,13 @@ Result<void> replace_file(const Path& file, std::string_view content) {
   QOB_TRY(const Path target, follow_links(file));
   // What killed runs left here as they wrote, and no run holds now.
   remove_abandoned_files(target.parent());
-  const Path draft = hidden_sibling(target);
-  const auto discard = [&] { (void)remove_file(draft); };
+  const auto mode = old ? std::optional(old->mode) : std::nullopt;
+  // Claimed until it is in its place, so that no other run takes it for one that a killed run left.
+  QOB_TRY(auto draft, create_claimed_draft(target, mode.value_or(0666)));
+  const auto discard = [&] { (void)remove_file(draft.path); };
   const InterruptCleanup cleanup(discard);
 
-  auto replaced =
-      write_durably(draft, content, old ? std::optional(old->mode) : std::nullopt).and_then([&](const File&) {
-        return rename_path(draft, target);
-      });
+  auto replaced = write_durably(draft, content, mode).and_then([&] { return rename_path(draft.path, target); });
   if (!replaced) {
     discard();
   }

@@ -29,8 +29,8 @@ void remove_abandoned_directories(const Path& folder) {
 
 void remove_abandoned_files(const Path& folder) {
   for (const auto& entry : list_directory(folder).value_or(std::vector<DirectoryEntry>())) {
-    if (is_hidden_name(entry.name) && is_abandoned_file(folder / entry.name)) {
-      (void)remove_file(folder / entry.name);
+    if (is_hidden_name(entry.name)) {
+      (void)remove_abandoned_file(folder / entry.name);
     }
   }
 }

@@ -172,9 +172,9 @@ TEST_F(Files, AStagedDirectoryThatNobodyHoldsGoesWithTheNextOne) {
 TEST_F(Files, ADraftThatNobodyHoldsGoesWithTheNextReplacementThere) {
   const Path abandoned = scratch.write(fresh_hidden_name(), "half of it");
   const Path users_own = scratch.write(".qob-my-notes-1", "kept");
-  const Path held = scratch / fresh_hidden_name();
-  auto drafting = create_claimed_file(held, 0666);
+  auto drafting = create_claimed_draft(scratch / "other", 0666);
   ASSERT_OK(drafting);
+  const Path held = drafting->path;
   // Written whole, and about to be put in its place.
   EXPECT_OK(drafting->file.close());
   EXPECT_OK(replace_file(scratch / "file", "first"));

@@ -14,17 +14,20 @@ Result<File> create_claimed_directory(const Path& directory, unsigned mode);
 /// True only for a directory of this user that certainly has no claim on it.
 bool is_abandoned_directory(const Path& directory);
 
-/// A file that is being written under a fresh name, and the claim on it, which lasts until it is closed or the process
-/// ends, however that happens.
-struct ClaimedFile {
+/// A draft of a file, under a fresh name, and the claim on it, which lasts until it is closed or the process ends,
+/// however that happens.
+struct ClaimedDraft {
+  Path path;
   File file;
   File claim;
 };
 
-/// Creates a file under a fresh name, claimed like such a directory from its first moment. Windows ignores `mode`.
-Result<ClaimedFile> create_claimed_file(const Path& file, unsigned mode);
+/// Creates a draft for `file` beside it, claimed before any other process can take it for abandoned. Windows ignores
+/// `mode`.
+Result<ClaimedDraft> create_claimed_draft(const Path& file, unsigned mode);
 
-/// True only for a file of this user, not a link, that certainly has no claim on it.
-bool is_abandoned_file(const Path& file);
+/// Removes `file` where it is a file of this user, not a link, that certainly has no claim on it, holding it meanwhile
+/// so that nobody claims it as it goes. Returns whether it removed it.
+bool remove_abandoned_file(const Path& file);
 
 }  // namespace qob

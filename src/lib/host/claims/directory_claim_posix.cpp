@@ -2,6 +2,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 #include "host/calls_posix.hpp"
 #include "host/claims/directory_claim.hpp"
 #include "host/files.hpp"
@@ -25,17 +27,52 @@ Result<File> claim_and_rename(const Path& draft, const Path& directory) {
   return claim;
 }
 
-/// Whether it is of `type`, this user's, and has no claim on it. A link is never followed.
-bool is_abandoned(const Path& path, int flags, mode_t type) {
-  const File opened(::open(posix::c_path(path), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | flags));
-  struct stat status {};
-  auto lock = whole_lock(F_WRLCK);
-  return ::fstat(posix::descriptor(opened), &status) == 0 && (status.st_mode & S_IFMT) == type &&
-         status.st_uid == ::geteuid() && ::fcntl(posix::descriptor(opened), F_OFD_GETLK, &lock) == 0 &&
-         lock.l_type == F_UNLCK;
+/// A draft is made before it can be claimed: a sweep that held it in that moment, and a sweep holds what it removes,
+/// takes it away, and the draft goes again under a new name.
+constexpr int kMostDrafts = 10;
+
+bool is_same_file(const File& file, const Path& path) {
+  struct stat opened {};
+  struct stat named {};
+  return ::fstat(posix::descriptor(file), &opened) == 0 && ::lstat(posix::c_path(path), &named) == 0 &&
+         opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+}
+
+/// Whether the draft at `path` is now claimed through `claim`, or a sweep holds it or took it away. On a file system
+/// without such locks neither can be had, and a sweep never takes a draft there.
+bool claim_draft(const File& claim, const Path& path) {
+  auto lock = whole_lock(F_RDLCK);
+  const bool locked = ::fcntl(posix::descriptor(claim), F_OFD_SETLK, &lock) == 0;
+  if (!locked && (errno == EAGAIN || errno == EACCES)) {
+    return false;
+  }
+  return is_same_file(claim, path);
 }
 
 }  // namespace
+
+Result<ClaimedDraft> create_claimed_draft(const Path& file, unsigned mode) {
+  for (int made = 1;; ++made) {
+    const Path draft = hidden_sibling(file);
+    QOB_TRY(auto created, File::create_new(draft, mode));
+    auto claim = File::open(draft);
+    if (claim && claim_draft(*claim, draft)) {
+      return ClaimedDraft{.path = draft, .file = std::move(created), .claim = std::move(*claim)};
+    }
+    if (made == kMostDrafts) {
+      return fail(doing("claiming", draft)(Error{"other runs took each draft away", ErrorKind::Other}));
+    }
+  }
+}
+
+bool remove_abandoned_file(const Path& file) {
+  // Written to, a lock excludes every claim; opened so, a pipe never blocks.
+  const File opened(::open(posix::c_path(file), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  struct stat status {};
+  auto lock = whole_lock(F_WRLCK);
+  return ::fstat(posix::descriptor(opened), &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == ::geteuid() &&
+         ::fcntl(posix::descriptor(opened), F_OFD_SETLK, &lock) == 0 && remove_file(file);
+}
 
 Result<File> create_claimed_directory(const Path& directory, unsigned mode) {
   const Path draft = directory.text() + ".new";
@@ -47,24 +84,12 @@ Result<File> create_claimed_directory(const Path& directory, unsigned mode) {
   return claim;
 }
 
-Result<ClaimedFile> create_claimed_file(const Path& file, unsigned mode) {
-  const Path draft = file.text() + ".new";
-  QOB_TRY(auto created, File::create_new(draft, mode));
-  auto claim = claim_and_rename(draft, file);
-  if (!claim) {
-    (void)remove_file(draft);
-    return fail(claim.error());
-  }
-  return ClaimedFile{.file = std::move(created), .claim = std::move(*claim)};
-}
-
 bool is_abandoned_directory(const Path& directory) {
-  return is_abandoned(directory, O_DIRECTORY, S_IFDIR);
-}
-
-bool is_abandoned_file(const Path& file) {
-  // Without blocking on a pipe that somebody named so.
-  return is_abandoned(file, O_NONBLOCK, S_IFREG);
+  const File opened(::open(posix::c_path(directory), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  struct stat status {};
+  auto lock = whole_lock(F_WRLCK);
+  return ::fstat(posix::descriptor(opened), &status) == 0 && status.st_uid == ::geteuid() &&
+         ::fcntl(posix::descriptor(opened), F_OFD_GETLK, &lock) == 0 && lock.l_type == F_UNLCK;
 }
 
 }  // namespace qob
