@@ -85,3 +85,12 @@ def test_the_desktop_faces_commands_that_write_refuse(installed):
 
     assert changes_outside([installed.logs], before, take_snapshot(installed.home)) == []
     assert owned_by_root(installed) == []
+
+
+def test_a_home_that_root_owns_is_no_other_users_to_keep_out(nobody):
+    shared = nobody.root / "shared"
+    shared.mkdir(mode=0o1777)
+    shared.chmod(0o1777)
+    missing = nobody.qob("select", VERSION, environment={"HOME": shared}).check(1)
+    assert "is the home folder of" not in missing.stderr
+    assert "There is no installations file" in missing.stderr

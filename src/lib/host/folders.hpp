@@ -28,7 +28,8 @@ struct HomeOfAnotherUser {
   std::string owner;
   std::string user;
 };
-/// Present where the home folder is another user's, as under sudo with the user's HOME. Never on Windows.
+/// Present where the home folder is another user's, as under sudo with the user's HOME, but for the administrator's,
+/// who can change whatever lies there. Never on Windows.
 std::optional<HomeOfAnotherUser> home_of_another_user();
 
 /// The folder of the log files, created on demand; absent when that fails, or when it would be made in another user's

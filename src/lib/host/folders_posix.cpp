@@ -65,7 +65,7 @@ std::optional<Path> home_directory() {
 std::optional<HomeOfAnotherUser> home_of_another_user() {
   const auto home = home_directory();
   struct stat facts {};
-  if (!home || ::stat(c_path(*home), &facts) != 0 || facts.st_uid == ::geteuid()) {
+  if (!home || ::stat(c_path(*home), &facts) != 0 || facts.st_uid == ::geteuid() || facts.st_uid == 0) {
     return std::nullopt;
   }
   return HomeOfAnotherUser{.home = *home, .owner = account_name(facts.st_uid), .user = account_name(::geteuid())};
