@@ -274,8 +274,9 @@ bool visit_processes(const std::function<void(std::optional<HeldProcess>& held, 
       } else if (when_short == WhenShort::HoldByStart) {
         held = HeldProcess::hold_by_start(id);
       }
-      // Held by its start, or ended meanwhile, it is no loss.
-      held_all = held_all && when_short == WhenShort::HoldByStart && (held || !read_proc_stat(id));
+      // Held by its start, or ended meanwhile, it is no loss. Asked by its id, which takes no descriptor, and a process
+      // that took the id since counts as unheld too.
+      held_all = held_all && when_short == WhenShort::HoldByStart && (held || (::kill(id, 0) == -1 && errno == ESRCH));
     }
     if (const auto stat = held ? held->stat() : std::nullopt) {
       visit(held, *stat);
