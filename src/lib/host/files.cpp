@@ -94,8 +94,9 @@ Result<void> replace_file(const Path& file, std::string_view content) {
   // What killed runs left here as they wrote, and no run holds now.
   remove_abandoned_files(target.parent());
   const auto mode = old ? std::optional(old->mode) : std::nullopt;
-  // Claimed until it is in its place, so that no other run takes it for one that a killed run left.
-  QOB_TRY(auto draft, create_claimed_draft(target, mode.value_or(0666)));
+  // Claimed until it is in its place, so that no other run takes it for one that a killed run left. It is this user's
+  // to read until it has its mode, as its claim reads it.
+  QOB_TRY(auto draft, create_claimed_draft(target, mode ? 0600 : 0666));
   const auto discard = [&] { (void)remove_file(draft.path); };
   const InterruptCleanup cleanup(discard);
 

@@ -27,8 +27,8 @@ Result<File> claim_and_rename(const Path& draft, const Path& directory) {
   return claim;
 }
 
-/// A draft is made before it can be claimed: a sweep that held it in that moment, and a sweep holds what it removes,
-/// takes it away, and the draft goes again under a new name.
+/// A draft is there a moment before it is claimed. A sweep that holds it in that moment takes it away, and the draft is
+/// made again under a new name, a few times at most.
 constexpr int kMostDrafts = 10;
 
 bool is_same_file(const File& file, const Path& path) {
@@ -59,6 +59,7 @@ Result<ClaimedDraft> create_claimed_draft(const Path& file, unsigned mode) {
     if (claim && claim_draft(*claim, draft)) {
       return ClaimedDraft{.path = draft, .file = std::move(created), .claim = std::move(*claim)};
     }
+    (void)remove_file(draft);  // Unless the sweep was quicker.
     if (made == kMostDrafts) {
       return fail(doing("claiming", draft)(Error{"other runs took each draft away", ErrorKind::Other}));
     }
@@ -66,12 +67,15 @@ Result<ClaimedDraft> create_claimed_draft(const Path& file, unsigned mode) {
 }
 
 bool remove_abandoned_file(const Path& file) {
-  // Written to, a lock excludes every claim; opened so, a pipe never blocks.
+  // Nothing but a file is opened, as a device may act on being opened.
+  struct stat named {};
+  if (::lstat(posix::c_path(file), &named) != 0 || !S_ISREG(named.st_mode) || named.st_uid != ::geteuid()) {
+    return false;
+  }
+  // Opened for writing, it takes a lock that excludes every claim.
   const File opened(::open(posix::c_path(file), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-  struct stat status {};
   auto lock = whole_lock(F_WRLCK);
-  return ::fstat(posix::descriptor(opened), &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == ::geteuid() &&
-         ::fcntl(posix::descriptor(opened), F_OFD_SETLK, &lock) == 0 && remove_file(file);
+  return is_same_file(opened, file) && ::fcntl(posix::descriptor(opened), F_OFD_SETLK, &lock) == 0 && remove_file(file);
 }
 
 Result<File> create_claimed_directory(const Path& directory, unsigned mode) {
