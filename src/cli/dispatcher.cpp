@@ -1,5 +1,7 @@
 #include "cli/dispatcher.hpp"
 
+#include <algorithm>
+
 #include "base/translate.hpp"
 #include "cli/commands/handlers.hpp"
 #include "cli/grammar/command_line.hpp"
@@ -11,6 +13,7 @@
 #include "host/host.hpp"
 #include "host/processes/sweep/dead_runs.hpp"
 #include "host/system_facts.hpp"
+#include "registry/installation_places.hpp"
 #include "telemetry/client.hpp"
 #include "telemetry/reports.hpp"
 
@@ -20,25 +23,27 @@ namespace {
 struct Handler {
   std::string_view subcommand;
   Result<void> (*handle)(const Invocation&);
+  /// Whether it writes what the user keeps, which in a home of another user's would be kept from its owner.
+  bool writes = false;
   /// Whether it works on installations, where the programs of a run that died may still be at work.
   bool works = false;
 };
 
 constexpr Handler kHandlers[] = {
-    {"install", handle_install, true},
-    {"wizard", handle_wizard, true},
-    {"fix", handle_fix, true},
+    {"install", handle_install, true, true},
+    {"wizard", handle_wizard, true, true},
+    {"fix", handle_fix, true, true},
     {"list", handle_list},
     {"list-tools", handle_list_tools},
     {"list-features", handle_list_features},
-    {"select", handle_select},
+    {"select", handle_select, true},
     {"discover", handle_discover},
-    {"remove", handle_remove, true},
-    {"rename", handle_rename},
+    {"remove", handle_remove, true, true},
+    {"rename", handle_rename, true},
     {"run", handle_run},
     {"shell", handle_shell},
-    {"purge", handle_purge, true},
-    {"import", handle_import, true},
+    {"purge", handle_purge, true, true},
+    {"import", handle_import, true, true},
     {"install-drivers", handle_install_drivers},
 };
 
@@ -86,16 +91,18 @@ Result<void> dispatch(const Cli& cli, const Invocation& invocation, const Deskto
     return fail(context("Failed to setup logging")(logging.error()));
   }
   warn_when_elevated();
-  report_cli_invoked(command);
-  for (const auto& handler : kHandlers) {
-    if (handler.subcommand == command) {
-      if (handler.works) {
-        end_what_dead_runs_left();
-      }
-      return handler.handle(invocation);
-    }
+  const auto handler = std::ranges::find(kHandlers, command, &Handler::subcommand);
+  if (handler != std::end(kHandlers) && handler->writes) {
+    QOB_CHECK(check_home_is_this_users());
   }
-  return fail("Unknown subcommand: {}", command);
+  report_cli_invoked(command);
+  if (handler == std::end(kHandlers)) {
+    return fail("Unknown subcommand: {}", command);
+  }
+  if (handler->works) {
+    end_what_dead_runs_left();
+  }
+  return handler->handle(invocation);
 }
 
 }  // namespace

@@ -251,6 +251,30 @@ def test_a_killed_removal_lists_nothing_as_whole_and_the_same_removal_then_finis
     assert not hidden_in(user.tools)
 
 
+def test_a_write_takes_away_the_drafts_that_killed_runs_left_but_not_one_that_a_live_run_writes(user, sandbox):
+    sandbox.keep_tools("compiler")
+    install(user, "recorded")
+    held = user.work / "held"
+    holding = {
+        "LD_PRELOAD": str(places.built(user.build / "tests" / "libheld_calls_probe.so")),
+        "HELD_RENAMING_TO": "activate_orvik_v5.4.1.sh",
+        "HELD_MARK": str(held),
+    }
+    installing = user.start(user.executable, "install", "-n", "true", "-i", "v5.4.1", environment=holding)
+    wait_until(lambda: held.exists() and held.read_text() != "")
+    [drafting] = hidden_in(user.tools)
+    # As a run killed while it wrote the installations file leaves it.
+    (user.tools / ".qob-0123456789").write_text('{"orvikInstalled": [')
+
+    user.qob("select", "recorded").check()
+    assert hidden_in(user.tools) == [drafting]
+
+    held.write_text("")
+    installing.finish().check()
+    assert hidden_in(user.tools) == []
+    assert "export" in (user.tools / "activate_orvik_v5.4.1.sh").read_text()
+
+
 @contextlib.contextmanager
 def undeletable(path, tree):
     """Makes `path` stop root too, where the file system can, and frees it wherever in `tree` it is then. A folder

@@ -1,9 +1,10 @@
 // Preloaded into qob, this holds one call of the program at a moment that a test names: the start of the first
 // program whose path holds HELD_START_PROGRAM (in the child, between its fork and its program), the removal of the
-// first file called HELD_REMOVAL, the renaming of the first file or folder called HELD_RENAMING, the making of the
-// first folder called HELD_MAKING, or the first opening of the file at the path HELD_OPENING. The process that is held
-// writes its id into the new file HELD_MARK first, and goes on once the test empties that file. So a test can end qob,
-// or run another beside it, at a moment that is otherwise over too soon to be met.
+// first file called HELD_REMOVAL, the renaming of the first file or folder called HELD_RENAMING, or of the first to the
+// name HELD_RENAMING_TO, the making of the first folder called HELD_MAKING, or the first opening of the file at the
+// path HELD_OPENING. The process that is held writes its id into the new file HELD_MARK first, and goes on once the
+// test empties that file. So a test can end qob, or run another beside it, at a moment that is otherwise over too soon
+// to be met.
 //
 // Two more holds have marks of their own, so that one run can be held at both, and let go within a fraction of a
 // millisecond, since a test may race the clock's tick between them: the first listing of the processes in /proc
@@ -56,6 +57,7 @@ ClockGettime real_clock_gettime = nullptr;
 const char* held_program = nullptr;
 const char* held_removal = nullptr;
 const char* held_renaming = nullptr;
+const char* held_renaming_to = nullptr;
 const char* held_making = nullptr;
 const char* held_opening = nullptr;
 const char* mark = nullptr;
@@ -74,6 +76,7 @@ __attribute__((constructor)) void look_up() {
   held_program = std::getenv("HELD_START_PROGRAM");
   held_removal = std::getenv("HELD_REMOVAL");
   held_renaming = std::getenv("HELD_RENAMING");
+  held_renaming_to = std::getenv("HELD_RENAMING_TO");
   held_making = std::getenv("HELD_MAKING");
   held_opening = std::getenv("HELD_OPENING");
   mark = std::getenv("HELD_MARK");
@@ -176,7 +179,7 @@ extern "C" int unlink(const char* path) {
 }
 
 extern "C" int rename(const char* from, const char* to) {
-  if (is_named(from, held_renaming)) {
+  if (is_named(from, held_renaming) || is_named(to, held_renaming_to)) {
     hold_the_first();
   }
   return real_rename(from, to);

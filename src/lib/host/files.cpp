@@ -3,9 +3,11 @@
 #include <ranges>
 
 #include "base/uuid.hpp"
+#include "host/claims/directory_claim.hpp"
 #include "host/file.hpp"
 #include "host/native.hpp"
 #include "host/processes/interrupt.hpp"
+#include "host/temporary.hpp"
 
 namespace qob {
 namespace {
@@ -31,14 +33,13 @@ Result<Path> follow_links(Path path) {
   return path;
 }
 
-Result<void> write_durably(const Path& path, std::string_view content, std::optional<unsigned> mode) {
-  QOB_TRY(auto file, File::create_new(path, mode.value_or(0666)));
+Result<void> write_durably(ClaimedDraft& draft, std::string_view content, std::optional<unsigned> mode) {
   if (mode) {
-    QOB_CHECK(set_mode(path, *mode));  // The umask has had its say at the creation.
+    QOB_CHECK(set_mode(draft.path, *mode));  // The umask has had its say at the creation.
   }
-  QOB_CHECK(file.write(content));
-  QOB_CHECK(file.sync());
-  return file.close();
+  QOB_CHECK(draft.file.write(content));
+  QOB_CHECK(draft.file.sync());
+  return draft.file.close();
 }
 
 }  // namespace
@@ -90,13 +91,16 @@ Result<void> replace_file(const Path& file, std::string_view content) {
     return write_file(file, content);  // A device or a pipe must stay what it is.
   }
   QOB_TRY(const Path target, follow_links(file));
-  const Path draft = hidden_sibling(target);
-  const auto discard = [&] { (void)remove_file(draft); };
+  // What killed runs left here as they wrote, and no run holds now.
+  remove_abandoned_files(target.parent());
+  const auto mode = old ? std::optional(old->mode) : std::nullopt;
+  // Claimed until it is in its place, so that no other run takes it for one that a killed run left. It is this user's
+  // to read until it has its mode, as its claim reads it.
+  QOB_TRY(auto draft, create_claimed_draft(target, mode ? 0600 : 0666));
+  const auto discard = [&] { (void)remove_file(draft.path); };
   const InterruptCleanup cleanup(discard);
 
-  auto replaced = write_durably(draft, content, old ? std::optional(old->mode) : std::nullopt).and_then([&] {
-    return rename_path(draft, target);
-  });
+  auto replaced = write_durably(draft, content, mode).and_then([&] { return rename_path(draft.path, target); });
   if (!replaced) {
     discard();
   }

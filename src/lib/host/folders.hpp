@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include "base/result.hpp"
 #include "host/path.hpp"
@@ -19,6 +20,17 @@ std::optional<Path> desktop_directory();
 /// Whether `folder` lies in a home folder that another user owns, as under sudo with the user's HOME: a folder that
 /// this process made there would be its user's, and keep the owner out of their own. Never on Windows.
 bool lies_in_another_users_home(const Path& folder);
+
+/// A home folder that belongs to another user than this process's, with both accounts by name, or by number where the
+/// system lists no name for one.
+struct HomeOfAnotherUser {
+  Path home;
+  std::string owner;
+  std::string user;
+};
+/// Present where the home folder is another user's, as under sudo with the user's HOME, but for the administrator's,
+/// who can change whatever lies there. Never on Windows.
+std::optional<HomeOfAnotherUser> home_of_another_user();
 
 /// The folder of the log files, created on demand; absent when that fails, or when it would be made in another user's
 /// home.

@@ -27,6 +27,14 @@ std::optional<Path> home_of_account() {
   return found && *found->pw_dir ? std::optional<Path>(found->pw_dir) : std::nullopt;
 }
 
+std::string account_name(uid_t account) {
+  std::array<char, 16 * 1024> texts{};
+  passwd entry{};
+  passwd* found = nullptr;
+  ::getpwuid_r(account, &entry, texts.data(), texts.size(), &found);
+  return found && *found->pw_name ? std::string(found->pw_name) : std::to_string(account);
+}
+
 /// The XDG rules have a relative value ignored.
 std::optional<Path> xdg_directory(std::string_view variable, const Path& below_home) {
   if (auto folder = folder_named_by(variable); folder && folder->is_absolute()) {
@@ -52,6 +60,15 @@ Path configured_desktop(const Path& home) {
 std::optional<Path> home_directory() {
   const auto home = folder_named_by("HOME");
   return home ? home : home_of_account();
+}
+
+std::optional<HomeOfAnotherUser> home_of_another_user() {
+  const auto home = home_directory();
+  struct stat facts {};
+  if (!home || ::stat(c_path(*home), &facts) != 0 || facts.st_uid == ::geteuid() || facts.st_uid == 0) {
+    return std::nullopt;
+  }
+  return HomeOfAnotherUser{.home = *home, .owner = account_name(facts.st_uid), .user = account_name(::geteuid())};
 }
 
 bool lies_in_another_users_home(const Path& folder) {

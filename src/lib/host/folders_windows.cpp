@@ -27,6 +27,10 @@ bool lies_in_another_users_home(const Path&) {
   return false;
 }
 
+std::optional<HomeOfAnotherUser> home_of_another_user() {
+  return std::nullopt;
+}
+
 std::optional<Path> home_directory() {
   return known_folder(FOLDERID_Profile);
 }

@@ -27,6 +27,14 @@ void remove_abandoned_directories(const Path& folder) {
   }
 }
 
+void remove_abandoned_files(const Path& folder) {
+  for (const auto& entry : list_directory(folder).value_or(std::vector<DirectoryEntry>())) {
+    if (is_hidden_name(entry.name)) {
+      (void)remove_abandoned_file(folder / entry.name);
+    }
+  }
+}
+
 TemporaryDirectory::TemporaryDirectory(Path path, std::optional<File> claim)
     : path_(std::move(path)), claim_(std::move(claim)), cleanup_([tree = path_] { remove_while_in_use(tree); }) {}
 

@@ -6,6 +6,7 @@
 
 #include "base/translate.hpp"
 #include "catalogue/version_names.hpp"
+#include "host/folders.hpp"
 #include "host/path_forms.hpp"
 #include "settings/version_paths.hpp"
 
@@ -114,6 +115,15 @@ Result<void> check_installation_lies_apart(std::string_view name, const Path& ch
                                            const InstallationsBeside& beside, Host host) {
   QOB_CHECK(check_scripts_lie_apart(name, beside, host));
   return check_checkout_lies_apart(checkout, beside, host);
+}
+
+Result<void> check_home_is_this_users() {
+  const auto other = home_of_another_user();
+  if (!other) {
+    return {};
+  }
+  return fail(
+      translate("home.of_another_user", {{"home", other->home}, {"owner", other->owner}, {"user", other->user}}));
 }
 
 }  // namespace qob

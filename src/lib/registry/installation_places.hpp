@@ -41,4 +41,10 @@ bool is_same_place(const Path& left, const Path& right, Host host = current_host
 Result<void> check_installation_lies_apart(std::string_view name, const Path& checkout,
                                            const InstallationsBeside& beside, Host host = current_host());
 
+/// Fails where the home folder belongs to another user, as under sudo with the user's HOME, and says whose it is and
+/// how to run instead: what a command wrote there, the installations file, checkouts, environments, scripts and
+/// settings, would be this process's user's, and the owner could change or remove none of it. Checked before anything
+/// is written, by every command that writes; those that only read run there.
+Result<void> check_home_is_this_users();
+
 }  // namespace qob

@@ -148,11 +148,11 @@ def test_a_first_run_takes_the_state_folder_that_another_made_meanwhile(nobody, 
 def test_a_run_under_sudo_makes_no_folder_in_the_home_of_the_user(nobody, sandbox):
     # Root, with the user's home, as `sudo` leaves it.
     sandbox.keep_tools("compiler")
-    finished = nobody.run(nobody.executable, *INSTALL, launcher=()).check()
+    refused = nobody.run(nobody.executable, *INSTALL, launcher=()).check(1)
 
     # Neither the records nor the log: either would make `.local` root's, and keep the user out of their own folders.
-    assert not (nobody.home / ".local").exists()
-    assert finished.stderr.count(f"{nobody.home / '.local/state'} lies in another user's home") == 1, finished.stderr
+    assert list(nobody.home.iterdir()) == []
+    assert "is the home folder of the user nobody" in refused.stderr
 
 
 @pytest.mark.parametrize("folder", [".", ".local/share/qob/logs"], ids=["working directory", "log folder"])

@@ -541,20 +541,18 @@ def test_a_dead_runs_many_programs_end_at_the_usual_limit_of_descriptors(user, h
 CHAIN = 'if [ "$1" -gt 1 ]; then sh -c "$0" "$0" $(($1 - 1)) & wait; else exec sleep 600; fi'
 
 
-@pytest.mark.parametrize("limit", [1024, 384])
+# Above 128 some of the chain is held by its folders, and the rest by id and start; at 128 and below, all of it.
+@pytest.mark.parametrize("limit", [1024, 384, 128, 64])
 def test_a_dead_runs_deep_chain_of_programs_ends_at_a_low_hard_limit_of_descriptors(nobody, limit):
     work = DeadRunsWork(nobody, "sh", "-c", CHAIN, CHAIN, "1200")
     wait_until(lambda: len(programs_below(work.process)) == 1199)
     [records] = nobody.run_records
 
-    sweeps = 0
-    while any(records.rglob(work.mark)) and sweeps < 3:
-        work.run(nobody, "prlimit", f"--nofile={limit}:{limit}", nobody.executable, *SWEEP).check(1)
-        sweeps += 1
-        # What it could not end, it left running.
-        assert [process for process in programs_below(work.first) if state_of(process) == "T"] == []
+    swept = work.run(nobody, "prlimit", f"--nofile={limit}:{limit}", nobody.executable, *SWEEP).check(1)
 
     assert [process for process in [work.process, *programs_below(work.first)] if not has_ended(process)] == []
+    assert not any(records.rglob(work.mark))
+    assert "Too few files" not in swept.stderr
 
 
 def test_what_a_sweep_short_of_descriptors_can_neither_end_nor_hold_runs_on(nobody):

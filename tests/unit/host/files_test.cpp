@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "host/backup.hpp"
+#include "host/claims/directory_claim.hpp"
 #include "host/claims/file_lock.hpp"
 #include "host/file.hpp"
 #include "host/trees.hpp"
@@ -166,6 +167,23 @@ TEST_F(Files, AStagedDirectoryThatNobodyHoldsGoesWithTheNextOne) {
   EXPECT_OK(TemporaryDirectory::beside(scratch / "other"));
   EXPECT_FALSE(exists(abandoned));
   EXPECT_TRUE(exists(in_use.path()) && exists(users_own));
+}
+
+TEST_F(Files, ADraftThatNobodyHoldsGoesWithTheNextReplacementThere) {
+  const Path abandoned = scratch.write(fresh_hidden_name(), "half of it");
+  const Path users_own = scratch.write(".qob-my-notes-1", "kept");
+  auto drafting = create_claimed_draft(scratch / "other", 0666);
+  ASSERT_OK(drafting);
+  const Path held = drafting->path;
+  // Written whole, and about to be put in its place.
+  EXPECT_OK(drafting->file.close());
+  EXPECT_OK(replace_file(scratch / "file", "first"));
+  EXPECT_FALSE(exists(abandoned));
+  EXPECT_TRUE(exists(held) && exists(users_own));
+
+  EXPECT_OK(drafting->claim.close());
+  EXPECT_OK(replace_file(scratch / "file", "second"));
+  EXPECT_EQ(names(), (Strings{".qob-my-notes-1", "file"}));
 }
 
 TEST_F(Files, AFailedExchangePutsTheOldDirectoryBack) {

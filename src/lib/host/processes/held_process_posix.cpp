@@ -91,10 +91,7 @@ bool first_thread_ended_before_others(const ProcStat& stat) {
 
 }  // namespace
 
-std::optional<HeldProcess> HeldProcess::hold(pid_t id) {
-  if (!may_hold_another()) {
-    return std::nullopt;
-  }
+std::optional<HeldProcess> HeldProcess::hold_by_folder(pid_t id) {
   const auto path = fmt::format("/proc/{}", id);
   const int folder = uninterrupted([&] { return ::open(path.c_str(), kProcessFolderFlags); });
   if (folder == -1) {
@@ -102,6 +99,15 @@ std::optional<HeldProcess> HeldProcess::hold(pid_t id) {
   }
   ++held_folders;
   return HeldProcess(id, folder);
+}
+
+std::optional<HeldProcess> HeldProcess::hold(pid_t id) {
+  return may_hold_another() ? hold_by_folder(id) : std::nullopt;
+}
+
+std::optional<HeldProcess> HeldProcess::hold_by_start(pid_t id) {
+  auto held = hold_by_folder(id);
+  return held && held->let_go_of_folder() ? std::move(held) : std::nullopt;
 }
 
 std::optional<HeldProcess> HeldProcess::hold_by_id(pid_t id) {
@@ -263,10 +269,14 @@ bool visit_processes(const std::function<void(std::optional<HeldProcess>& held, 
   for (const pid_t id : process_ids()) {
     auto held = HeldProcess::hold(id);
     if (!held && (errno == EMFILE || errno == ENFILE || !may_hold_another())) {
-      held_all = false;
       if (when_short == WhenShort::HoldById) {
         held = HeldProcess::hold_by_id(id);
+      } else if (when_short == WhenShort::HoldByStart) {
+        held = HeldProcess::hold_by_start(id);
       }
+      // Held by its start, or ended meanwhile, it is no loss. Asked by its id, which takes no descriptor, and a process
+      // that took the id since counts as unheld too.
+      held_all = held_all && when_short == WhenShort::HoldByStart && (held || (::kill(id, 0) == -1 && errno == ESRCH));
     }
     if (const auto stat = held ? held->stat() : std::nullopt) {
       visit(held, *stat);

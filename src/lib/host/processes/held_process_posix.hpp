@@ -25,6 +25,10 @@ class HeldProcess {
   /// By its id and the moment that it started alone, for where no descriptor is to be had: each look and each signal
   /// checks the start just before, which only a process that took the id within the same tick of the clock passes.
   static std::optional<HeldProcess> hold_by_id(pid_t id);
+  /// By its id and start from the first look, for where this process may hold no more folders: its folder is held for
+  /// just that look. Absent too for one that started within this tick of the clock, which a process that took its id
+  /// after it could pass for; a look a tick later holds it.
+  static std::optional<HeldProcess> hold_by_start(pid_t id);
 
   /// Lets go of its descriptor and holds it by its id and start from now on, where that tells it apart from any process
   /// that takes its id after it: once a tick of the clock has passed since it started, such a one starts later. Returns
@@ -52,6 +56,8 @@ class HeldProcess {
 
  private:
   HeldProcess(pid_t id, int folder) : id_(id), folder_(folder) {}
+  /// Whatever the limit of held folders.
+  static std::optional<HeldProcess> hold_by_folder(pid_t id);
 
   /// The file of its folder in /proc, or of its first live thread's folder where its first thread has ended.
   [[nodiscard]] std::optional<std::string> read(const char* name, bool through_live_thread) const;
@@ -69,12 +75,14 @@ class HeldProcess {
 /// ended since, since then another process may have taken its id.
 const HeldProcess* held_parent(const std::map<pid_t, HeldProcess>& held, const ProcStat& stat);
 
-/// How `visit_processes` holds a process when no descriptor is to be had.
-enum class WhenShort { PassOver, HoldById };
+/// How `visit_processes` holds a process when no descriptor is to be had: not at all, by its id and start however young
+/// it is, or by them once a tick has passed since it started (`hold_by_start`).
+enum class WhenShort { PassOver, HoldById, HoldByStart };
 
 /// Looks at every process that /proc shows, each held before anything of it is read, with its stat as it is then.
 /// Whatever the visitor does not take out of `held` is let go as soon as it returns: a machine may have more processes
-/// than this one may hold open. Returns whether it held every process that it met.
+/// than this one may hold open. Returns whether it held every process that it met, as a process that it held by neither
+/// its folder nor its id is not visited.
 bool visit_processes(const std::function<void(std::optional<HeldProcess>& held, const ProcStat& stat)>& visit,
                      WhenShort when_short = WhenShort::PassOver);
 

@@ -50,8 +50,8 @@ std::vector<std::string> dead_runs(const RunRecords& records, const RunMark& sel
   return dead;
 }
 
-/// Looks again and again until a look takes no more and nothing taken can start another, or the time is up, or no
-/// more can be held.
+/// Looks again and again until a look holds every process, takes no more, and nothing taken can start another, or the
+/// time is up.
 void take_all_that_is_to_be_found(Sweep& sweep) {
   const auto start = Clock::now();
   std::optional<Clock::time_point> first_without_environment;
@@ -64,7 +64,8 @@ void take_all_that_is_to_be_found(Sweep& sweep) {
     }
     const bool patient =
         sweep.met_one_without_environment() && Clock::now() - *first_without_environment < kPatienceWithoutEnvironment;
-    if (sweep.ran_short() || (sweep.all_taken_stand_still() && !patient)) {
+    // What it could not hold, a look a tick of the clock later holds by its start.
+    if (!sweep.ran_short() && sweep.all_taken_stand_still() && !patient) {
       return;
     }
     std::this_thread::sleep_for(1ms);

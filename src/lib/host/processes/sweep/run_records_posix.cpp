@@ -247,8 +247,10 @@ Result<RunRecords> records_folder(bool make) {
 
 struct ThisRunsRecord {
   std::mutex mutex;
+  /// Held from the record's making until the run's end, which lets go of it whatever becomes of the record.
   std::optional<RunRecords> folder;
   bool began = false;
+  /// Once the run has begun to end it makes no record, even where it made none before.
   bool ended = false;
 };
 
@@ -358,7 +360,7 @@ void record_child_of_this_run(pid_t child) {
   auto& record = this_runs_record();
   const std::scoped_lock lock(record.mutex);
   const auto& mark = this_run_mark();
-  const auto started = record.folder && !record.ended ? start_of(child) : std::nullopt;
+  const auto started = record.folder ? start_of(child) : std::nullopt;
   if (mark && started) {
     record.folder->append(mark->text(), fmt::format("child {} {}\n", child, *started));
   }
@@ -367,7 +369,7 @@ void record_child_of_this_run(pid_t child) {
 bool this_run_is_recorded() {
   auto& record = this_runs_record();
   const std::scoped_lock lock(record.mutex);
-  return record.folder.has_value() && !record.ended;
+  return record.folder.has_value();
 }
 
 void record_that_this_run_ends() {
@@ -385,8 +387,8 @@ void record_that_this_run_ends() {
                   noted.error());
       }
     }
-    record.folder.reset();
   }
+  record.folder.reset();
 }
 
 std::optional<RunRecords> records_of_this_user() {

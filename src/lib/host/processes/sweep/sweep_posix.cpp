@@ -35,32 +35,23 @@ void Sweep::add_run(const std::string& run) {
 bool Sweep::take_more() {
   bool took = false;
   met_one_without_environment_ = false;
-  const bool held_all = visit_processes([&](std::optional<HeldProcess>& held, const ProcStat& stat) {
-    if (stat.kernel_thread || stat.ended || is_this_run(held->id(), stat) || is_taken(held->id())) {
-      return;
-    }
-    // Its user is read last, as it costs the most, and only matters for one that would be taken or waited for.
-    auto verdict = judge(*held, stat);
-    if (verdict.run && held->is_of_this_user()) {
-      took = true;
-      take(std::move(*held), stat, *verdict.run);
-    } else if (verdict.without_environment && held->is_of_this_user()) {
-      met_one_without_environment_ = true;  // Its mark, if it has one, is not to be seen yet.
-    }
-  });
-  if (!held_all && !let_go_of_folders()) {
-    ran_short_ = true;
-  }
-  // What it let go of leaves room to look at what it could not hold.
-  return took || !held_all;
-}
-
-bool Sweep::let_go_of_folders() {
-  bool let_go = false;
-  for (auto& [id, process] : taken_) {
-    let_go = process.let_go_of_folder() || let_go;
-  }
-  return let_go;
+  const bool held_all = visit_processes(
+      [&](std::optional<HeldProcess>& held, const ProcStat& stat) {
+        if (stat.kernel_thread || stat.ended || is_this_run(held->id(), stat) || is_taken(held->id())) {
+          return;
+        }
+        // Its user is read last, as it costs the most, and only matters for one that would be taken or waited for.
+        auto verdict = judge(*held, stat);
+        if (verdict.run && held->is_of_this_user()) {
+          took = true;
+          take(std::move(*held), stat, *verdict.run);
+        } else if (verdict.without_environment && held->is_of_this_user()) {
+          met_one_without_environment_ = true;  // Its mark, if it has one, is not to be seen yet.
+        }
+      },
+      WhenShort::HoldByStart);
+  ran_short_ = !held_all;
+  return took;
 }
 
 bool Sweep::all_taken_stand_still() const {

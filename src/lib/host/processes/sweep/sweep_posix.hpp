@@ -24,14 +24,14 @@ class Sweep {
   [[nodiscard]] const std::map<std::string, std::string>& runs() const { return starting_names_; }
 
   /// Looks at every process once; takes and stops those that are a dead run's work and not yet taken. Returns whether
-  /// it took any, or let go of descriptors to look at those that it could not hold.
+  /// it took any.
   bool take_more();
   /// Whether every process taken has stopped, or sleeps in the kernel where the stop waits, or has ended.
   [[nodiscard]] bool all_taken_stand_still() const;
   /// Whether the last look met a process of this user, not below a taken one, whose environment read empty.
   [[nodiscard]] bool met_one_without_environment() const { return met_one_without_environment_; }
-  /// Whether a look met processes that it could not hold, as this process had no descriptor left for them, nor could
-  /// it let go of any of those that it took.
+  /// Whether the last look met processes that it could not hold: with no descriptor left to hold them by their folders,
+  /// ones that started in the tick of the clock that it looked in, which a look a tick later holds by id and start.
   [[nodiscard]] bool ran_short() const { return ran_short_; }
 
   /// Kills what it took, and resumes what it stopped and may not kill; waits a while for the killed to be gone.
@@ -48,9 +48,6 @@ class Sweep {
 
   [[nodiscard]] Verdict judge(const HeldProcess& process, const ProcStat& stat) const;
   void take(HeldProcess process, const ProcStat& stat, const std::string& run);
-  /// Holds what it took by id and start from now on, where that is as sure; returns whether it let go of any
-  /// descriptor.
-  bool let_go_of_folders();
   /// A taken process keeps its id until it has been waited for; one that is gone has left its id to another.
   bool is_taken(pid_t id);
   /// Those that it took which may be all that ties a process that it could not look at to a dead run.

@@ -1,0 +1,96 @@
+"""Root with the home of another user, as `sudo -E` leaves it: what would write there is refused before it writes, and
+says whose the home is and how to run instead; what only reads runs. The user's own installation stays theirs."""
+
+import os
+
+import pytest
+
+from harness import Desktop
+from harness.snapshot import changes_outside, take_snapshot
+
+pytestmark = pytest.mark.skipif(os.geteuid() != 0, reason="needs root, with another user's home")
+
+VERSION = "v5.4.1"
+
+
+@pytest.fixture
+def installed(nobody, sandbox):
+    """The user, with an installation of their own."""
+    sandbox.keep_tools("compiler")
+    nobody.qob("install", "-n", "true", "-i", VERSION).check()
+    return nobody
+
+
+def writing(user):
+    checkout = user.base / VERSION / "qev-orvik"
+    return {
+        "install": ("install", "-n", "true", "-i", VERSION),
+        "wizard": ("wizard",),
+        "fix": ("fix", "-p", checkout),
+        "remove": ("remove", VERSION),
+        "purge": ("purge",),
+        "rename": ("rename", VERSION, "early"),
+        "select": ("select", VERSION),
+        "import": ("import", user.work / "tools_set_config.json"),
+    }
+
+
+def refusal(user):
+    return f"{user.home} is the home folder of the user nobody, but qob runs as root"
+
+
+def owned_by_root(user):
+    return [path for path in user.home.rglob("*") if path.lstat().st_uid == 0]
+
+
+def test_commands_that_write_refuse_and_those_that_read_run(installed):
+    (installed.work / "tools_set_config.json").write_text("{}")
+    before = take_snapshot(installed.home)
+
+    for name, command in writing(installed).items():
+        refused = installed.qob(*command, launcher=(), directory=installed.home).check(1)
+        assert refusal(installed) in refused.stderr, name
+        assert "`sudo -H`" in refused.stderr, name
+    chinese = installed.qob("-l", "cn", "remove", VERSION, launcher=(), directory=installed.home).check(1)
+    assert f"{installed.home} 是用户 nobody 的主目录" in chinese.stderr and "sudo -H" in chinese.stderr
+
+    listed = installed.qob("list", launcher=(), directory=installed.home).check()
+    assert VERSION in listed.stdout
+    installed.qob("list-tools", VERSION, launcher=(), directory=installed.home).check()
+    installed.qob("list-features", VERSION, launcher=(), directory=installed.home).check()
+
+    # Only the log that the user has takes records.
+    assert changes_outside([installed.logs], before, take_snapshot(installed.home)) == []
+    assert owned_by_root(installed) == []
+    # What the user does next is theirs to do.
+    installed.qob("remove", VERSION).check()
+    assert installed.installations() == []
+
+
+def test_the_desktop_faces_commands_that_write_refuse(installed):
+    [entry] = installed.installations()
+    before = take_snapshot(installed.home)
+
+    with Desktop(installed, launcher=(), directory=installed.home) as desktop:
+        for command, arguments in [
+            ("remove_installation", {"id": entry["id"]}),
+            ("rename_installation", {"id": entry["id"], "newName": "early"}),
+            ("fix_installation", {"id": entry["id"], "extraTools": [], "extraFeatures": []}),
+            ("start_installation", {}),
+            ("purge_all_installations", {}),
+        ]:
+            assert refusal(installed) in desktop.error_of(command, **arguments), command
+        [listed] = desktop.invoke("get_installed_versions")
+        assert listed["name"] == VERSION
+
+    assert changes_outside([installed.logs], before, take_snapshot(installed.home)) == []
+    assert owned_by_root(installed) == []
+
+
+def test_a_home_that_root_owns_is_no_other_users_to_keep_out(nobody):
+    shared = nobody.root / "shared"
+    shared.mkdir(mode=0o1777)
+    shared.chmod(0o1777)
+    missing = nobody.qob("select", VERSION, environment={"HOME": shared}).check(1)
+    assert "is the home folder of" not in missing.stderr
+    assert "There is no installations file" in missing.stderr
