@@ -144,8 +144,9 @@ Result<OrvikInstallation> the_one_to_remove(const Installations& installations, 
     for (const auto& match : named) {
       matches.push_back(translate("remove.match", {{"id", match.id}, {"path", match.path}}));
     }
-    return fail(translate("remove.several_named",
-                          {{"count", named.size()}, {"name", identifier}, {"matches", join(matches, "; ")}}));
+    return fail(translate("remove.several_named", {{"count", named.size()},
+                                                   {"name", identifier},
+                                                   {"matches", join(matches, translate("remove.match_separator"))}}));
   }
   return named.front();
 }
