@@ -23,27 +23,27 @@ def someone(any_user, request):
     return any_user
 
 
-def start_installation(user, program=None, environment=None):
+def start_installation(user, *arguments, program=None, environment=None):
     on_windows = ("-a", "true") if user.is_windows else ()
-    return user.start(program or user.executable, *INSTALL, *on_windows, environment=environment or {})
+    return user.start(program or user.executable, *INSTALL, *on_windows, *arguments, environment=environment or {})
 
 
 class Moment:
     """An installation of v5.4.1, held at one moment of its work until `release`."""
 
-    def __init__(self, user, sandbox, name):
+    def __init__(self, user, sandbox, name, *arguments):
         self._release = sandbox.clear_faults
         if name == "download":
             sandbox.keep_tools("compiler", "debugger")
             sandbox.inject("/compiler-", Stall(in_body=True), times=1)
-            self.run = start_installation(user)
+            self.run = start_installation(user, *arguments)
             sandbox.wait_for_request("/compiler-")
             return
         # Its last moments, each held in a program that it starts.
         hold = Pause(user)
         self._release = hold.release
         if name == "select":
-            self.run = start_installation(user, hold.in_qob(user.executable))
+            self.run = start_installation(user, program=hold.in_qob(user.executable))
         else:
             self.run = start_installation(user, environment=hold.in_python("kepplet.log", "cooking stock"))
         wait_until(lambda: hold.reached() or not self.run.is_running())
