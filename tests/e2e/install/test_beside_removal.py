@@ -143,13 +143,14 @@ def test_a_second_installation_into_the_same_place_is_refused_and_leaves_no_entr
     assert [(entry["id"], entry["status"]) for entry in user.installations()] == [(entry["id"], "finished")]
 
 
-def test_the_window_refuses_to_remove_or_rename_what_another_run_installs(user, sandbox):
+def test_the_window_refuses_to_remove_rename_or_repair_what_another_run_installs(user, sandbox):
     installation = Moment(user, sandbox, "download")
     [entry] = user.installations()
     with Desktop(user) as desktop:
         assert desktop.invoke("remove_installation", id=entry["id"]) is False
         assert desktop.invoke("rename_installation", id=entry["id"], newName="early") is False
         assert desktop.invoke("purge_all_installations") is False
+        assert REFUSED in desktop.error_of("fix_installation", id=entry["id"])
     assert user.installations() == [entry]
 
     installation.release()
