@@ -127,6 +127,33 @@ def test_prompts_act_on_the_chosen_one_of_two_with_the_same_name(user):
     assert [entry["id"] for entry in user.installations()] == ["id0"]
 
 
+def test_a_removal_by_a_name_that_two_share_asks_which_on_a_terminal_and_elsewhere_names_each(any_user):
+    install(any_user, "twin", "other", "twin")
+    [first, _, second] = any_user.installations()
+    refused = any_user.qob("remove", "twin").check(1).stderr
+    assert (
+        f"2 installations are named twin; remove one by its id: id0 at {first['path']}; id2 at {second['path']}"
+        in refused
+    )
+    assert names(any_user) == ["twin", "other", "twin"] and all(checkout(any_user, n).exists() for n in range(3))
+
+    # Neither the file order nor the selection decides which one goes.
+    any_user.qob("remove", "id2").check()
+    assert [entry["id"] for entry in any_user.installations()] == ["id0", "id1"]
+    assert checkout(any_user, 0).exists() and not checkout(any_user, 2).exists()
+
+
+def test_a_terminal_chooses_among_those_that_share_the_name_by_their_paths(user):
+    install(user, "twin", "other", "twin")
+    terminal = user.terminal(user.executable, "remove", "twin")
+    offered = f"❯ twin ({checkout(user, 0)}) [ok] twin ({checkout(user, 2)}) [ok]"
+    terminal.wait_until(lambda: offered in " ".join(terminal.transcript().replace("\n", "").split()))
+    terminal.send(Key.DOWN, Key.ENTER)
+    assert terminal.finish() == 0
+    assert "Removed version: twin" in terminal.transcript()
+    assert [entry["id"] for entry in user.installations()] == ["id0", "id1"] and not checkout(user, 2).exists()
+
+
 @pytest.mark.parametrize("locale, unfinished", [("en", "is not finished"), ("cn", "尚未完成")])
 def test_selecting_an_unfinished_installation_tells_how_to_repair_it(user, locale, unfinished):
     folder = user.work / "my files"

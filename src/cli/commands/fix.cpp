@@ -9,6 +9,7 @@
 #include "cli/terminal/prompts.hpp"
 #include "cli/wizard/wizard.hpp"
 #include "git/staged_checkout.hpp"
+#include "registry/installations_file.hpp"
 #include "registry/installed_versions.hpp"
 #include "registry/repair.hpp"
 
@@ -22,14 +23,6 @@ bool is_recorded_but_vacant(const Path& directory, const std::optional<Path>& fi
   };
   return !holds_data(directory) &&
          std::ranges::any_of(load_installations(file).value_or(Installations()), is_its_entry);
-}
-
-Strings format_installation_choice_with_path(const Installations& installations) {
-  Strings lines;
-  for (const auto& entry : installations) {
-    lines.push_back(fmt::format("{} ({}) [{}]", entry.name, entry.path, installation_status_label(entry.status)));
-  }
-  return lines;
 }
 
 /// Absent when nothing is installed.
@@ -48,7 +41,7 @@ Result<std::optional<Path>> ask_directory_to_fix(const std::optional<Path>& file
   return (*installations)[chosen].path;
 }
 
-Result<void> fix_installation(const Path& directory, const Invocation& invocation) {
+Result<void> fix_installation(const Path& directory, const Invocation& invocation, InstallationClaims& claims) {
   log::info(translate("fix.fixing", {{"path", directory}}));
   QOB_TRY(Settings settings, prepare_installation_fix(directory, invocation.installations_file_override()));
   auto overrides = install_args_overrides(invocation.arguments);
@@ -58,7 +51,7 @@ Result<void> fix_installation(const Path& directory, const Invocation& invocatio
   QOB_CHECK(settings.check_addresses());
   QOB_CHECK(settings.settle_version_names());
 
-  if (auto fixed = run_wizard(std::move(settings)); !fixed) {
+  if (auto fixed = run_wizard(std::move(settings), claims); !fixed) {
     log::error(translate("fix.failed", {{"error", fixed.error()}}));
     return fixed;
   }
@@ -72,15 +65,28 @@ Result<void> fix_installation(const Path& directory, const Invocation& invocatio
 
 Result<void> handle_fix(const Invocation& invocation) {
   const auto file = invocation.installations_file_override();
+  const Path installations_file = file.value_or(get_default_config_path());
+  InstallationClaims claims;
   const auto given = invocation.arguments.text("path");
   if (!given) {
     QOB_TRY(const auto chosen, ask_directory_to_fix(file));
-    return chosen ? fix_installation(*chosen, invocation) : Result<void>();
+    if (!chosen) {
+      return {};
+    }
+    QOB_CHECK(claims.take(*chosen, installations_file, WhenClaimed::Wait));
+    return fix_installation(*chosen, invocation, claims);
   }
-  if (!is_valid_orvik_directory(*given) && !is_recorded_but_vacant(*given, file)) {
-    return fail(logged({translate("fix.invalid_directory", {{"path", *given}})}));
-  }
-  return fix_installation(*given, invocation);
+  const auto check_directory = [&]() -> Result<void> {
+    if (!is_valid_orvik_directory(*given) && !is_recorded_but_vacant(*given, file)) {
+      return fail(logged({translate("fix.invalid_directory", {{"path", *given}})}));
+    }
+    return {};
+  };
+  // Again once another run that had it has ended, which may have removed it.
+  QOB_CHECK(check_directory());
+  QOB_CHECK(claims.take(*given, installations_file, WhenClaimed::Wait));
+  QOB_CHECK(check_directory());
+  return fix_installation(*given, invocation, claims);
 }
 
 }  // namespace qob::cli

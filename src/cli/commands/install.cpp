@@ -92,13 +92,18 @@ InstallSession install_session_from_settings(const Settings& settings, Telemetry
 }
 
 Result<void> install_and_report(Settings settings, TelemetryMode mode, const std::optional<InstallSession>& parent) {
+  InstallationClaims claims;
+  // A run that is refused there writes no entry; one whose places are still to be asked claims them once they are.
+  if (!should_ask(settings, "path", settings.path)) {
+    QOB_CHECK(claims.take_for(settings));
+  }
   record_pending_entries(settings);
   const auto session = install_session_from_settings(settings, mode, parent);
   const auto counts = count_install_selection(settings);
   if (!parent) {
     report_install_started(session);
   }
-  auto outcome = run_wizard(std::move(settings));
+  auto outcome = run_wizard(std::move(settings), claims);
   if (outcome) {
     log::info(translate("install.wizard_result", {{"r", "Ok"}}));
     log::info(translate("install.success"));

@@ -21,6 +21,14 @@ Strings format_installation_choice(const Installations& installations) {
   return lines;
 }
 
+Strings format_installation_choice_with_path(const Installations& installations) {
+  Strings lines;
+  for (const auto& entry : installations) {
+    lines.push_back(fmt::format("{} ({}) [{}]", entry.name, entry.path, installation_status_label(entry.status)));
+  }
+  return lines;
+}
+
 Result<OrvikInstallation> choose_installation(std::string_view prompt_key, const Installations& installations) {
   QOB_TRY(const auto index, generic_select_index(prompt_key, format_installation_choice(installations)));
   return installations[index];

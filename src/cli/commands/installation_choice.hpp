@@ -16,6 +16,9 @@ std::string installation_status_label(InstallationStatus status);
 /// One line for each installation: "main [ok]".
 Strings format_installation_choice(const Installations& installations);
 
+/// With the path of each as well, for installations that may share a name: "main (/home/me/main/qev-orvik) [ok]".
+Strings format_installation_choice_with_path(const Installations& installations);
+
 /// Offers those lines under the question of `prompt_key`.
 Result<OrvikInstallation> choose_installation(std::string_view prompt_key, const Installations& installations);
 

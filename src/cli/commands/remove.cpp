@@ -2,16 +2,34 @@
 #include "cli/commands/handlers.hpp"
 #include "cli/commands/installation_choice.hpp"
 #include "cli/terminal/output.hpp"
+#include "cli/terminal/prompts.hpp"
+#include "host/console.hpp"
 #include "registry/installed_versions.hpp"
 #include "registry/removal.hpp"
 
 namespace qob::cli {
+namespace {
+
+/// A name that several installations share names none of them for a removal: a terminal is asked which, by their
+/// paths, and elsewhere the removal refuses and lists them.
+Result<std::string> identifier_to_remove(const std::string& given, const std::optional<Path>& file) {
+  const auto namesakes = installations_to_remove(load_installations(file).value_or(Installations()), given);
+  if (namesakes.size() < 2 || !is_terminal(StandardStream::Input) || !is_terminal(StandardStream::Errors)) {
+    return given;
+  }
+  print_line(translate("remove.available_title"));
+  QOB_TRY(const auto index, generic_select_index("remove.prompt", format_installation_choice_with_path(namesakes)));
+  return namesakes[index].id;
+}
+
+}  // namespace
 
 Result<void> handle_remove(const Invocation& invocation) {
   const auto file = invocation.installations_file_override();
   QOB_CHECK(require_installations_file(file));
   if (const auto version = invocation.arguments.text("version")) {
-    QOB_CHECK(remove_single_orvik_version(*version, Checkout::Remove, file));
+    QOB_TRY(const auto identifier, identifier_to_remove(*version, file));
+    QOB_CHECK(remove_single_orvik_version(identifier, Checkout::Remove, file));
     print_line(translate("remove.success", {{"version", *version}}));
     return {};
   }

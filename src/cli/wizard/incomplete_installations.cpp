@@ -25,7 +25,11 @@ Action ask_action() {
 
 void repair(const OrvikInstallation& installation, const Path& file) {
   log::info("User chose to fix incomplete installation: {}", installation.name);
-  if (const auto repaired = prepare_installation_fix(installation.path, file).and_then(run_wizard)) {
+  InstallationClaims claims;
+  const auto repaired = claims.take(installation.path, file, WhenClaimed::Wait)
+                            .and_then([&] { return prepare_installation_fix(installation.path, file); })
+                            .and_then([&](Settings settings) { return run_wizard(std::move(settings), claims); });
+  if (repaired) {
     log::info("Successfully fixed installation: {}", installation.name);
   } else {
     log::error("Failed to fix installation {}: {}", installation.name, repaired.error());

@@ -17,6 +17,7 @@
 #include "host/temporary.hpp"
 #include "install/offline/copying.hpp"
 #include "install/versions_apart.hpp"
+#include "registry/install_entries.hpp"
 #include "settings/debug_form.hpp"
 #include "telemetry/failure_notes.hpp"
 
@@ -70,39 +71,51 @@ Result<std::vector<SkippedVersion>> install_versions(Settings& settings, const s
   return skipped;
 }
 
-Result<void> plan_and_install(Settings& settings, const std::optional<Path>& workspace) {
+/// Before any work on a version's place, and before the claims that the work takes.
+Result<void> claim_installations(const Settings& settings, InstallationClaims& claims) {
+  return claims.take_for(settings).map_error([&](Error refusal) {
+    if (const auto dropped = drop_pending_installation_entries(settings); !dropped) {
+      log::warn("Failed to take away the pending installation entries: {}", dropped.error());
+    }
+    return refusal;
+  });
+}
+
+Result<void> plan_and_install(Settings& settings, const std::optional<Path>& workspace, InstallationClaims& claims) {
   QOB_CHECK(settle_what_and_where(settings));
+  QOB_CHECK(claim_installations(settings, claims));
   QOB_TRY(const auto skipped, install_versions(settings, workspace));
   QOB_CHECK(await_leave_to_publish());
   return complete_installation(settings, skipped);
 }
 
-Result<void> run_steps(Settings& settings, const std::optional<Path>& workspace) {
+Result<void> run_steps(Settings& settings, const std::optional<Path>& workspace, InstallationClaims& claims) {
   QOB_TRY(const Path tools_directory, tools_directory_of(settings));
   QOB_CHECK(check_prerequisites(settings, workspace, tools_directory));
   // What the prerequisites install, the rest may need; the Python checks only say whether it may go on. A question
   // must not wait for them, nor an offline archive, whose steps are on the disk.
   if (workspace || is_interactive(settings)) {
     QOB_CHECK(check_and_install_python(settings, tools_directory));
-    return plan_and_install(settings, workspace);
+    return plan_and_install(settings, workspace, claims);
   }
-  return run_beside_checks([&] { return check_and_install_python(settings, tools_directory); },
-                           [ahead = settings]() mutable { return plan_and_install(ahead, std::nullopt); });
+  return run_beside_checks(
+      [&] { return check_and_install_python(settings, tools_directory); },
+      [ahead = settings, &claims]() mutable { return plan_and_install(ahead, std::nullopt, claims); });
 }
 
 }  // namespace
 
-Result<void> run_wizard(Settings settings) {
+Result<void> run_wizard(Settings settings, InstallationClaims& claims) {
   log::debug(translate("wizard.debug.config_entering", {{"config", debug_form(settings)}}));
   const InterruptCleanup last_words([] { log::error(translate("wizard.orvik.user_cancelled")); });
   if (!settings.use_local_archive) {
-    return run_steps(settings, std::nullopt);
+    return run_steps(settings, std::nullopt, claims);
   }
   const auto workspace = TemporaryDirectory::create();
   if (!workspace) {
     return fail(workspace.error().reworded(translate("wizard.error.create_temp_dir")));
   }
-  return run_steps(settings, workspace->path());
+  return run_steps(settings, workspace->path(), claims);
 }
 
 }  // namespace qob::cli

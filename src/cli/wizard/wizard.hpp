@@ -1,12 +1,16 @@
 #pragma once
 
 #include "base/result.hpp"
+#include "registry/installation_claim.hpp"
 #include "settings/settings.hpp"
 
 namespace qob::cli {
 
 /// A whole installation, from the prerequisites to the closing lines. It asks only what `settings` leave open, and
 /// nothing when they are non-interactive. The first failure ends it, and what was installed until then stays.
-Result<void> run_wizard(Settings settings);
+///
+/// `claims` holds the installations that the caller has claimed already; the rest are claimed once their places are
+/// settled, and a run that another holds one of is refused there, without the entries that it wrote for them.
+Result<void> run_wizard(Settings settings, InstallationClaims& claims);
 
 }  // namespace qob::cli

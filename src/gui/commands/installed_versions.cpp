@@ -1,5 +1,6 @@
 // The page learns of a failure here only as false, null or an empty list, and the reason goes to the log. The list of
-// installations is the exception: the page shows why it cannot be had.
+// installations is the exception: the page shows why it cannot be had. These commands are quick, and refuse an
+// installation that another run is working on rather than wait for it.
 
 #include "gui/commands/installed_versions.hpp"
 
@@ -42,7 +43,8 @@ Json list_orvik_features(App& app, const std::string& id) {
 
 bool rename_installation(App& app, const std::string& id, const std::string& new_name) {
   log::debug("Renaming installation with id {} to {}", id, new_name);
-  if (const auto renamed = rename_orvik_version(id, new_name, installations_file_path(app)); !renamed) {
+  if (const auto renamed = rename_orvik_version(id, new_name, installations_file_path(app), WhenClaimed::Refuse);
+      !renamed) {
     log::error("Failed to rename installation: {}", renamed.error());
     return false;
   }
@@ -53,7 +55,9 @@ bool rename_installation(App& app, const std::string& id, const std::string& new
 bool remove_installation(App& app, const std::string& id) {
   log::debug("Removing installation with id {}", id);
   end_what_dead_runs_left();
-  if (const auto removed = remove_single_orvik_version(id, Checkout::Remove, installations_file_path(app)); !removed) {
+  if (const auto removed =
+          remove_single_orvik_version(id, Checkout::Remove, installations_file_path(app), WhenClaimed::Refuse);
+      !removed) {
     log::error("Failed to remove installation: {}", removed.error());
     return false;
   }
@@ -63,7 +67,8 @@ bool remove_installation(App& app, const std::string& id) {
 
 bool purge_installation(const OrvikInstallation& installation, const std::optional<Path>& file) {
   log::info("Removing version: {}", installation.name);
-  if (const auto removed = remove_single_orvik_version(installation.id, Checkout::Remove, file); !removed) {
+  if (const auto removed = remove_single_orvik_version(installation.id, Checkout::Remove, file, WhenClaimed::Refuse);
+      !removed) {
     log::error("Failed to remove version {}: {}", installation.name, removed.error());
     return false;
   }

@@ -167,6 +167,14 @@ Result<void> create_pending_installation_entries(Settings& settings) {
   return {};
 }
 
+Result<void> drop_pending_installation_entries(const Settings& settings) {
+  const PendingIds pending = settings.pending_installation_ids.value_or(PendingIds());
+  if (pending.empty()) {
+    return {};
+  }
+  return write_entries(settings, [&](OrvikConfig& config) { drop_abandoned_entries(config, pending, {}); });
+}
+
 Result<void> save_installations_file(const Settings& settings, const Strings& unfinished_versions) {
   QOB_TRY(const auto copy, copy_to_store(settings));
   if (!settings.orvik_versions) {

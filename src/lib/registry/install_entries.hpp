@@ -15,6 +15,9 @@ Result<void> ensure_installations_file(const Settings& settings);
 /// Before the run: writes the entries as in progress and puts their ids into `pending_installation_ids`. Needs git.
 Result<void> create_pending_installation_entries(Settings& settings);
 
+/// For a run that is refused before it has done anything: takes away its pending entries that are still in progress.
+Result<void> drop_pending_installation_entries(const Settings& settings);
+
 /// After the run: completes the pending entries, adds those that are missing, and drops the pending ones of versions
 /// that are no longer listed. Fails for a pending entry that a removal has dropped or marked `broken` meanwhile, which
 /// stays so. The entries of `unfinished_versions`, which are among `orvik_versions`, stay as they are.

@@ -70,20 +70,29 @@ Result<std::string> select_orvik_version(std::string_view identifier, const std:
 }
 
 Result<std::string> rename_orvik_version(std::string_view identifier, const std::string& given_name,
-                                         const std::optional<Path>& file) {
+                                         const std::optional<Path>& file, WhenClaimed when) {
   const std::string new_name = composed(given_name);
   // A repair names the scripts and the Python environment after it.
   QOB_CHECK(check_version_name(new_name));
-  QOB_CHECK(
-      change_installations_file(file.value_or(get_default_config_path()), [&](OrvikConfig& config) -> Result<void> {
-        QOB_TRY(const auto renamed, find_by_id_or_name(config.orvik_installed, identifier));
-        Installations others = config.orvik_installed;
-        std::erase_if(others, [&](const OrvikInstallation& entry) { return entry.id == renamed.id; });
-        QOB_CHECK(check_new_version_name(new_name, {.installed = names_of(others)}));
-        QOB_CHECK(check_scripts_lie_apart(new_name, {.installed = others}));
-        config.rename_installation(identifier, new_name);
-        return {};
-      }));
+  const Path installations_file = file.value_or(get_default_config_path());
+  QOB_TRY(const auto first, load_installations(installations_file).and_then([&](const Installations& installations) {
+    return find_by_id_or_name(installations, identifier);
+  }));
+  InstallationClaims claims;
+  QOB_CHECK(claims.take(first.path, installations_file, when));
+  QOB_CHECK(change_installations_file(installations_file, [&](OrvikConfig& config) -> Result<void> {
+    // By its id: a run that had it meanwhile may have removed it.
+    const auto renamed = std::ranges::find(config.orvik_installed, first.id, &OrvikInstallation::id);
+    if (renamed == config.orvik_installed.end()) {
+      return not_installed(identifier);
+    }
+    Installations others = config.orvik_installed;
+    std::erase_if(others, [&](const OrvikInstallation& entry) { return entry.id == first.id; });
+    QOB_CHECK(check_new_version_name(new_name, {.installed = names_of(others)}));
+    QOB_CHECK(check_scripts_lie_apart(new_name, {.installed = others}));
+    renamed->name = new_name;
+    return {};
+  }));
   return fmt::format("Version {} renamed to {}", identifier, new_name);
 }
 

@@ -7,6 +7,7 @@
 #include "base/result.hpp"
 #include "host/host.hpp"
 #include "host/path.hpp"
+#include "registry/installation_claim.hpp"
 #include "registry/orvik_config.hpp"
 
 // An identifier is the id, the name or the directory of an installation: always the whole text, in its letter case.
@@ -26,10 +27,12 @@ Result<OrvikInstallation> find_by_id_or_name(const Installations& installations,
 /// The first entry that matches in any way.
 std::optional<OrvikInstallation> take_matching_installation(Installations installations, std::string_view identifier);
 
-/// These two return a message for the user. A rename knows no directories, and stores the new name composed.
+/// These two return a message for the user. A rename knows no directories, and stores the new name composed. It renames
+/// an installation that another run is installing, repairing, renaming or removing once that run has ended, or refuses
+/// at once, as `when` says: the run that installs it stores its settings under the name that it began with.
 Result<std::string> select_orvik_version(std::string_view identifier, const std::optional<Path>& file);
 Result<std::string> rename_orvik_version(std::string_view identifier, const std::string& new_name,
-                                         const std::optional<Path>& file);
+                                         const std::optional<Path>& file, WhenClaimed when = WhenClaimed::Wait);
 
 /// The error of an identifier that matches nothing.
 tl::unexpected<Error> not_installed(std::string_view identifier);

@@ -56,15 +56,6 @@ bool OrvikConfig::select_installation(std::string_view identifier) {
   return entry != nullptr;
 }
 
-bool OrvikConfig::rename_installation(std::string_view identifier, std::string new_name) {
-  auto* entry =
-      first_entry(orvik_installed, [&](const auto& candidate) { return candidate.has_id_or_name(identifier); });
-  if (entry) {
-    entry->name = std::move(new_name);
-  }
-  return entry != nullptr;
-}
-
 bool OrvikConfig::remove_installation(const OrvikInstallation& installation) {
   const auto entry = std::ranges::find_if(orvik_installed, by_id_and_path(installation));
   if (entry == orvik_installed.end()) {

@@ -36,8 +36,6 @@ struct OrvikConfig {
 
   /// By id, name or directory.
   bool select_installation(std::string_view identifier);
-  /// By id or name.
-  bool rename_installation(std::string_view identifier, std::string new_name);
   /// These two by id and path, so that it is found under a new name too.
   bool remove_installation(const OrvikInstallation& installation);
   bool mark_installation(const OrvikInstallation& installation, InstallationStatus status);

@@ -133,6 +133,24 @@ Result<void> delete_checkout(const OrvikInstallation& installation, const Path& 
   return {};
 }
 
+/// The one installation that `identifier` names.
+Result<OrvikInstallation> the_one_to_remove(const Installations& installations, std::string_view identifier) {
+  const Installations named = installations_to_remove(installations, identifier);
+  if (named.empty()) {
+    return not_installed(identifier);
+  }
+  if (named.size() > 1) {
+    Strings matches;
+    for (const auto& match : named) {
+      matches.push_back(translate("remove.match", {{"id", match.id}, {"path", match.path}}));
+    }
+    return fail(translate("remove.several_named", {{"count", named.size()},
+                                                   {"name", identifier},
+                                                   {"matches", join(matches, translate("remove.match_separator"))}}));
+  }
+  return named.front();
+}
+
 Result<void> remove_entry(const OrvikInstallation& installation, const Path& file) {
   QOB_CHECK(change_entry(file, [&](OrvikConfig& config) { return config.remove_installation(installation); }));
   log::debug("Removed installation from config file");
@@ -141,11 +159,34 @@ Result<void> remove_entry(const OrvikInstallation& installation, const Path& fil
 
 }  // namespace
 
+Installations installations_to_remove(const Installations& installations, std::string_view identifier) {
+  Installations named;
+  for (const auto test : {&OrvikInstallation::id, &OrvikInstallation::name}) {
+    std::ranges::copy_if(installations, std::back_inserter(named),
+                         [&](const OrvikInstallation& entry) { return entry.*test == identifier; });
+    if (!named.empty()) {
+      break;
+    }
+  }
+  return named;
+}
+
 Result<std::string> remove_single_orvik_version(std::string_view identifier, Checkout checkout,
-                                                const std::optional<Path>& file) {
-  // The file is not locked meanwhile: a checkout is slow to delete, and no terminal could open until then.
+                                                const std::optional<Path>& file, WhenClaimed when) {
+  const Path installations_file = file.value_or(get_default_config_path());
+  QOB_TRY(const auto named, get_orvik_config(file).and_then([&](const OrvikConfig& config) {
+    return the_one_to_remove(config.orvik_installed, identifier);
+  }));
+  InstallationClaims claims;
+  QOB_CHECK(claims.take(named.path, installations_file, when));
+  // A run that had it meanwhile may have finished the entry, or removed it. The file is not locked from here on: a
+  // checkout is slow to delete, and no terminal could open until then.
   QOB_TRY(auto config, get_orvik_config(file));
-  QOB_TRY(const auto installation, find_by_id_or_name(config.orvik_installed, identifier));
+  const auto now = std::ranges::find(config.orvik_installed, named.id, &OrvikInstallation::id);
+  if (now == config.orvik_installed.end()) {
+    return not_installed(identifier);
+  }
+  const OrvikInstallation installation = *now;
   config.remove_installation(installation);
   const Installations& others = config.orvik_installed;
   if (const Path path = installation.path; path.name().empty() && path.parent().empty()) {
@@ -154,7 +195,6 @@ Result<std::string> remove_single_orvik_version(std::string_view identifier, Che
 
   const bool keep_scripts = script_serves_another(installation, others);
   QOB_TRY(const auto taken, checkout_to_take(installation, others, checkout));
-  const Path installations_file = file.value_or(get_default_config_path());
   // The entry goes last, so that whatever ends this the same removal can be run again.
   if (taken) {
     QOB_CHECK(delete_checkout(installation, *taken, installations_file));

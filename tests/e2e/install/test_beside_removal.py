@@ -1,57 +1,159 @@
-"""An installation of a version while another run removes that version: the two never both succeed on one checkout."""
+"""Commands on an installation while another run installs it. The installation is that run's until the run ends: the
+command line waits for it and says so once, the window refuses at once, and what either reports is what the
+installations file then holds."""
+
+import signal
 
 import pytest
 
 from harness import Desktop, wait_until
 from harness.holds import Pause
+from sandbox import Stall
 
+WAITING = "waiting for another run of qob, which is installing, repairing, renaming or removing the installation at"
+REFUSED = "another run of qob is installing, repairing, renaming or removing the installation at"
 INSTALL = ("install", "-i", "v5.4.1")
 
-# The last moments of an installation, each held in a program that it starts: the program to start, and its variables.
-MOMENTS = {
-    "first script": lambda hold, user: (user.executable, hold.in_python("kepplet.log", "registry sync")),
-    "select": lambda hold, user: (hold.in_qob(user.executable), {}),
-    "last script": lambda hold, user: (user.executable, hold.in_python("kepplet.log", "cooking stock")),
+
+@pytest.fixture
+def someone(any_user, request):
+    """A user of either host who has Git and Python."""
+    if any_user.is_windows:
+        request.getfixturevalue("stand_ins").put_on_path("git", "python")
+    return any_user
+
+
+def start_installation(user, *arguments, program=None, environment=None):
+    on_windows = ("-a", "true") if user.is_windows else ()
+    return user.start(program or user.executable, *INSTALL, *on_windows, *arguments, environment=environment or {})
+
+
+class Moment:
+    """An installation of v5.4.1, held at one moment of its work until `release`."""
+
+    def __init__(self, user, sandbox, name, *arguments):
+        self._release = sandbox.clear_faults
+        if name == "download":
+            sandbox.keep_tools("compiler", "debugger")
+            sandbox.inject("/compiler-", Stall(in_body=True), times=1)
+            self.run = start_installation(user, *arguments)
+            sandbox.wait_for_request("/compiler-")
+            return
+        # Its last moments, each held in a program that it starts.
+        hold = Pause(user)
+        self._release = hold.release
+        if name == "select":
+            self.run = start_installation(user, program=hold.in_qob(user.executable))
+        else:
+            self.run = start_installation(user, environment=hold.in_python("kepplet.log", "cooking stock"))
+        wait_until(lambda: hold.reached() or not self.run.is_running())
+        assert self.run.is_running(), f"the installation ended before the moment:\n{self.run.output()}"
+
+    def release(self):
+        self._release()
+
+
+def checkout(user):
+    return user.base / "v5.4.1" / "qev-orvik"
+
+
+def scripts(user):
+    return sorted(path.name for path in user.tools.glob("*v5.4.1*"))
+
+
+def removed(user, command):
+    assert user.installations() == [] and not checkout(user).exists() and scripts(user) == []
+
+
+def renamed_then_repaired(user, command):
+    [entry] = user.installations()
+    assert (entry["name"], entry["status"]) == ("early", "finished")
+    # With the settings that the installation stored under the name that it began with.
+    user.qob("fix", "-p", user.host_path(checkout(user))).check()
+    [entry] = user.installations()
+    assert (entry["name"], entry["status"]) == ("early", "finished")
+
+
+def repaired(user, command):
+    [entry] = user.installations()
+    assert (entry["name"], entry["status"]) == ("v5.4.1", "finished")
+    assert "Successfully fixed ORVIK installation" in command.output
+
+
+COMMANDS = {
+    "remove": (lambda user: ("remove", "v5.4.1"), removed),
+    "purge": (lambda user: ("purge",), removed),
+    "rename": (lambda user: ("rename", "v5.4.1", "early"), renamed_then_repaired),
+    "fix": (lambda user: ("fix", "-p", user.host_path(checkout(user))), repaired),
 }
 
 
-def remove_in_the_window(user):
+def wait_for_the_installation_then_check(user, sandbox, command, moment):
+    arguments, outcome = COMMANDS[command]
+    installation = Moment(user, sandbox, moment)
+    waiting = user.start(user.executable, *arguments(user))
+    waiting.wait_for(WAITING)
+    [entry] = user.installations()
+    assert entry["status"] == "in_progress" and waiting.is_running()
+
+    installation.release()
+    assert "Successfully installed ORVIK" in installation.run.finish().check().output
+    done = waiting.finish().check()
+    assert done.output.count(WAITING) == 1
+    outcome(user, done)
+
+
+@pytest.mark.parametrize("command", COMMANDS)
+def test_a_command_on_an_installation_that_another_run_installs_waits_for_it_and_then_does_its_work(
+    someone, sandbox, command
+):
+    wait_for_the_installation_then_check(someone, sandbox, command, "download")
+
+
+@pytest.mark.parametrize("command, moment", [("remove", "select"), ("purge", "last script")])
+def test_a_removal_waits_through_the_last_moments_of_an_installation(user, sandbox, command, moment):
+    wait_for_the_installation_then_check(user, sandbox, command, moment)
+
+
+def test_ctrl_c_ends_the_wait_at_once_and_leaves_the_installation_to_its_run(user, sandbox):
+    installation = Moment(user, sandbox, "download")
+    waiting = user.start(user.executable, "remove", "v5.4.1")
+    waiting.wait_for(WAITING)
+
+    waiting.interrupt()
+    assert waiting.finish().code == -signal.SIGINT
+    assert installation.run.is_running()
+    installation.release()
+    installation.run.finish().check()
+    [entry] = user.installations()
+    assert entry["status"] == "finished" and checkout(user).exists() and scripts(user) != []
+
+
+def test_a_second_installation_into_the_same_place_is_refused_and_leaves_no_entry(someone, sandbox):
+    user = someone
+    installation = Moment(user, sandbox, "download")
+    [entry] = user.installations()
+    refused = start_installation(user).finish().check(1)
+    assert f"{REFUSED} {user.host_path(checkout(user))}; run again once it has ended" in refused.stderr
+    # Not even in place of the other's, which a pending entry of the same place would take.
+    assert user.installations() == [entry]
+
+    installation.release()
+    installation.run.finish().check()
+    assert [(entry["id"], entry["status"]) for entry in user.installations()] == [(entry["id"], "finished")]
+
+
+def test_the_window_refuses_to_remove_rename_or_repair_what_another_run_installs(user, sandbox):
+    installation = Moment(user, sandbox, "download")
     [entry] = user.installations()
     with Desktop(user) as desktop:
-        assert desktop.invoke("remove_installation", id=entry["id"]) is True
+        assert desktop.invoke("remove_installation", id=entry["id"]) is False
+        assert desktop.invoke("rename_installation", id=entry["id"], newName="early") is False
+        assert desktop.invoke("purge_all_installations") is False
+        assert REFUSED in desktop.error_of("fix_installation", id=entry["id"])
+    assert user.installations() == [entry]
 
-
-REMOVALS = {
-    "remove": lambda user: user.qob("remove", "v5.4.1").check(),
-    "purge": lambda user: user.qob("purge").check(),
-    "window": remove_in_the_window,
-}
-
-
-@pytest.mark.parametrize(
-    "removal, moment",
-    [
-        ("remove", "first script"),
-        ("remove", "select"),
-        ("remove", "last script"),
-        ("purge", "select"),
-        ("window", "last script"),
-    ],
-)
-def test_an_installation_that_a_removal_overtakes_fails_and_leaves_nothing_finished(user, removal, moment):
-    hold = Pause(user)
-    program, environment = MOMENTS[moment](hold, user)
-    installation = user.start(program, *INSTALL, environment=environment)
-    wait_until(lambda: hold.reached() or not installation.is_running())
-    assert installation.is_running(), f"the installation ended before the moment:\n{installation.output()}"
-
-    REMOVALS[removal](user)
-    hold.release()
-
-    errors = installation.finish().check(1).stderr
-    assert (
-        f"another run of qob removed v5.4.1 at {user.base / 'v5.4.1/qev-orvik'} while this one installed it" in errors
-    )
-    assert "successfully installed" not in installation.output()
-    assert user.installations() == []
-    assert not (user.base / "v5.4.1/qev-orvik").exists()
+    installation.release()
+    installation.run.finish().check()
+    [entry] = user.installations()
+    assert (entry["name"], entry["status"]) == ("v5.4.1", "finished") and checkout(user).exists()

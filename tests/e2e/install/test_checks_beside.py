@@ -222,7 +222,8 @@ def test_a_second_run_leaves_an_environment_that_another_is_making_to_it(user, s
 
     second = user.qob(*INSTALL).check(1)
 
-    assert "another run of qob is working on the Python environment" in second.output
+    # Refused for the installation itself, before it reaches the environment.
+    assert "another run of qob is installing, repairing, renaming or removing the installation at" in second.output
     python.let(python.environment)
     assert first.finish().code == 0
     assert_works(user)

@@ -6,6 +6,7 @@ import pytest
 
 from harness import Key
 from harness.recorded import install_at
+from test_beside_removal import REFUSED, Moment
 from test_names_on_every_road import INVALID
 
 TICK_SECOND = (Key.DOWN, Key.SPACE)
@@ -121,6 +122,27 @@ def test_a_version_whose_checkout_would_lie_inside_another_installations_is_refu
         terminal.screen().replace("\n", "").endswith(f"would lie inside that of the installed outer at {outer['path']}")
     )
     assert not (user.base / "v5.3.2/qev-orvik").exists()
+
+
+def test_a_place_that_another_run_installs_is_refused_once_it_is_answered_without_the_entries_of_the_refused_run(
+    user, sandbox
+):
+    installation = Moment(user, sandbox, "download", "-p", user.home / "elsewhere")
+    [entry] = user.installations()
+    terminal = wizard(user, sandbox, "v5.4.1")
+    terminal.wait_until(lambda: "Skip" in terminal.transcript())
+    terminal.send(Key.UP, Key.ENTER)
+    terminal.answer("installation location", "~/elsewhere")
+    terminal.wait_until(lambda: "already exists" in terminal.transcript() or REFUSED in terminal.transcript())
+    if REFUSED not in terminal.transcript():
+        terminal.answer("already exists", "y")
+
+    assert terminal.finish() == 1
+    assert REFUSED in terminal.transcript()
+    # The entry that it wrote for the place that it offered first goes too.
+    assert user.installations() == [entry]
+    installation.release()
+    installation.run.finish().check()
 
 
 # A refusal of each kind that a name meets on this host, as the wizard says it before it asks anything.

@@ -43,7 +43,7 @@ TEST_F(Removal, TakesItsOwnFilesEvenUnderAnothersName) {
   record({renamed, install("b", "5.2")}, "a");
   EXPECT_EQ(error_of(remove(renamed.path)), "Version " + renamed.path + " not installed");
 
-  EXPECT_EQ(remove("5.2").value(), "Version 5.2 removed");
+  EXPECT_EQ(remove("a").value(), "Version a removed");
   EXPECT_FALSE(exists(scratch / "a"));
   EXPECT_EQ(scripts_of("5.1"), 0U);
   EXPECT_EQ(scripts_of("5.2"), all_scripts);
@@ -53,14 +53,17 @@ TEST_F(Removal, TakesItsOwnFilesEvenUnderAnothersName) {
 
 TEST_F(Removal, TakesItsOwnEntryWhenThatIsRenamedMeanwhile) {
   record({install("a", "twin"), entry("b", "twin")});
-  // The scripts go after the checkout, and before the entry.
+  // The scripts go after the checkout, and before the entry. A rename by hand, or by a release that knew no claims.
   bool renamed = false;
   const log::Diversion meanwhile([&](log::Level, std::string_view line) {
     if (line.starts_with("Removed activation script") && !std::exchange(renamed, true)) {
-      EXPECT_OK(rename_orvik_version("a", "other", file));
+      EXPECT_OK(change_installations_file(file, [](OrvikConfig& config) {
+        config.orvik_installed.at(0).name = "other";
+        return Result<void>();
+      }));
     }
   });
-  ASSERT_OK(remove("twin"));
+  ASSERT_OK(remove("a"));
   EXPECT_EQ(listing(), "twin:finished");
 }
 

@@ -16,6 +16,7 @@
 #include "install/offline/workspace.hpp"
 #include "install/versions_apart.hpp"
 #include "registry/install_entries.hpp"
+#include "registry/installation_claim.hpp"
 #include "telemetry/failure_notes.hpp"
 
 namespace qob::gui {
@@ -96,6 +97,8 @@ Result<void> record_versions(const OfflineArchiveReporter& report, const Setting
 
 Result<void> install_unpacked(App& app, const OfflineArchiveReporter& report, const Path& workspace,
                               Settings settings) {
+  InstallationClaims claims;
+  QOB_CHECK(claims.take_for(settings).map_error(kVersionPathsFailure.told_by(report)));
   QOB_CHECK(check_versions_lie_apart(settings).map_error(kVersionPathsFailure.told_by(report)));
   QOB_CHECK(install_bundled_prerequisites(report, workspace, settings));
   report.copying_framework();

@@ -13,6 +13,7 @@
 #include "host/files.hpp"
 #include "host/processes/sweep/dead_runs.hpp"
 #include "registry/install_entries.hpp"
+#include "registry/installation_claim.hpp"
 #include "registry/installations_file.hpp"
 #include "registry/repair.hpp"
 #include "registry/stored_settings.hpp"
@@ -94,6 +95,11 @@ Result<void> repair(App& app, const Path& file, const OrvikInstallation& install
                     const std::optional<Strings>& extra_tools, const std::optional<Strings>& extra_features) {
   const RepairReporter report(app, installation);
   report.preparing();
+  // Nothing cancels a repair in the window, so it never waits for another run.
+  InstallationClaims claims;
+  QOB_CHECK(claims.take(installation.path, file, WhenClaimed::Refuse).map_error([&](const Error& error) {
+    return report.reinstall_failed(error);
+  }));
   const std::string version = stored_version_of(installation).value_or(installation.name);
   // A name that it refuses leaves the entry as it was.
   QOB_TRY(Settings settings, prepare_installation_fix(installation.path, file).map_error([&](const Error& error) {

@@ -1,0 +1,84 @@
+#include "registry/installation_claim.hpp"
+
+#include "base/log.hpp"
+#include "base/sha256.hpp"
+#include "base/translate.hpp"
+#include "host/files.hpp"
+#include "host/host.hpp"
+#include "host/path_forms.hpp"
+#include "host/processes/work_stop.hpp"
+#include "registry/installations_file.hpp"
+
+namespace qob {
+namespace {
+
+/// Windows takes either case of a letter for the other in a path.
+std::string comparable(const Path& path) {
+  return on_windows() ? to_lower(path.text()) : path.text();
+}
+
+constexpr std::string_view kPlacePrefix = "installation-";
+
+/// A run that was killed while it held a claim leaves its lock file, which no later claim of another installation
+/// would take away: each claim takes away those that nobody holds, as taking and letting go of their claims does.
+void take_away_abandoned_locks(const Path& folder) {
+  const std::string prefix = fmt::format(".{}", kPlacePrefix);
+  const Path sample = WorkClaim::lock_file(folder / kPlacePrefix, ClaimKind::Installation);
+  const std::string suffix = sample.name().substr(prefix.size());
+  for (const auto& entry : list_directory(folder).value_or(std::vector<DirectoryEntry>())) {
+    const std::string& name = entry.name;
+    if (name.size() > prefix.size() + suffix.size() && name.starts_with(prefix) && name.ends_with(suffix)) {
+      const std::string place = name.substr(1, name.size() - 1 - suffix.size());
+      (void)WorkClaim::try_take(folder / place, ClaimKind::Installation);
+    }
+  }
+}
+
+}  // namespace
+
+Result<Path> installation_claim_place(const Path& checkout, const Path& installations_file) {
+  // Where the checkout lies on the disk, whether it is there yet or not: a name would not do, as entries may share one
+  // and be renamed, and a path may be spelled in many ways.
+  QOB_TRY(const Path where, as_on_disk(expand_tilde(checkout)));
+  QOB_TRY(const Path folder, as_on_disk(expand_tilde(installations_file)).map(&Path::parent));
+  return folder / fmt::format("{}{}", kPlacePrefix, sha256_hex(comparable(where)).substr(0, 32));
+}
+
+Result<void> InstallationClaims::take(const Path& checkout, const Path& installations_file, WhenClaimed when) {
+  QOB_TRY(const Path place, installation_claim_place(checkout, installations_file));
+  if (held_.contains(place.text())) {
+    return {};
+  }
+  QOB_CHECK(ensure_path(place.parent()));
+  take_away_abandoned_locks(place.parent());
+  if (when == WhenClaimed::Refuse) {
+    QOB_TRY(auto claim, WorkClaim::try_take(place, ClaimKind::Installation));
+    if (!claim) {
+      return fail(translate("installations.claimed", {{"path", checkout}}));
+    }
+    held_.emplace(place.text(), std::move(*claim));
+    return {};
+  }
+  const auto work = current_work_stop();
+  QOB_TRY(auto claim, WorkClaim::take(
+                          place, ClaimKind::Installation,
+                          [&] {
+                            log::info(translate("installations.waiting", {{"path", checkout}}));
+                          },
+                          work ? work->token() : std::stop_token()));
+  held_.emplace(place.text(), std::move(claim));
+  return {};
+}
+
+Result<void> InstallationClaims::take_for(const Settings& settings) {
+  const Path file = installations_file_of(settings);
+  for (const auto& version : settings.orvik_versions.value_or(Strings())) {
+    // A place that cannot be had is refused later, by the steps that need it, and nobody can work there meanwhile.
+    if (const auto paths = settings.get_version_paths(version)) {
+      QOB_CHECK(take(paths->orvik_path, file, WhenClaimed::Refuse));
+    }
+  }
+  return {};
+}
+
+}  // namespace qob

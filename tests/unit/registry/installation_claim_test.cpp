@@ -1,0 +1,61 @@
+#include "registry/installation_claim.hpp"
+
+#include "fixture.hpp"
+#include "host/files.hpp"
+#include "host/host.hpp"
+#include "host/path_forms.hpp"
+
+namespace qob::test {
+namespace {
+
+using testing::StartsWith;
+
+class InstallationClaim : public RegistryTest {
+ protected:
+  Path checkout = scratch / "a/qev-orvik";
+};
+
+TEST_F(InstallationClaim, OneCheckoutHasOnePlaceHoweverItIsSpelled) {
+  scratch.write("a/qev-orvik/file");
+  Strings spellings = {(scratch / "a/../a/qev-orvik").text(), (scratch / "a/./qev-orvik").text()};
+  if (on_windows()) {
+    spellings.push_back(to_lower(checkout.text()));
+  } else {
+    ASSERT_OK(create_link("a", scratch / "link"));
+    spellings.push_back((scratch / "link/qev-orvik").text());
+  }
+  const Path place = installation_claim_place(checkout, file).value();
+  EXPECT_EQ(place.parent(), as_on_disk(file.parent()).value());
+  for (const auto& spelling : spellings) {
+    EXPECT_EQ(installation_claim_place(spelling, file).value(), place) << spelling;
+  }
+  // Nor does its absence change it: an installation claims its checkout before it is there.
+  EXPECT_EQ(installation_claim_place(scratch / "b/../a/qev-orvik", file).value(), place);
+  EXPECT_NE(installation_claim_place(scratch / "b/qev-orvik", file).value(), place);
+}
+
+TEST_F(InstallationClaim, AnotherRunIsRefusedWhileTheHolderTakesItAgain) {
+  InstallationClaims holder;
+  ASSERT_OK(holder.take(checkout, file, WhenClaimed::Refuse));
+  ASSERT_OK(holder.take(scratch / "a/../a/qev-orvik", file, WhenClaimed::Refuse));
+
+  InstallationClaims other;
+  EXPECT_THAT(error_of(other.take(scratch / "a/./qev-orvik", file, WhenClaimed::Refuse)),
+              StartsWith("another run of qob is installing, repairing, renaming or removing the installation at"));
+  EXPECT_OK(other.take(scratch / "b/qev-orvik", file, WhenClaimed::Refuse));
+
+  holder = InstallationClaims();
+  EXPECT_OK(other.take(checkout, file, WhenClaimed::Wait));
+}
+
+TEST_F(InstallationClaim, ALockThatAKilledRunLeftGoesWithTheNextClaim) {
+  const Path left =
+      WorkClaim::lock_file(installation_claim_place(scratch / "b/qev-orvik", file).value(), ClaimKind::Installation);
+  scratch.write("registry/" + left.name());
+  InstallationClaims claims;
+  ASSERT_OK(claims.take(checkout, file, WhenClaimed::Refuse));
+  EXPECT_FALSE(exists(left));
+}
+
+}  // namespace
+}  // namespace qob::test
