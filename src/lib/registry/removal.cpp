@@ -187,6 +187,9 @@ Result<std::string> remove_single_orvik_version(std::string_view identifier, Che
     return not_installed(identifier);
   }
   const OrvikInstallation installation = *now;
+  if (checkout == Checkout::Keep && installation.status == InstallationStatus::Finished) {
+    return fail(translate("remove.finished_meanwhile", {{"name", installation.name}, {"path", installation.path}}));
+  }
   config.remove_installation(installation);
   const Installations& others = config.orvik_installed;
   if (const Path path = installation.path; path.name().empty() && path.parent().empty()) {

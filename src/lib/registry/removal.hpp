@@ -11,6 +11,8 @@
 
 namespace qob {
 
+/// `Keep` drops the entry of an installation that never finished, and leaves its folder: one that another run has
+/// finished meanwhile stays whole, entry and all.
 enum class Checkout { Remove, Keep };
 
 /// Removes the installation with that id, or else the only one with that name: its checkout, scripts, entry and

@@ -68,8 +68,12 @@ TEST_F(Removal, TakesItsOwnEntryWhenThatIsRenamedMeanwhile) {
 }
 
 TEST_F(Removal, LeavesAKeptCheckoutAndAParentThatHoldsMore) {
-  record({install("a", "5.1"), install("b", "5.2")});
+  auto unfinished = install("a", "5.1");
+  unfinished.status = InstallationStatus::InProgress;
+  record({unfinished, install("b", "5.2")});
   scratch.write("b/notes");
+  // A kept checkout is one that never finished: one that another run finished meanwhile keeps its entry too.
+  EXPECT_THAT(error_of(remove("b", Checkout::Keep)), testing::HasSubstr("finished 5.2 at"));
   ASSERT_OK(remove("a", Checkout::Keep));
   ASSERT_OK(remove("b"));
   EXPECT_TRUE(exists(scratch / "a/qev-orvik/file"));
@@ -115,6 +119,7 @@ TEST_F(Removal, RefusesWhatCannotBeAnInstallation) {
     EXPECT_EQ(scripts_of("5.1"), all_scripts);
   }
   installation.path = on_windows() ? "C:\\" : "/";
+  installation.status = InstallationStatus::InProgress;
   record({installation});
   EXPECT_THAT(error_of(remove("a", Checkout::Keep)), testing::EndsWith("has no parent directory"));
 }
