@@ -193,3 +193,24 @@ def test_two_installations_on_a_bare_windows_machine_get_one_python(windows_user
     first.finish().check(), second.finish().check()
     assert len(sandbox.requests(PYTHON_PATH)) == 1
     assert [entry["status"] for entry in windows_user.installations()] == ["finished", "finished"]
+
+
+def test_an_offline_installation_waits_for_the_python_that_an_online_one_puts_into_the_tools_folder(
+    windows_user, stand_ins, sandbox
+):
+    user = windows_user
+    stand_ins.put_on_path("git")
+    sandbox.keep_tools("compiler")
+    sandbox.inject(PYTHON_PATH, Stall(in_body=True), times=1)
+    online = installation(user, "-i", "v5.4.1")
+    sandbox.wait_for_request(PYTHON_PATH)
+
+    archive = user.work / "offline.zst"
+    archive.write_bytes(archive_of(".zst", sandbox.offline_entries("v5.3.2", platform=user.platform)))
+    offline = user.start(user.executable, "install", "--use-local-archive", archive)
+    offline.wait_for("waiting for another run of qob, which is installing python")
+    sandbox.clear_faults()
+
+    online, offline = online.finish().check(), offline.finish().check()
+    assert r"Using the python that the tools folder holds: C:\Vantrel\tools\python" in offline.output
+    assert [entry["status"] for entry in user.installations()] == ["finished", "finished"]
