@@ -2,6 +2,7 @@
 
 #include "base/logged.hpp"
 #include "base/translate.hpp"
+#include "host/processes/work_stop.hpp"
 #include "install/offline/copying.hpp"
 #include "install/offline/prerequisites.hpp"
 #include "install/offline/requirements.hpp"
@@ -40,7 +41,7 @@ Result<void> merge_offline_requirements(const VersionPaths& paths) {
 }
 
 Result<void> copy_offline_tool_archives(const Path& workspace, const VersionPaths& paths) {
-  return copy_tool_archives_from_archive(workspace, paths.tool_download_directory)
+  return copy_tool_archives_from_archive(workspace, paths.tool_download_directory, current_work_token())
       .map_error(worded_as("wizard.error.copy_dist_directory"));
 }
 

@@ -205,9 +205,8 @@ Result<void> save_installations_file(const Settings& settings, const Strings& un
   // Only once the entries no longer record them.
   remove_scripts_of_former_names(written, completed_again);
   if (!removed.empty()) {
-    return fail(
-        "another run of qob removed {} at {} while this one installed it; install it again if it is still wanted",
-        removed.front()->actual_version, removed.front()->orvik_path);
+    return fail(translate("install.removed_meanwhile",
+                          {{"version", removed.front()->actual_version}, {"path", removed.front()->orvik_path}}));
   }
   return {};
 }

@@ -144,7 +144,8 @@ def test_a_child_that_fails_is_shown_with_its_reason_and_keeps_the_opt_out(user,
         desktop.invoke("start_installation")
         desktop.wait_for_event("installation-progress", stage="download")
         desktop.invoke("set_locale", locale="en")
-        assert desktop.wait_for_end_of_installation()["stage"] == "error"
+        end = desktop.wait_for_end_of_installation()
+        assert end["stage"] == "error" and end["message"].startswith("Both libgit2 and system git failed to clone")
         assert not desktop.invoke("is_installing")
         assert any(line.startswith("Error executing CLI: Both libgit2 and system git") for line in desktop.log("error"))
     assert settings_files(user) == []
@@ -293,3 +294,54 @@ def test_the_window_refuses_versions_whose_scripts_or_checkout_would_be_another_
     refusal = desktop.error_of("start_installation")
     assert refusal.endswith(f"would lie inside that of the installed outer at {outer['path']}")
     assert not desktop.invoke("is_installing") and settings_files(user) == []
+
+
+def held_at_the_compiler(user, sandbox, version):
+    """A run of the command line that stays in the middle of the compiler's download."""
+    sandbox.keep_tools("compiler")
+    sandbox.inject("/compiler-", Stall(in_body=True), times=1)
+    run = user.start(user.executable, "install", *(("-a", "true") if user.is_windows else ()), "-i", version)
+    sandbox.wait_for_request("/compiler-")
+    return run
+
+
+@pytest.fixture
+def beside_another_run(any_user, sandbox, request):
+    """A window of either host, and a run of the command line that installs v5.4.1 and is held in its tools."""
+    if any_user.is_windows:
+        request.getfixturevalue("stand_ins").put_on_path("git", "python")
+    other = held_at_the_compiler(any_user, sandbox, "v5.4.1")
+    with Desktop(any_user) as desktop:
+        yield desktop
+    sandbox.clear_faults()
+    other.finish().check()
+
+
+@pytest.mark.parametrize(
+    "locale, waiting",
+    [
+        ("en", "waiting for another run of qob, which is installing compiler 14.2.0"),
+        ("cn", "正在等待另一个 qob 运行，它正在安装 compiler 14.2.0"),
+    ],
+)
+def test_the_page_shows_that_the_child_waits_for_a_tool_of_another_run(beside_another_run, sandbox, locale, waiting):
+    desktop = beside_another_run
+    desktop.invoke("set_locale", locale=locale)
+    desktop.invoke("set_versions", versions=["v5.3.2"])
+
+    desktop.invoke("start_installation")
+
+    desktop.wait_for_event("installation-progress", message=waiting)
+    sandbox.clear_faults()
+    assert desktop.wait_for_end_of_installation()["stage"] == "complete"
+
+
+def test_the_window_says_that_the_version_is_being_installed_where_it_would_go(beside_another_run):
+    desktop = beside_another_run
+    desktop.invoke("set_versions", versions=["v5.4.1"])
+
+    refusal = desktop.error_of("start_installation")
+
+    assert refusal.startswith("Another run of qob is installing or repairing v5.4.1 at ")
+    assert refusal.partition(" at ")[2].startswith(str(desktop.invoke("get_installation_path")))
+    assert not desktop.invoke("is_installing")

@@ -7,6 +7,7 @@ import pytest
 from harness import places, wait_until
 from harness.holds import Pause
 from sandbox import Stall, archive_of
+from sandbox.tools import TOOLS
 from sandbox.windows import PYTHON_PATH
 
 WAITING = "waiting for another run of qob, which is installing compiler 14.2.0"
@@ -73,6 +74,25 @@ def test_an_installation_with_tools_of_its_own_waits_for_the_download_that_it_sh
     assert second.output.count(waiting) == 1 and WAITING not in second.output
     assert len(sandbox.requests("/compiler-")) == 1
     assert all("[installed: 14.2.0]" in installed_tools(user, version)[0] for version in ("v5.4.1", "v5.3.2"))
+
+
+def test_a_run_that_waits_for_one_tool_fetches_the_others_meanwhile(someone, sandbox):
+    user = someone
+    sandbox.keep_tools("compiler")
+    sandbox.inject("/compiler-", Stall(in_body=True), times=1)
+    first = installation(user, "-i", "v5.4.1")
+    sandbox.wait_for_request("/compiler-")
+    # The second needs a tool that the first does not, after the compiler in order.
+    sandbox.add_tools(*(tool for tool in TOOLS if tool.name == "debugger"))
+
+    second = installation(user, "-i", "v5.3.2")
+    second.wait_for(WAITING)
+    sandbox.wait_for_request("/debugger-", timeout=60)
+    assert first.is_running() and len(sandbox.requests("/compiler-")) == 1
+    sandbox.clear_faults()
+
+    first.finish().check(), second.finish().check()
+    assert len(installed_tools(user, "v5.3.2")) == 2
 
 
 def test_a_run_killed_while_it_installs_a_tool_leaves_it_to_the_next(someone, sandbox):
@@ -173,3 +193,24 @@ def test_two_installations_on_a_bare_windows_machine_get_one_python(windows_user
     first.finish().check(), second.finish().check()
     assert len(sandbox.requests(PYTHON_PATH)) == 1
     assert [entry["status"] for entry in windows_user.installations()] == ["finished", "finished"]
+
+
+def test_an_offline_installation_waits_for_the_python_that_an_online_one_puts_into_the_tools_folder(
+    windows_user, stand_ins, sandbox
+):
+    user = windows_user
+    stand_ins.put_on_path("git")
+    sandbox.keep_tools("compiler")
+    sandbox.inject(PYTHON_PATH, Stall(in_body=True), times=1)
+    online = installation(user, "-i", "v5.4.1")
+    sandbox.wait_for_request(PYTHON_PATH)
+
+    archive = user.work / "offline.zst"
+    archive.write_bytes(archive_of(".zst", sandbox.offline_entries("v5.3.2", platform=user.platform)))
+    offline = user.start(user.executable, "install", "--use-local-archive", archive)
+    offline.wait_for("waiting for another run of qob, which is installing python")
+    sandbox.clear_faults()
+
+    online, offline = online.finish().check(), offline.finish().check()
+    assert r"Using the python that the tools folder holds: C:\Vantrel\tools\python" in offline.output
+    assert [entry["status"] for entry in user.installations()] == ["finished", "finished"]

@@ -143,3 +143,13 @@ def test_an_environment_begun_before_the_checks_installed_python_is_made_with_th
     made = [call for call in stand_ins.calls("python") if call.arguments[:2] == ["-m", "venv"]]
     assert str(made[-1].program) == r"C:\Vantrel\tools\python\python"
     assert made[-1].arguments[2].endswith(r"\venv")
+
+
+def test_a_git_and_a_python_that_a_run_left_in_the_tools_folder_serve_the_next(sandbox, windows_user, install):
+    install()
+    sandbox.forget_requests()
+
+    output = install()
+
+    assert sandbox.requests(GIT_RELEASE_PATH) == sandbox.requests(PYTHON_RELEASE_PATH) == []
+    assert r"Using the git that the tools folder holds: C:\Vantrel\tools\git" in output

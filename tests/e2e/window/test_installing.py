@@ -3,6 +3,7 @@
 import tomllib
 from pathlib import Path
 
+from harness import wait_until
 from sandbox import Stall, Status, archive_of
 
 
@@ -150,3 +151,24 @@ def test_a_failed_installation_shows_its_reason_and_can_be_repaired_from_the_das
     page.wait_for("installation-v5.4.1")
     assert not page.shows("status")
     assert_works(user, "v5.4.1")
+
+
+def test_the_page_shows_what_an_installation_waits_for_until_the_other_run_lets_go(page, user, sandbox):
+    sandbox.keep_tools("compiler")
+    sandbox.inject("/compiler-", Stall(in_body=True), times=1)
+    other = user.start(user.executable, "install", "-i", "v5.4.1")
+    sandbox.wait_for_request("/compiler-")
+    settings = user.work / "settings.toml"
+    settings.write_text('orvik_versions = ["v5.3.2"]\n')
+    page.press("card-new")
+    page.press("card-config")
+    page.window.answer_dialog(settings)
+    page.press("start-installation")
+
+    waiting = "waiting for another run of qob, which is installing compiler 14.2.0"
+    wait_until(lambda: page.text("installation-running", "activity") == waiting, page.window.text)
+    sandbox.clear_faults()
+
+    assert page.wait_for_end_of_installation(), page.window.text()
+    other.finish().check()
+    assert statuses(user) == [("v5.4.1", "finished"), ("v5.3.2", "finished")]

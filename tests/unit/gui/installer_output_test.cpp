@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "base/translate.hpp"
+
 namespace qob::gui {
 namespace {
 
@@ -36,6 +38,8 @@ TEST(InstallerOutput, TheBarFollowsARunOfTwoVersions) {
       {"Filtered to 3 tools based on user selection for v5.4.1",
        "plan 0, 65 Installing 3 development tools... [v5.4.1]"},
       {"Downloading tools to: /home/me/.vantrel/dist", ""},
+      {"waiting for another run of qob, which is installing compiler 14.2.0",
+       "65 waiting for another run of qob, which is installing compiler 14.2.0 [v5.4.1]"},
       {"Tool 'compiler' is not installed. Downloading...", "65 Downloading: compiler [v5.4.1]"},
       {"Decompression completed successfully.", "71 Installed tool (1) [v5.4.1]"},
       {"Tool 'debugger' is already installed with the correct version: 16.2.0", "78 Installed tool (2) [v5.4.1]"},
@@ -65,6 +69,19 @@ TEST(InstallerOutput, ListsInBracketsCountOnlyWhenTheyAreWhole) {
       {"Downloading tools: [a, b]", "65 Installing 2 development tools... [v9]"},
       {"Downloading tool:  a ", "65 Downloading: a [v9]"},
   });
+}
+
+TEST(InstallerOutput, AWaitAndTheReasonOfAFailureAreShownInThePagesLanguage) {
+  InstallerOutputState state;
+  set_locale("cn");
+  const auto step =
+      parse_installer_output_line(kDate + "INFO - waiting for another run of qob, which is downloading a b.zip", state);
+  EXPECT_FALSE(parse_installer_output_line("waiting for another run of qob, which is downloading", state));
+  EXPECT_FALSE(parse_installer_output_line("Error executing CLI: the mirror is gone", state));
+  set_locale("en");
+  EXPECT_EQ(summary(step), "5 正在等待另一个 qob 运行，它正在下载 a b.zip []");
+  EXPECT_EQ(step->progress.stage, InstallationStage::Checking);
+  EXPECT_EQ(state.failure, "the mirror is gone");
 }
 
 TEST(InstallerOutput, OnlyRealErrorsAreShownAsErrors) {

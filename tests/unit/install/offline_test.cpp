@@ -1,5 +1,10 @@
+#include <chrono>
+#include <future>
+
+#include "host/claims/work_claim.hpp"
 #include "host/files.hpp"
 #include "install/offline/archive_list.hpp"
+#include "install/offline/copying.hpp"
 #include "install/offline/requirements.hpp"
 #include "support/results.hpp"
 #include "support/scratch.hpp"
@@ -47,6 +52,24 @@ TEST(Requirements, AreNotWrittenWhenNoneIsThereOrOneIsNoText) {
   folder.write("requirements.b.txt", "\xFF");
   EXPECT_FALSE(merge_requirements_files(folder.path()));
   EXPECT_FALSE(exists(folder / kMergedRequirementsFile));
+}
+
+TEST(OfflineToolArchives, AWaitForAnotherRunsClaimEndsWithTheStop) {
+  const Scratch folder;
+  folder.write("workspace/dist/compiler.tar.xz", "archive");
+  ASSERT_OK(ensure_path(folder / "downloads"));
+  std::optional held = WorkClaim::take(folder / "downloads/compiler.tar.xz", ClaimKind::Download, {}, {}).value();
+  std::stop_source stop;
+  auto copying = std::async(std::launch::async, [&] {
+    return copy_tool_archives_from_archive(folder / "workspace", folder / "downloads", stop.get_token());
+  });
+
+  stop.request_stop();
+  const bool ended = copying.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+  held.reset();  // Lets a copy that missed the stop end all the same.
+  EXPECT_TRUE(ended);
+  EXPECT_FALSE(copying.get());
+  EXPECT_FALSE(exists(folder / "downloads/compiler.tar.xz"));
 }
 
 }  // namespace

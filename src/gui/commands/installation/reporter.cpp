@@ -4,6 +4,8 @@
 #include "base/translate.hpp"
 #include "gui/install_places.hpp"
 #include "install/versions_apart.hpp"
+#include "registry/installations_file.hpp"
+#include "registry/orvik_config.hpp"
 #include "telemetry/classification.hpp"
 #include "telemetry/failure_notes.hpp"
 
@@ -45,6 +47,47 @@ Error refuse_installation_path(const Reporter& report, const Path& path) {
   return {message};
 }
 
+namespace {
+
+struct UnfinishedEntry {
+  std::string version;
+  Path checkout;
+};
+
+/// What the installations file says that a run is installing or repairing where a version would go, which a run that
+/// was stopped leaves so too: the place is taken, but not by an installation that is whole.
+std::optional<UnfinishedEntry> unfinished_entry_in_the_way(const Settings& settings) {
+  const auto config = OrvikConfig::from_file(installations_file_of(settings));
+  if (!config) {
+    return std::nullopt;
+  }
+  for (const auto& version : settings.orvik_versions.value_or(Strings())) {
+    const auto paths = settings.get_version_paths(version);
+    const auto there = [&](const OrvikInstallation& entry) {
+      const bool unfinished =
+          entry.status == InstallationStatus::InProgress || entry.status == InstallationStatus::BeingRepaired;
+      // The checkout may not be in its place yet.
+      return unfinished && (entry.path == paths->orvik_path.text() || entry.lies_at(paths->orvik_path.text()));
+    };
+    if (paths && std::ranges::any_of(config->orvik_installed, there)) {
+      return UnfinishedEntry{version, paths->orvik_path};
+    }
+  }
+  return std::nullopt;
+}
+
+Error refuse_unfinished_place(const Reporter& report, const UnfinishedEntry& entry) {
+  log::error("Installation path not available: {} is unfinished at {}", entry.version, entry.checkout);
+  const std::string message =
+      translate("gui.installation.version_unfinished", {{"version", entry.version}, {"path", entry.checkout}});
+  report.failure(message, translate("gui.installation.path_detail", {{"path", entry.checkout}}));
+  note_failure(TelemetryErrorKind::Configuration, FailureClass::User, FailureStage::Checking,
+               "installation path holds an unfinished installation");
+  return {message};
+}
+
+}  // namespace
+
 Result<void> check_installation_path(const Reporter& report, const Settings& settings) {
   // First, since it names the installation that the place meets; a place found taken names none.
   if (auto apart = check_versions_lie_apart(settings); !apart) {
@@ -55,7 +98,9 @@ Result<void> check_installation_path(const Reporter& report, const Settings& set
     return apart;
   }
   if (!settings.path || !is_path_empty_or_nonexistent(*settings.path, settings.orvik_versions.value_or(Strings()))) {
-    return fail(refuse_installation_path(report, settings.path.value_or("")));
+    const auto unfinished = settings.path ? unfinished_entry_in_the_way(settings) : std::nullopt;
+    return fail(unfinished ? refuse_unfinished_place(report, *unfinished)
+                           : refuse_installation_path(report, settings.path.value_or("")));
   }
   if (const auto placed = settings.check_version_paths(); !placed) {
     log::error("{}", placed.error());

@@ -53,6 +53,10 @@ std::shared_ptr<WorkStop> current_work_stop() {
   return work_of_this_thread ? work_of_this_thread->shared_from_this() : nullptr;
 }
 
+std::stop_token current_work_token() {
+  return work_of_this_thread ? work_of_this_thread->token() : std::stop_token();
+}
+
 Error work_called_off_error() {
   return Error{"The installation was stopped"};
 }

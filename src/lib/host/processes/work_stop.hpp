@@ -59,6 +59,8 @@ class WorkingUnder {
 
 /// The stop of this thread's work, or none.
 std::shared_ptr<WorkStop> current_work_stop();
+/// Its token, for a wait that must end with the work; one that is never stopped without it.
+std::stop_token current_work_token();
 
 /// Fails with `work_called_off_error` once the work of this thread is called off.
 Result<void> unless_work_called_off();

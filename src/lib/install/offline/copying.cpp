@@ -96,15 +96,15 @@ Result<void> copy_orvik_versions_from_archive(const Path& workspace, const Setti
   return some_failed ? fail("Failed to copy some ORVIK versions") : Result<void>();
 }
 
-Result<void> copy_tool_archives_from_archive(const Path& workspace, const Path& download_directory) {
+Result<void> copy_tool_archives_from_archive(const Path& workspace, const Path& download_directory,
+                                             const std::stop_token& stop) {
   const Path archives = workspace / "dist";
   QOB_CHECK(ensure_path(download_directory));
   QOB_TRY(const auto entries, list_directory(archives));
   for (const auto& entry : entries) {
     // Another run may be downloading that archive there, or unpacking it.
     const auto say_so = [&] { log::info(translate("wizard.tools.waiting_for_download", {{"file", entry.name}})); };
-    QOB_TRY(const auto claim,
-            WorkClaim::take(download_directory / entry.name, ClaimKind::Download, say_so, std::stop_token()));
+    QOB_TRY(const auto claim, WorkClaim::take(download_directory / entry.name, ClaimKind::Download, say_so, stop));
     QOB_CHECK(copy_entry_with_default_retry(archives / entry.name, download_directory / entry.name));
   }
   return {};

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <stop_token>
+
 #include "base/result.hpp"
 #include "host/path.hpp"
 #include "settings/settings.hpp"
@@ -13,8 +15,9 @@ namespace qob {
 Result<void> copy_orvik_versions_from_archive(const Path& workspace, const Settings& settings);
 
 /// Copies the tool archives into `download_directory`, each while no other run works on the same archive there, and
-/// says once for each that it waits. Overwrites existing files.
-Result<void> copy_tool_archives_from_archive(const Path& workspace, const Path& download_directory);
+/// says once for each that it waits, until `stop`. Overwrites existing files.
+Result<void> copy_tool_archives_from_archive(const Path& workspace, const Path& download_directory,
+                                             const std::stop_token& stop);
 
 /// Overwrites existing files, and stops at the first of the two trees that fails.
 Result<void> copy_components_from_archive(const Path& workspace, const Path& components_destination,

@@ -5,8 +5,7 @@
 #include "host/files.hpp"
 #include "host/host.hpp"
 #include "system/prerequisites/check.hpp"
-#include "system/prerequisites/git_archive.hpp"
-#include "system/prerequisites/python_archive.hpp"
+#include "system/prerequisites/install.hpp"
 #include "system/python/discovery.hpp"
 
 namespace qob {
@@ -35,7 +34,8 @@ Strings names_in(const Path& directory) {
   return names;
 }
 
-Result<void> install_packed_git(const Path& workspace, const Path& tools_directory) {
+/// Into the tools folder, where the archive is unpacked and then deleted.
+Result<Path> copy_packed_git(const Path& workspace, const Path& tools_directory) {
   const Path archive = workspace / "git.tar.bz2";
   log::warn("Looking for Git archive at: {}", archive);
   log::warn("Archive dir contents: {}", debug_list(names_in(workspace)));
@@ -43,27 +43,20 @@ Result<void> install_packed_git(const Path& workspace, const Path& tools_directo
     return fail("Git portable archive not found at expected path: {}", archive);
   }
   log::info("Found Git archive at: {}", archive);
-
   const Path copy = tools_directory / archive.name();
   QOB_CHECK(copy_file(archive, copy).map_error(context("Failed to copy git archive")));
-  QOB_TRY(const Path root, extract_git_archive(tools_directory, copy).map_error(context("Failed to install git")));
-  log::info("Git installed successfully to {}", root);
-  return {};
+  return copy;
 }
 
-Result<void> install_packed_python(const Path& workspace, const Path& tools_directory) {
+Result<Path> copy_packed_python(const Path& workspace, const Path& tools_directory) {
   const Path archive = workspace / "python.tar.gz";
   if (!exists(archive)) {
     return fail("Python archive not found at expected path: {}", archive);
   }
   log::debug("Found Python archive at: {}", archive);
-
   const Path copy = tools_directory / archive.name();
   QOB_CHECK(copy_file(archive, copy).map_error(context("Failed to copy python archive")));
-  QOB_TRY(const Path directory,
-          extract_python_archive(tools_directory, copy).map_error(context("Failed to install python")));
-  log::info("Python installed successfully to {}", directory);
-  return {};
+  return copy;
 }
 
 }  // namespace
@@ -80,8 +73,10 @@ Result<void> install_prerequisites_from_archive(const Path& workspace, const Pat
   }
   QOB_CHECK(ensure_path(tools_directory).map_error(context("Failed to create tools directory")));
 
+  // The tools folder is shared with online installations, which may be putting the same there.
   if (needs.git) {
-    QOB_CHECK(install_packed_git(workspace, tools_directory));
+    QOB_CHECK(install_into_tools_folder(SharedPrerequisite::Git, "git", tools_directory,
+                                        [&] { return copy_packed_git(workspace, tools_directory); }));
   } else {
     log::info("Git not needed, skipping installation");
   }
@@ -89,7 +84,8 @@ Result<void> install_prerequisites_from_archive(const Path& workspace, const Pat
     log::info("Python not needed, skipping installation");
     return {};
   }
-  return install_packed_python(workspace, tools_directory);
+  return install_into_tools_folder(SharedPrerequisite::Python, "python", tools_directory,
+                                   [&] { return copy_packed_python(workspace, tools_directory); });
 }
 
 }  // namespace qob

@@ -68,20 +68,29 @@ Result<void> download_archive(const ToolJob& job, const DownloadProgressHandler&
 }
 
 /// Says once that this run waits, and for what.
-Result<WorkClaim> claim(const Path& place, ClaimKind kind, const std::string& text, const std::stop_token& stop) {
+Result<WorkClaim> take(const Path& place, ClaimKind kind, const std::string& text, const std::stop_token& stop,
+                       const std::function<void()>& before_waiting) {
   return WorkClaim::take(
-      place, kind, [&] { log::info(text); }, stop);
+      place, kind,
+      [&] {
+        log::info(text);
+        before_waiting();
+      },
+      stop);
 }
 
 /// Named in the install directory, which is there already, where the tool's own folder may not be yet.
-Result<WorkClaim> claim_tool(const ToolJob& job, const std::stop_token& stop) {
-  return claim(job.paths.tool_install_directory / fmt::format("{}-{}", job.name, job.chosen.version), ClaimKind::Tool,
-               translate("wizard.tools.waiting_for_tool", {{"tool", job.name}, {"version", job.chosen.version}}), stop);
+Result<WorkClaim> take_tool(const ToolJob& job, const std::stop_token& stop,
+                            const std::function<void()>& before_waiting) {
+  return take(job.paths.tool_install_directory / fmt::format("{}-{}", job.name, job.chosen.version), ClaimKind::Tool,
+              translate("wizard.tools.waiting_for_tool", {{"tool", job.name}, {"version", job.chosen.version}}), stop,
+              before_waiting);
 }
 
-Result<WorkClaim> claim_archive(const ToolJob& job, const std::stop_token& stop) {
-  return claim(job.archive(), ClaimKind::Download,
-               translate("wizard.tools.waiting_for_download", {{"file", job.archive().name()}}), stop);
+Result<WorkClaim> take_archive(const ToolJob& job, const std::stop_token& stop,
+                               const std::function<void()>& before_waiting) {
+  return take(job.archive(), ClaimKind::Download,
+              translate("wizard.tools.waiting_for_download", {{"file", job.archive().name()}}), stop, before_waiting);
 }
 
 }  // namespace
@@ -94,27 +103,32 @@ Path ToolJob::directory() const {
   return tool_directory(paths.tool_install_directory, name, chosen.version);
 }
 
-Result<std::optional<FetchedTool>> fetch_tool(const ToolJob& job, const DownloadProgressHandler& on_progress,
-                                              const std::stop_token& stop) {
+Result<std::optional<ClaimedTool>> claim_tool(const ToolJob& job, const DownloadProgressHandler& on_progress,
+                                              const std::stop_token& stop,
+                                              const std::function<void()>& before_waiting) {
   const Download& download = job.chosen.download;
   QOB_CHECK(check_file_name(download.url));
-  // What another run that had the claim left is whole, or not there at all.
-  QOB_TRY(auto tool, claim_tool(job, stop));
+  QOB_TRY(auto tool, take_tool(job, stop, before_waiting));
   QOB_TRY(const auto status, check_installation(job));
   if (status.kind == ToolInstallStatus::Kind::Installed) {
     on_progress({.kind = Kind::Verified, .text = download.url, .already_installed = true});
     on_progress({.kind = Kind::Complete});
     log::info("Tool '{}' is already installed with the correct version: {}", job.name, status.found);
-    return std::optional<FetchedTool>();
+    return std::optional<ClaimedTool>();
   }
   on_progress({.kind = Kind::Start, .text = download.url});
   // Always after the tool's claim, so that no two runs wait for each other.
-  QOB_TRY(auto archive, claim_archive(job, stop));
-  if (!verify_file_checksum(download.sha256, job.archive()).value_or(false)) {
+  QOB_TRY(auto archive, take_archive(job, stop, before_waiting));
+  return std::optional(ClaimedTool{.tool = std::move(tool), .archive = std::move(archive)});
+}
+
+Result<void> fetch_archive(const ToolJob& job, const DownloadProgressHandler& on_progress,
+                           const std::stop_token& stop) {
+  if (!verify_file_checksum(job.chosen.download.sha256, job.archive()).value_or(false)) {
     QOB_CHECK(download_archive(job, on_progress, stop));
   }
-  on_progress({.kind = Kind::Verified, .text = download.url});
-  return std::optional(FetchedTool{.tool = std::move(tool), .archive = std::move(archive)});
+  on_progress({.kind = Kind::Verified, .text = job.chosen.download.url});
+  return {};
 }
 
 }  // namespace qob

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <stop_token>
 #include <string>
 
@@ -22,16 +23,20 @@ struct ToolJob {
   [[nodiscard]] Path directory() const;
 };
 
-/// A tool that is not installed, and the claims on its folder and on its verified archive, which other runs wait for
-/// while this one works on them.
-struct FetchedTool {
+/// A tool that is not installed, and the claims on its folder and on its archive, which other runs wait for while this
+/// one works on them.
+struct ClaimedTool {
   WorkClaim tool;
   WorkClaim archive;
 };
 
-/// All that comes before the unpacking: waits for any other run that works on the tool or on its archive, sees whether
-/// the tool is installed, and if not, gets its verified archive. Absent for a tool that is installed.
-Result<std::optional<FetchedTool>> fetch_tool(const ToolJob& job, const DownloadProgressHandler& on_progress,
-                                              const std::stop_token& stop);
+/// Waits for any other run that works on the tool or on its archive, and sees whether the tool is installed: absent
+/// for a tool that is. What another run that had the claims left is whole, or not there at all. `before_waiting` is
+/// called before each wait.
+Result<std::optional<ClaimedTool>> claim_tool(const ToolJob& job, const DownloadProgressHandler& on_progress,
+                                              const std::stop_token& stop, const std::function<void()>& before_waiting);
+
+/// Gets the verified archive of a claimed tool, unless it is there already.
+Result<void> fetch_archive(const ToolJob& job, const DownloadProgressHandler& on_progress, const std::stop_token& stop);
 
 }  // namespace qob

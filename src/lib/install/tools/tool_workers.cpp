@@ -20,7 +20,7 @@ bool share_an_archive(std::span<const ToolJob> jobs) {
 }
 
 /// The archive's claim ends with this, and the tool's once the tool is in place.
-Result<StagedTool> unpack_tool(const ToolJob& job, FetchedTool fetched) {
+Result<StagedTool> unpack_tool(const ToolJob& job, ClaimedTool claimed) {
   // Staged beside the destination, so that an interrupted run never leaves a folder that passes for installed, and
   // one level down, so that stripping its containers does not take the claimed folder's place.
   const Path destination = job.directory();
@@ -32,18 +32,13 @@ Result<StagedTool> unpack_tool(const ToolJob& job, FetchedTool fetched) {
   QOB_CHECK(decompress_archive(job.archive(), tree));
   const Tool& tool = *find_tool(job.catalogue.tools, job.name);
   strip_tool_container_dirs(tool.name, tool.strip_container_dirs.value_or(0), tree);
-  return StagedTool(UnpackedTool{.staging = std::move(staging), .tree = tree, .claim = std::move(fetched.tool)});
-}
-
-std::stop_token work_token() {
-  const auto work = current_work_stop();
-  return work ? work->token() : std::stop_token();
+  return StagedTool(UnpackedTool{.staging = std::move(staging), .tree = tree, .claim = std::move(claimed.tool)});
 }
 
 }  // namespace
 
 ToolWorkers::ToolWorkers(std::span<const ToolJob> jobs)
-    : jobs_(jobs), journals_(jobs.size()), with_work_(work_token(), [this] { stop_.request_stop(); }) {
+    : jobs_(jobs), journals_(jobs.size()), with_work_(current_work_token(), [this] { stop_.request_stop(); }) {
   const std::size_t count = share_an_archive(jobs) ? 1 : kToolWorkers;
   while (threads_.size() < count) {
     threads_.emplace_back([this] {
@@ -58,19 +53,44 @@ bool ToolWorkers::do_next_job() {
   if (next_job_ == jobs_.size() || stop_.stop_requested()) {
     return false;
   }
-  const ToolJob& job = jobs_[next_job_];
-  ToolJournal& journal = journals_[next_job_++];
+  const std::size_t index = next_job_++;
+  const ToolJob& job = jobs_[index];
+  ToolJournal& journal = journals_[index];
   const log::Diversion diversion([&](log::Level level, std::string_view message) {
     journal.add(ToolJournal::LogRecord{level, std::string(message)});
   });
   const auto add_progress = [&](const DownloadProgress& message) { journal.add(message); };
-  auto fetched = fetch_tool(job, add_progress, stop_.get_token());
-  if (!fetched) {
+  const auto fetched = [&]() -> Result<std::optional<ClaimedTool>> {
+    // A wait for another run's claim holds up no other tool of this run: the next job begins meanwhile. What this run
+    // then holds comes after the awaited tool in name order, and the run that holds that tool puts it in place
+    // without waiting for any tool after it, so that no two runs wait for each other.
+    QOB_TRY(auto claimed, claim_tool(job, add_progress, stop_.get_token(), [&] {
+              if (downloading.owns_lock()) {
+                downloading.unlock();
+              }
+            }));
+    if (!downloading.owns_lock()) {
+      downloading.lock();
+    }
+    if (claimed && given_up_) {
+      // An earlier job failed while this one waited, and this one is never followed.
+      return fail("Given up after the failure of another tool");
+    }
+    if (claimed) {
+      QOB_CHECK(fetch_archive(job, add_progress, stop_.get_token()));
+    }
+    return claimed;
+  };
+  auto claimed = fetched();
+  if (!downloading.owns_lock()) {
+    downloading.lock();
+  }
+  if (!claimed) {
+    given_up_ = true;
     next_job_ = jobs_.size();
   }
   downloading.unlock();
-
-  journal.add(std::move(fetched).and_then([&](std::optional<FetchedTool>&& tool) -> Result<StagedTool> {
+  journal.add(std::move(claimed).and_then([&](std::optional<ClaimedTool>&& tool) -> Result<StagedTool> {
     return tool ? unpack_tool(job, std::move(*tool)) : StagedTool();
   }));
   return true;

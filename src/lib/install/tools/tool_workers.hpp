@@ -13,7 +13,8 @@
 namespace qob {
 
 /// Fetches and unpacks tools ahead of their turn, and unseen. The downloads run one at a time and in order, up to the
-/// first that fails; the unpacking goes on beside them. Letting go of this stops the download and drops whatever has
+/// first that fails, but for one that waits for another run's claim: that lets the next go first. The unpacking goes
+/// on beside them. Letting go of this stops the download and drops whatever has
 /// not been followed.
 class ToolWorkers {
  public:
@@ -33,9 +34,11 @@ class ToolWorkers {
 
   std::span<const ToolJob> jobs_;
   std::vector<ToolJournal> journals_;
-  /// Held from the taking of a job to the end of its download.
+  /// Held from the taking of a job to the end of its download, but for a wait for another run.
   std::mutex download_mutex_;
   std::size_t next_job_ = 0;
+  /// Once a job has failed.
+  bool given_up_ = false;
   std::stop_source stop_;
   /// The work that these are part of may be called off as a whole.
   std::stop_callback<std::function<void()>> with_work_;

@@ -28,12 +28,12 @@ Result<Path> find_git_root(const Path& tools_directory) {
   return find_git_in_tools_dir(tools_directory).map(&Path::parent);
 }
 
-Result<Path> install_git(const Path& tools_directory) {
+Result<Path> download_git(const Path& tools_directory) {
   QOB_TRY(const auto release, find_git_release());
   log::debug("Downloading Git from {}", hide_credentials(release.url));
   QOB_TRY(const Path archive, download_checked(release, tools_directory).map_error(context("Failed to download Git")));
   log::debug("Git downloaded to {}", archive);
-  return extract_git_archive(tools_directory, archive);
+  return archive;
 }
 
 Result<Path> extract_git_archive(const Path& tools_directory, const std::optional<Path>& archive) {

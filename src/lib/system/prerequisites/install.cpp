@@ -1,5 +1,7 @@
 #include "system/prerequisites/install.hpp"
 
+#include <fmt/format.h>
+
 #include "base/log.hpp"
 #include "base/translate.hpp"
 #include "host/claims/work_claim.hpp"
@@ -14,59 +16,88 @@
 namespace qob {
 namespace {
 
-/// What another run installed while this one waited for it: its own check follows, as after an installation.
-bool take_installed(const std::string& name, const Path& tools_directory) {
+std::optional<SharedPrerequisite> prerequisite_named(const std::string& name) {
   if (name.starts_with("python")) {
-    const auto found = find_python_in_tools_dir(tools_directory);
-    if (found) {
-      add_python_to_path(*found);
-    }
-    return found.has_value();
+    return SharedPrerequisite::Python;
   }
-  const auto found = find_git_root(tools_directory);
-  if (found) {
-    add_git_to_path(*found);
-  }
-  return found.has_value();
+  return name == "git" ? std::optional(SharedPrerequisite::Git) : std::nullopt;
 }
 
-Result<void> install_from_archive(const std::string& name, const Path& tools_directory) {
-  if (name.starts_with("python")) {
-    QOB_TRY(const Path directory, install_python(tools_directory).map_error(context("Failed to install python")));
-    log::debug("Successfully installed python to {}", directory);
-    return {};
-  }
-  if (name == "git") {
-    QOB_TRY(const Path root, install_git(tools_directory).map_error(context("Failed to install git")));
-    log::debug("Successfully installed git to {}", root);
-    return {};
-  }
-  return fail("Unsupported package on Windows: '{}'. Only 'git' and 'python*' are supported.", name);
+/// Where it is unpacked: Python's archive brings its folder, and Git's is unpacked into one.
+Path place_of(SharedPrerequisite prerequisite, const Path& tools_directory) {
+  return tools_directory / (prerequisite == SharedPrerequisite::Python ? "python" : "git");
 }
 
-/// Every installation in the tools folder shares what this puts there, and two runs at once meet there.
-Result<void> install_shared(const std::string& name, const Path& tools_directory) {
-  const std::string folder = name.starts_with("python") ? "python" : name;
-  bool waited = false;
-  const auto say_so = [&] {
-    waited = true;
-    log::info(translate("prerequisites.waiting", {{"name", name}}));
-  };
-  // The checks that install these may run beside the rest of the work, and be called off with it.
-  const auto work = current_work_stop();
-  QOB_TRY(const auto claim, WorkClaim::take(tools_directory / folder, ClaimKind::Prerequisite, say_so,
-                                            work ? work->token() : std::stop_token()));
-  return waited && take_installed(name, tools_directory) ? Result<void>() : install_from_archive(name, tools_directory);
+/// Lies beside the place while a run unpacks there, since an archive that was unpacked only in part leaves what the
+/// search for the program would find all the same.
+Path half_unpacked_mark(const Path& place) {
+  return place.parent() / fmt::format(".{}.unfinished", place.name());
+}
+
+/// Puts on PATH what a run that ended left whole, and says whether there was such. Only the place that an
+/// installation makes counts: the tools folder holds other programs of these names, such as those of the Python
+/// environments.
+bool take_whole(SharedPrerequisite prerequisite, const Path& place) {
+  const bool python = prerequisite == SharedPrerequisite::Python;
+  if (link_status(half_unpacked_mark(place)) || !is_file(place / (python ? "python.exe" : "bin/git.exe"))) {
+    return false;
+  }
+  python ? add_python_to_path(place) : add_git_to_path(place);
+  return true;
+}
+
+std::string_view title_of(SharedPrerequisite prerequisite) {
+  return prerequisite == SharedPrerequisite::Python ? "python" : "git";
+}
+
+Result<Path> download(SharedPrerequisite prerequisite, const Path& tools_directory) {
+  return (prerequisite == SharedPrerequisite::Python ? download_python(tools_directory) : download_git(tools_directory))
+      .map_error(context("Failed to install {}", title_of(prerequisite)));
+}
+
+Result<Path> unpack(SharedPrerequisite prerequisite, const Path& tools_directory, const Path& archive) {
+  return (prerequisite == SharedPrerequisite::Python ? extract_python_archive(tools_directory, archive)
+                                                     : extract_git_archive(tools_directory, archive))
+      .map_error(context("Failed to install {}", title_of(prerequisite)));
 }
 
 }  // namespace
+
+Result<void> install_into_tools_folder(SharedPrerequisite prerequisite, const std::string& name,
+                                       const Path& tools_directory, const std::function<Result<Path>()>& fetch) {
+  const Path place = place_of(prerequisite, tools_directory);
+  const auto say_so = [&] { log::info(translate("prerequisites.waiting", {{"name", name}})); };
+  // The checks that install these may run beside the rest of the work, and be called off with it.
+  QOB_TRY(const auto claim, WorkClaim::take(place, ClaimKind::Prerequisite, say_so, current_work_token()));
+  // Another run may have put it there since this one looked, whether or not this one waited for it. The run's own
+  // check follows, as after an installation.
+  if (take_whole(prerequisite, place)) {
+    log::info("Using the {} that the tools folder holds: {}", title_of(prerequisite), place);
+    return {};
+  }
+  QOB_TRY(const Path archive, fetch());
+  const Path mark = half_unpacked_mark(place);
+  QOB_CHECK(write_file(mark, "").map_error(context("Failed to install {}", title_of(prerequisite))));
+  QOB_TRY(const Path unpacked, unpack(prerequisite, tools_directory, archive));
+  log::info("{} installed successfully to {}", prerequisite == SharedPrerequisite::Python ? "Python" : "Git", unpacked);
+  return remove_file(mark).map_error(context("Failed to install {}", title_of(prerequisite)));
+}
 
 Result<void> install_windows_prerequisites(const Strings& packages, const Path& tools_directory) {
   if (on_windows()) {
     QOB_CHECK(ensure_path(tools_directory).map_error(context("Failed to create tools directory")));
   }
   for (const auto& name : packages) {
-    QOB_CHECK(on_windows() ? install_shared(name, tools_directory) : install_with_package_manager(name));
+    if (!on_windows()) {
+      QOB_CHECK(install_with_package_manager(name));
+      continue;
+    }
+    const auto prerequisite = prerequisite_named(name);
+    if (!prerequisite) {
+      return fail("Unsupported package on Windows: '{}'. Only 'git' and 'python*' are supported.", name);
+    }
+    QOB_CHECK(install_into_tools_folder(*prerequisite, name, tools_directory,
+                                        [&] { return download(*prerequisite, tools_directory); }));
   }
   return {};
 }

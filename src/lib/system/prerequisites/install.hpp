@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+#include <string>
+
 #include "base/result.hpp"
 #include "host/path.hpp"
 
@@ -9,5 +12,15 @@ namespace qob {
 ///
 /// Windows gets them as archives below `tools_directory`, and on PATH. Any other host is left to its package manager.
 Result<void> install_windows_prerequisites(const Strings& packages, const Path& tools_directory);
+
+/// What the tools folder holds for every installation that uses it.
+enum class SharedPrerequisite { Git, Python };
+
+/// Unpacks Git or Python into `tools_directory` from the archive that `fetch` puts there and names, and puts it on
+/// PATH, unless it is whole there already: then it goes onto PATH as it is. One run at a time does this; another
+/// waits for it, says so once under `name`, and then finds what the first left. The wait ends with the work of the
+/// calling thread.
+Result<void> install_into_tools_folder(SharedPrerequisite prerequisite, const std::string& name,
+                                       const Path& tools_directory, const std::function<Result<Path>()>& fetch);
 
 }  // namespace qob

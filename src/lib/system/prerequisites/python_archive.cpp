@@ -9,7 +9,6 @@
 #include "system/prerequisites/checked_download.hpp"
 
 namespace qob {
-namespace {
 
 Result<Path> download_python(const Path& tools_directory) {
   const auto pinned = addresses::python_archive();
@@ -19,6 +18,7 @@ Result<Path> download_python(const Path& tools_directory) {
     archive = download_checked({url, pinned.file_name, pinned.sha256}, tools_directory)
                   .map_error(context("Failed to download Python from {}", hide_credentials(url)));
     if (archive) {
+      log::debug("Python downloaded to {}", *archive);
       break;
     }
     log::debug(archive.error().message);
@@ -26,16 +26,8 @@ Result<Path> download_python(const Path& tools_directory) {
   return archive;
 }
 
-}  // namespace
-
 std::string pinned_python_archive() {
   return addresses::python_archive().file_name;
-}
-
-Result<Path> install_python(const Path& tools_directory) {
-  QOB_TRY(const Path archive, download_python(tools_directory));
-  log::debug("Python downloaded to {}", archive);
-  return extract_python_archive(tools_directory, archive);
 }
 
 Result<Path> extract_python_archive(const Path& tools_directory, const std::optional<Path>& archive) {

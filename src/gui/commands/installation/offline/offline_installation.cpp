@@ -9,6 +9,7 @@
 #include "host/files.hpp"
 #include "host/path_forms.hpp"
 #include "host/processes/sweep/dead_runs.hpp"
+#include "host/processes/work_stop.hpp"
 #include "host/search_path.hpp"
 #include "host/temporary.hpp"
 #include "install/offline/copying.hpp"
@@ -69,7 +70,7 @@ Result<void> set_up_version(App& app, const OfflineVersionReporter& report, cons
 
   // The tool set-up downloads nothing that it finds there.
   report.copying_tools(paths.orvik_path);
-  QOB_CHECK(copy_tool_archives_from_archive(workspace, paths.tool_download_directory)
+  QOB_CHECK(copy_tool_archives_from_archive(workspace, paths.tool_download_directory, current_work_token())
                 .map_error(kToolCopyFailure.told_by(report)));
 
   report.setting_up_tools();

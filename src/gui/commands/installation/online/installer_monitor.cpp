@@ -55,12 +55,21 @@ void forward_installer_stderr(App& app, File& pipe, SharedState& state) {
   });
 }
 
-/// Returns the exit code once every line has been passed on. The settings file goes with `installer`.
-Result<std::uint32_t> follow_to_its_end(App& app, RunningInstaller installer) {
+struct ChildEnd {
+  Result<std::uint32_t> code;
+  /// What the child gave as the reason of its failure.
+  std::optional<std::string> failure;
+};
+
+/// Returns once every line has been passed on. The settings file goes with `installer`.
+ChildEnd follow_to_its_end(App& app, RunningInstaller installer) {
   SharedState state({.versions = installer.versions});
-  const std::jthread output([&] { forward_installer_stdout(app, *installer.child.output, state); });
-  forward_installer_stderr(app, *installer.child.errors, state);
-  return installer.child.wait();
+  {
+    const std::jthread output([&] { forward_installer_stdout(app, *installer.child.output, state); });
+    forward_installer_stderr(app, *installer.child.errors, state);
+  }
+  auto code = installer.child.wait();
+  return {std::move(code), state.with([](const InstallerOutputState& told) { return told.failure; })};
 }
 
 void report_lost_child(const Reporter& report, const Error& error) {
@@ -70,7 +79,8 @@ void report_lost_child(const Reporter& report, const Error& error) {
                fmt::format("failed to wait for installer subprocess: {}", error));
 }
 
-void report_exit(const Reporter& report, std::int32_t code, const Strings& versions) {
+void report_exit(const Reporter& report, std::int32_t code, const Strings& versions,
+                 const std::optional<std::string>& failure) {
   log::info("Install process completed with status: {}", code);
   log::info("Installation completed with success={}", code == 0);
   if (code == 0) {
@@ -79,7 +89,7 @@ void report_exit(const Reporter& report, std::int32_t code, const Strings& versi
     report.success(translate("gui.installation.success_message"));
   } else {
     const std::string detail = translate("gui.installation.failed_exit_code", {{"code", code}});
-    report.failure(translate("gui.installation.process_failed_detail"), detail);
+    report.failure(failure.value_or(translate("gui.installation.process_failed_detail")), detail);
     report.error(detail);
   }
   log::info("Installation monitor thread completed");
@@ -89,10 +99,10 @@ void report_exit(const Reporter& report, std::int32_t code, const Strings& versi
 
 void monitor_installer_process(App& app, RunningInstaller installer) {
   const Strings versions = installer.versions;
-  const auto code = follow_to_its_end(app, std::move(installer));
+  const auto [code, failure] = follow_to_its_end(app, std::move(installer));
   app.state.is_installing = false;
   if (code) {
-    report_exit(Reporter(app), static_cast<std::int32_t>(*code), versions);
+    report_exit(Reporter(app), static_cast<std::int32_t>(*code), versions, failure);
   } else {
     report_lost_child(Reporter(app), code.error());
   }

@@ -13,6 +13,15 @@ using Stage = InstallationStage;
 constexpr std::uint32_t kToolsStart = 65;
 constexpr std::uint32_t kToolsSpan = 20;
 constexpr std::string_view kFieldSeparator = " - ";
+constexpr std::string_view kLastWords = "Error executing CLI: ";
+
+/// What the child says of another run that it waits for or is refused by. These texts come from the catalogue, which
+/// the child reads in English, so that the page can show them in its own language.
+constexpr std::string_view kClaimTexts[] = {
+    "wizard.tools.waiting_for_tool", "wizard.tools.waiting_for_download",
+    "prerequisites.waiting",         "python.waiting_for_environment",
+    "installations.waiting",         "installations.claimed",
+};
 
 bool holds_any(std::string_view line, std::initializer_list<std::string_view> markers) {
   return std::ranges::any_of(markers, [&](std::string_view marker) { return contains(line, marker); });
@@ -26,6 +35,49 @@ std::optional<std::string_view> text_after(std::string_view line, std::string_vi
 std::optional<std::string_view> text_between(std::string_view line, std::string_view open, std::string_view close) {
   const auto pieces = split_once(text_after(line, open).value_or(""), close);
   return pieces ? std::optional(pieces->first) : std::nullopt;
+}
+
+/// The values of the placeholders of `text` that give `line`, or none where it does not. A placeholder stands before
+/// text, or last.
+std::optional<NamedValues> values_in(std::string_view line, std::string_view text) {
+  NamedValues values;
+  auto pieces = split_once(text, "%{");
+  std::string_view literal = pieces ? pieces->first : text;
+  if (!line.starts_with(literal)) {
+    return std::nullopt;
+  }
+  line.remove_prefix(literal.size());
+  while (pieces) {
+    const auto named = split_once(pieces->second, "}");
+    if (!named) {
+      return std::nullopt;
+    }
+    pieces = split_once(named->second, "%{");
+    literal = pieces ? pieces->first : named->second;
+    std::size_t end = std::string_view::npos;
+    if (pieces && !literal.empty()) {
+      end = line.find(literal);
+    } else if (!pieces && line.ends_with(literal)) {
+      end = line.size() - literal.size();
+    }
+    if (end == std::string_view::npos) {
+      return std::nullopt;
+    }
+    values.emplace_back(named->first, line.substr(0, end));
+    line.remove_prefix(end + literal.size());
+  }
+  return line.empty() ? std::optional(values) : std::nullopt;
+}
+
+/// The text of the catalogue that `message` is in English, in the current language.
+std::optional<std::string> claim_text_in_page_language(std::string_view message) {
+  for (const std::string_view key : kClaimTexts) {
+    const auto english = try_translate("en", key);
+    if (const auto values = english ? values_in(message, *english) : std::nullopt) {
+      return translate(key, *values);
+    }
+  }
+  return std::nullopt;
 }
 
 InstallerStep step(Stage stage, std::uint32_t percentage, std::string message, std::string detail) {
@@ -127,7 +179,34 @@ std::optional<InstallerStep> step_after_tools(std::string_view line) {
   return std::nullopt;
 }
 
+/// The second field of "date - LEVEL - message"; empty for any other line.
+std::string_view level_word_of(std::string_view line) {
+  const auto date_and_rest = split_once(line, kFieldSeparator);
+  const bool is_dated = date_and_rest && trim(date_and_rest->first, "0123456789-: ").empty();
+  return is_dated ? text_between(line, kFieldSeparator, kFieldSeparator).value_or("") : "";
+}
+
+/// A log record's message, or the line.
+std::string_view message_of(std::string_view line) {
+  if (level_word_of(line).empty()) {
+    return line;
+  }
+  return text_after(text_after(line, kFieldSeparator).value_or(""), kFieldSeparator).value_or(line);
+}
+
+/// The wait goes on at the stage where it began.
+std::optional<InstallerStep> step_of_wait(std::string_view line, const InstallerOutputState& state) {
+  auto waiting = claim_text_in_page_language(message_of(line));
+  if (!waiting) {
+    return std::nullopt;
+  }
+  return step(state.last_stage, state.last_percentage, std::move(*waiting), "");
+}
+
 std::optional<InstallerStep> first_matching_step(std::string_view line, InstallerOutputState& state) {
+  if (auto found = step_of_wait(line, state)) {
+    return found;
+  }
   if (auto found = step_before_tools(line, state)) {
     return found;
   }
@@ -141,13 +220,6 @@ std::optional<InstallerStep> first_matching_step(std::string_view line, Installe
   return step_after_tools(line);
 }
 
-/// The second field of "date - LEVEL - message"; empty for any other line.
-std::string_view level_word_of(std::string_view line) {
-  const auto date_and_rest = split_once(line, kFieldSeparator);
-  const bool is_dated = date_and_rest && trim(date_and_rest->first, "0123456789-: ").empty();
-  return is_dated ? text_between(line, kFieldSeparator, kFieldSeparator).value_or("") : "";
-}
-
 InstallerLogLine without_date(MessageLevel level, std::string_view line) {
   return {level, std::string(text_after(line, kFieldSeparator).value_or(line))};
 }
@@ -155,10 +227,16 @@ InstallerLogLine without_date(MessageLevel level, std::string_view line) {
 }  // namespace
 
 std::optional<InstallerStep> parse_installer_output_line(std::string_view line, InstallerOutputState& state) {
+  if (line.starts_with(kLastWords)) {
+    const std::string_view words = line.substr(kLastWords.size());
+    state.failure = claim_text_in_page_language(words).value_or(std::string(words));
+    return std::nullopt;
+  }
   auto found = first_matching_step(line, state);
   if (found) {
     found->progress.version = state.current_version;
     state.last_percentage = found->progress.percentage;
+    state.last_stage = found->progress.stage;
   }
   return found;
 }

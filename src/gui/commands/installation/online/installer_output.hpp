@@ -17,9 +17,12 @@ struct InstallerOutputState {
   Strings versions;
   std::optional<std::string> current_version;
   std::uint32_t last_percentage = 5;
+  InstallationStage last_stage = InstallationStage::Checking;
   bool tools_listed = false;
   std::uint32_t tools_total = 0;
   std::uint32_t tools_done = 0;
+  /// Why the child failed, as its last words say, in the page's language where they are the catalogue's.
+  std::optional<std::string> failure;
 };
 
 /// The events of one line, in the order in which to send them.
@@ -28,7 +31,7 @@ struct InstallerStep {
   InstallationProgressPayload progress;
 };
 
-/// Absent for a line without a marker, which leaves `state` as it is.
+/// Absent for a line without a marker, which leaves `state` as it is, but for the child's last words.
 std::optional<InstallerStep> parse_installer_output_line(std::string_view line, InstallerOutputState& state);
 
 struct InstallerLogLine {
