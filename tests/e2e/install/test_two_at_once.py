@@ -7,6 +7,7 @@ import pytest
 from harness import places, wait_until
 from harness.holds import Pause
 from sandbox import Stall, archive_of
+from sandbox.tools import Tool
 from sandbox.windows import PYTHON_PATH
 
 WAITING = "waiting for another run of qob, which is installing compiler 14.2.0"
@@ -75,18 +76,27 @@ def test_an_installation_with_tools_of_its_own_waits_for_the_download_that_it_sh
     assert all("[installed: 14.2.0]" in installed_tools(user, version)[0] for version in ("v5.4.1", "v5.3.2"))
 
 
-def test_a_run_killed_while_it_installs_a_tool_leaves_it_to_the_next(someone, sandbox):
+@pytest.mark.parametrize("ending", [signal.SIGKILL, signal.SIGTERM, signal.SIGINT], ids=["killed", "ended", "Ctrl-C"])
+def test_a_run_ended_while_it_installs_a_tool_leaves_it_to_the_next(someone, sandbox, ending):
     user = someone
+    if ending != signal.SIGKILL and user.is_windows:
+        pytest.skip("Wine ends a program at a signal without its clean-ups")
     first = held_at_the_compiler(user, sandbox, "-i", "v5.4.1")
 
-    first.signal(signal.SIGKILL)
-    assert first.finish().code == -signal.SIGKILL
+    first.interrupt() if ending == signal.SIGINT else first.signal(ending)
+    assert first.finish().code == -ending
+    # Only a killed run leaves the lock files of its claims, which the next claims of those places take away.
+    if ending != signal.SIGKILL:
+        assert list(user.tools.rglob("*.lock")) == list(user.dist.glob("*.lock")) == []
     sandbox.clear_faults()
 
     second = installation(user, "-i", "v5.3.2").finish().check()
     assert WAITING not in second.output
     assert "[installed: 14.2.0]" in installed_tools(user, "v5.3.2")[0]
-    assert list(user.tools.rglob("*.lock")) == list(user.dist.glob("*.lock")) == []
+    # What stays on Linux is the lock file of the killed run's environment, which no run has claimed since: Windows
+    # deletes a lock file as its holder ends, however it ends.
+    left = [".venv.environment.lock"] if ending == signal.SIGKILL and not user.is_windows else []
+    assert [path.name for path in user.tools.rglob("*.lock")] == left and list(user.dist.glob("*.lock")) == []
 
 
 # A Windows program of the graphical kind hears Ctrl-C only from a console, which a run with pipes for its output has not.
@@ -105,6 +115,44 @@ def test_a_run_interrupted_while_it_waits_ends_at_once_and_leaves_the_other_to_f
     assert "[installed: 14.2.0]" in installed_tools(user, "v5.4.1")[0]
     installation(user, "-i", "v5.3.2").finish().check()
     assert [entry["status"] for entry in user.installations()] == ["finished", "finished"]
+    assert list(user.tools.rglob("*.lock")) == list(user.dist.glob("*.lock")) == []
+
+
+ENVIRONMENT_WAIT = "waiting for another run of qob, which is working on the Python environment at "
+
+
+@pytest.mark.parametrize("interrupted", [False, True], ids=["let", "interrupted"])
+def test_one_version_in_two_places_at_once_shares_its_environment_after_the_first_has_made_it(
+    someone, sandbox, interrupted
+):
+    user = someone
+    if interrupted and user.is_windows:
+        pytest.skip("a Windows program of the graphical kind hears Ctrl-C only from a console")
+    sandbox.keep_tools("compiler")
+    # Held where the first is in the middle of its work on the environment, which it has made.
+    sandbox.inject("/qevorvik.constraints.", Stall(in_body=True), times=1)
+    first = installation(user, "-i", "v5.4.1")
+    sandbox.wait_for_request("/qevorvik.constraints.")
+    venv = user.tools / "python/v5.4.1/venv"
+    left = venv / "left by the first"
+    left.write_text("")
+
+    second = installation(user, "-i", "v5.4.1", "-p", user.home / "elsewhere")
+    second.wait_for(ENVIRONMENT_WAIT)
+    if interrupted:
+        second.interrupt()
+        assert second.finish().code == -signal.SIGINT
+        assert first.is_running()
+    sandbox.clear_faults()
+
+    first = first.finish().check()
+    if not interrupted:
+        second = second.finish().check()
+        assert second.output.count(ENVIRONMENT_WAIT) == 1 and ENVIRONMENT_WAIT not in first.output
+    # The second took the environment as the first left it, rather than making it anew.
+    assert left.exists() and not (venv / ".qob-unfinished").exists()
+    # An interrupted run leaves its entry unfinished, as it would elsewhere.
+    assert [entry["status"] for entry in user.installations()].count("finished") == 2 - interrupted
     assert list(user.tools.rglob("*.lock")) == list(user.dist.glob("*.lock")) == []
 
 
@@ -131,6 +179,19 @@ def test_an_installation_waits_for_an_offline_one_that_copies_the_archive_that_i
     assert second.output.count(waiting) == 1
     assert [entry["status"] for entry in user.installations()] == ["finished", "finished"]
     assert all("[installed: " in installed_tools(user, version)[0] for version in ("v5.4.1", "v5.3.2"))
+
+
+def test_a_run_whose_archive_is_named_like_its_tool_in_the_tools_folder_never_waits_for_itself(user, sandbox):
+    sandbox.keep_tools("compiler")
+    sandbox.add_tools(Tool("alpha", "1.2.3", "", archive=archive_of("alpha.tar", []), named="alpha-1.2.3"))
+    # The archive's claim and the tool's are of one place: the tools folder's "alpha-1.2.3".
+    run = installation(user, "-i", "v5.4.1", "--tool-download-folder-name", user.tools)
+
+    # An archive without an extension cannot be unpacked, which the run says at once.
+    wait_until(lambda: "Unsupported archive format" in run.output() or "waiting for another run" in run.output())
+    assert "waiting for another run" not in run.output()
+    run.finish().check(1)
+    assert list(user.tools.rglob("*.lock")) == []
 
 
 def unpacked_compilers(user):

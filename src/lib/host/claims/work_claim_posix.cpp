@@ -43,9 +43,8 @@ Result<std::optional<WorkClaim>> WorkClaim::try_take_lock(const Path& lock) {
   }
 }
 
-void WorkClaim::let_go() {
-  // Before the lock ends, so that no other takes a file that is going.
-  (void)remove_file(lock_);
+void WorkClaim::remove_lock_file(const Path& lock) {
+  (void)remove_file(lock);
 }
 
 }  // namespace qob
