@@ -80,7 +80,6 @@ def test_an_installation_with_tools_of_its_own_waits_for_the_download_that_it_sh
     assert all("[installed: 14.2.0]" in installed_tools(user, version)[0] for version in ("v5.4.1", "v5.3.2"))
 
 
-@pytest.mark.parametrize("ending", [signal.SIGKILL, signal.SIGTERM, signal.SIGINT], ids=["killed", "ended", "Ctrl-C"])
 def held_as_it_unpacks_the_compiler(user, *arguments):
     """Starts an installation and returns once it holds the compiler's archive, which it is about to unpack, with the
     mark that lets it go on."""
@@ -118,6 +117,7 @@ def test_an_archive_stays_claimed_while_it_is_unpacked(user, sandbox):
     assert [entry["status"] for entry in user.installations()] == ["finished"] * 4
 
 
+@pytest.mark.parametrize("ending", [signal.SIGKILL, signal.SIGTERM, signal.SIGINT], ids=["killed", "ended", "Ctrl-C"])
 def test_a_run_ended_while_it_installs_a_tool_leaves_it_to_the_next(someone, sandbox, ending):
     user = someone
     if ending != signal.SIGKILL and user.is_windows:
