@@ -74,6 +74,8 @@ WorkClaim& WorkClaim::operator=(WorkClaim&& other) noexcept {
 
 WorkClaim::~WorkClaim() {
   if (!lock_.empty()) {
+    // The lock file goes either here or in the clean-ups of an interrupt, never in neither.
+    const UninterruptedStep step;
     at_interrupt_ = InterruptCleanup();
     // Before the lock ends, so that no other takes a file that is going.
     remove_lock_file(lock_);
