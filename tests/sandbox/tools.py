@@ -27,13 +27,14 @@ class Tool:
     on_github: bool = True  # Otherwise on the download server, where no mirror applies.
     archive: bytes | None = field(default=None, repr=False)  # Served instead of the generated one.
     catalogue: dict = field(default_factory=dict, compare=False)  # Keys that replace those of the generated entry.
+    named: str = ""  # The archive's file name on every platform, in place of one made of the fields.
 
     @property
     def platforms(self):
         return (LINUX, WINDOWS) if self.program else ("any",)
 
     def file_name(self, key):
-        return f"{self.name}-{self.version}-{key}.{self.format}"
+        return self.named or f"{self.name}-{self.version}-{key}.{self.format}"
 
     def path(self, key):
         folder = f"/vantrel/{self.name}/releases/download/v{self.version}" if self.on_github else "/dl/tools"

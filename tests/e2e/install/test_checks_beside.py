@@ -215,18 +215,25 @@ def test_checks_that_outlast_the_fetch_show_their_lines_first_and_the_rest_in_it
     assert_works(user)
 
 
-def test_a_second_run_leaves_an_environment_that_another_is_making_to_it(user, sandbox, python):
+def test_a_run_that_waits_for_an_environment_makes_it_anew_where_its_maker_was_killed(user, sandbox, python):
     python.let(python.checks)
     first = user.start(user.executable, *INSTALL)
     wait_until(lambda: python.began(python.environment))
+    elsewhere = user.home / "elsewhere"
+    second = user.start(user.executable, *INSTALL, "-p", elsewhere)
+    second.wait_for("waiting for another run of qob, which is working on the Python environment at")
 
-    second = user.qob(*INSTALL).check(1)
-
-    # Refused for the installation itself, before it reaches the environment.
-    assert "another run of qob is installing, repairing, renaming or removing the installation at" in second.output
+    first.kill()
     python.let(python.environment)
-    assert first.finish().code == 0
-    assert_works(user)
+
+    output = second.finish().check().output
+    assert "an earlier run did not finish it" in output
+    venv = user.tools / "python/v5.4.1/venv"
+    assert (venv / "bin/python").exists() and not (venv / ".qob-unfinished").exists()
+    [entry] = [entry for entry in user.installations() if entry["status"] == "finished"]
+    assert entry["path"] == str(elsewhere / "v5.4.1/qev-orvik")
+    # The killed run's lock file went with the claim that took it over.
+    assert list(user.tools.rglob("*.lock")) == []
 
 
 # Another name of the system's Python, which an environment made by it records. Its ctypes check fails once the

@@ -1,13 +1,15 @@
 """Two installations of one home at once: what both need, one of them makes, and the other waits for it."""
 
+import os
 import signal
+import subprocess
 
 import pytest
 
 from harness import places, wait_until
 from harness.holds import Pause
 from sandbox import Stall, archive_of
-from sandbox.tools import TOOLS
+from sandbox.tools import TOOLS, Tool
 from sandbox.windows import PYTHON_PATH
 
 WAITING = "waiting for another run of qob, which is installing compiler 14.2.0"
@@ -53,6 +55,8 @@ def test_the_second_of_two_installations_waits_for_the_tool_that_the_first_insta
 
     first, second = first.finish().check(), second.finish().check()
     assert second.output.count(WAITING) == 1 and WAITING not in first.output
+    # The second takes the tool that the first put in place, rather than install it again.
+    assert "Tool 'compiler' is already installed" in second.output
     assert len(sandbox.requests("/compiler-")) == 1
     expected = ["- 14.2.0 (recommended) [installed: 14.2.0]", "- 16.2.0 (recommended) [installed: 16.2.0]"]
     assert installed_tools(user, "v5.4.1") == installed_tools(user, "v5.3.2", *registry) == expected
@@ -95,18 +99,84 @@ def test_a_run_that_waits_for_one_tool_fetches_the_others_meanwhile(someone, san
     assert len(installed_tools(user, "v5.3.2")) == 2
 
 
-def test_a_run_killed_while_it_installs_a_tool_leaves_it_to_the_next(someone, sandbox):
+def held_as_it_unpacks_the_compiler(user, *arguments):
+    """Starts an installation and returns once it holds the compiler's archive, which it is about to unpack, with the
+    mark that lets it go on."""
+    held = user.work / "held"
+    holding = {
+        "LD_PRELOAD": str(places.built(user.build / "tests" / "libheld_calls_probe.so")),
+        # The folder that the archive is unpacked into, made before the archive is opened.
+        "HELD_MAKING": "14.2.0",
+        "HELD_MARK": str(held),
+    }
+    run = user.start(user.executable, "install", *arguments, environment=holding)
+    wait_until(lambda: held.exists() and held.read_text() != "")
+    return run, held
+
+
+def test_an_archive_stays_claimed_while_it_is_unpacked(user, sandbox):
+    sandbox.keep_tools("compiler")
+    archive = sandbox.tools["compiler"].file_name(user.platform)
+    own = ("--tool-install-folder-name", user.home / "own tools")
+    user.qob("install", "-i", "v5.3.2", *own).check()
+    first, held = held_as_it_unpacks_the_compiler(user, "-i", "v5.4.1")
+
+    # A clean-up leaves an archive that another run has claimed, though its own run used it too.
+    cleaned = user.qob("install", "-i", "v5.1.6", *own, "--cleanup", "true").check()
+    assert "Tool 'compiler' is already installed" in cleaned.output
+    assert (user.dist / archive).exists()
+    # A run that needs it waits for the unpacking, and then takes the archive as the first left it.
+    other = ("-p", user.home / "elsewhere", "--tool-install-folder-name", user.home / "other tools")
+    second = installation(user, "-i", "v5.3.2", *other)
+    second.wait_for(f"waiting for another run of qob, which is downloading {archive}")
+    held.write_text("")
+
+    first, second = first.finish().check(), second.finish().check()
+    assert len(sandbox.requests("/compiler-")) == 1
+    assert [entry["status"] for entry in user.installations()] == ["finished"] * 4
+
+
+@pytest.mark.parametrize("ending", [signal.SIGKILL, signal.SIGTERM, signal.SIGINT], ids=["killed", "ended", "Ctrl-C"])
+def test_a_run_ended_while_it_installs_a_tool_leaves_it_to_the_next(someone, sandbox, ending):
     user = someone
+    if ending != signal.SIGKILL and user.is_windows:
+        pytest.skip("Wine ends a program at a signal without its clean-ups")
     first = held_at_the_compiler(user, sandbox, "-i", "v5.4.1")
 
-    first.signal(signal.SIGKILL)
-    assert first.finish().code == -signal.SIGKILL
+    first.interrupt() if ending == signal.SIGINT else first.signal(ending)
+    assert first.finish().code == -ending
+    # Only a killed run leaves the lock files of its claims, which the next claims of those places take away.
+    if ending != signal.SIGKILL:
+        assert list(user.tools.rglob("*.lock")) == list(user.dist.glob("*.lock")) == []
     sandbox.clear_faults()
 
     second = installation(user, "-i", "v5.3.2").finish().check()
     assert WAITING not in second.output
     assert "[installed: 14.2.0]" in installed_tools(user, "v5.3.2")[0]
-    assert list(user.tools.rglob("*.lock")) == list(user.dist.glob("*.lock")) == []
+    # What stays on Linux is the lock file of the killed run's environment, which no run has claimed since: Windows
+    # deletes a lock file as its holder ends, however it ends.
+    left = [".venv.environment.lock"] if ending == signal.SIGKILL and not user.is_windows else []
+    assert [path.name for path in user.tools.rglob("*.lock")] == left and list(user.dist.glob("*.lock")) == []
+
+
+def test_the_lock_files_that_a_killed_run_as_root_left_serve_the_users_next_run(nobody, sandbox):
+    sandbox.keep_tools("compiler")
+    archive = sandbox.tools["compiler"].file_name(nobody.platform)
+    locks = [
+        nobody.tools / ".compiler-14.2.0.tool.lock",
+        nobody.dist / f".{archive}.download.lock",
+        nobody.tools / "python/v5.4.1/.venv.environment.lock",
+    ]
+    for lock in locks:
+        lock.parent.mkdir(parents=True, exist_ok=True)
+        lock.touch(0o644)
+    # The folders are the user's, the files root's.
+    subprocess.run(["chown", "-R", "65534:65534", nobody.base], check=True)
+    for lock in locks:
+        os.chown(lock, 0, 0)
+
+    nobody.qob("install", "-i", "v5.4.1").check()
+    assert [lock for lock in locks if lock.exists()] == []
 
 
 # A Windows program of the graphical kind hears Ctrl-C only from a console, which a run with pipes for its output has not.
@@ -125,6 +195,44 @@ def test_a_run_interrupted_while_it_waits_ends_at_once_and_leaves_the_other_to_f
     assert "[installed: 14.2.0]" in installed_tools(user, "v5.4.1")[0]
     installation(user, "-i", "v5.3.2").finish().check()
     assert [entry["status"] for entry in user.installations()] == ["finished", "finished"]
+    assert list(user.tools.rglob("*.lock")) == list(user.dist.glob("*.lock")) == []
+
+
+ENVIRONMENT_WAIT = "waiting for another run of qob, which is working on the Python environment at "
+
+
+@pytest.mark.parametrize("interrupted", [False, True], ids=["let", "interrupted"])
+def test_one_version_in_two_places_at_once_shares_its_environment_after_the_first_has_made_it(
+    someone, sandbox, interrupted
+):
+    user = someone
+    if interrupted and user.is_windows:
+        pytest.skip("a Windows program of the graphical kind hears Ctrl-C only from a console")
+    sandbox.keep_tools("compiler")
+    # Held where the first is in the middle of its work on the environment, which it has made.
+    sandbox.inject("/qevorvik.constraints.", Stall(in_body=True), times=1)
+    first = installation(user, "-i", "v5.4.1")
+    sandbox.wait_for_request("/qevorvik.constraints.")
+    venv = user.tools / "python/v5.4.1/venv"
+    left = venv / "left by the first"
+    left.write_text("")
+
+    second = installation(user, "-i", "v5.4.1", "-p", user.home / "elsewhere")
+    second.wait_for(ENVIRONMENT_WAIT)
+    if interrupted:
+        second.interrupt()
+        assert second.finish().code == -signal.SIGINT
+        assert first.is_running()
+    sandbox.clear_faults()
+
+    first = first.finish().check()
+    if not interrupted:
+        second = second.finish().check()
+        assert second.output.count(ENVIRONMENT_WAIT) == 1 and ENVIRONMENT_WAIT not in first.output
+    # The second took the environment as the first left it, rather than making it anew.
+    assert left.exists() and not (venv / ".qob-unfinished").exists()
+    # An interrupted run leaves its entry unfinished, as it would elsewhere.
+    assert [entry["status"] for entry in user.installations()].count("finished") == 2 - interrupted
     assert list(user.tools.rglob("*.lock")) == list(user.dist.glob("*.lock")) == []
 
 
@@ -153,6 +261,19 @@ def test_an_installation_waits_for_an_offline_one_that_copies_the_archive_that_i
     assert all("[installed: " in installed_tools(user, version)[0] for version in ("v5.4.1", "v5.3.2"))
 
 
+def test_a_run_whose_archive_is_named_like_its_tool_in_the_tools_folder_never_waits_for_itself(user, sandbox):
+    sandbox.keep_tools("compiler")
+    sandbox.add_tools(Tool("alpha", "1.2.3", "", archive=archive_of("alpha.tar", []), named="alpha-1.2.3"))
+    # The archive's claim and the tool's are of one place: the tools folder's "alpha-1.2.3".
+    run = installation(user, "-i", "v5.4.1", "--tool-download-folder-name", user.tools)
+
+    # An archive without an extension cannot be unpacked, which the run says at once.
+    wait_until(lambda: "Unsupported archive format" in run.output() or "waiting for another run" in run.output())
+    assert "waiting for another run" not in run.output()
+    run.finish().check(1)
+    assert list(user.tools.rglob("*.lock")) == []
+
+
 def unpacked_compilers(user):
     """The compilers that a run has unpacked beside their folders and freed of their containers."""
     folder = user.tools / "compiler"
@@ -164,18 +285,27 @@ def unpacked_compilers(user):
     return [path for path in found if not {"compiler", ".tmp"} & set(path.relative_to(folder).parts)]
 
 
-def test_a_tool_that_waits_unpacked_for_its_turn_is_left_alone_by_another_run_beside_it(user, sandbox):
+@pytest.mark.parametrize("same", [True, False], ids=["that tool", "another version"])
+def test_a_tool_that_waits_unpacked_for_its_turn_is_left_alone_by_another_run_beside_it(user, sandbox, same):
     sandbox.keep_tools("compiler")
     pause = Pause(user)
     # The tools go on beside the Python checks, and wait for them to be put in place.
     first = user.start(user.executable, "install", "-i", "v5.4.1", environment=pause.in_python("pyvenv.cfg", "probe"))
     wait_until(lambda: pause.reached() and unpacked_compilers(user))
-    sandbox.change_tool("compiler", version="15.0.0")
+    if not same:
+        sandbox.change_tool("compiler", version="15.0.0")
 
-    user.qob("install", "-i", "v5.3.2").check()
+    second = installation(user, "-i", "v5.3.2")
+    if same:
+        # The tool stays claimed until it is in place, and the second takes it then.
+        second.wait_for(WAITING)
+    else:
+        second.finish().check()
     pause.release()
 
     first.finish().check()
+    if same:
+        assert "Tool 'compiler' is already installed" in second.finish().check().output
     for version in ("v5.4.1", "v5.3.2"):
         assert "[installed: " in installed_tools(user, version)[0]
 

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "host/files.hpp"
+#include "support/eventually.hpp"
 #include "support/results.hpp"
 #include "support/scratch.hpp"
 
@@ -14,35 +15,55 @@ namespace {
 TEST(WorkClaim, AnotherWaitsUntilItEndsSaysSoOnceAndNothingIsLeft) {
   const test::Scratch scratch;
   const Path place = scratch / "compiler-14.2.0";
+  // Joined last, once every claim of the test has ended, however the test ends.
+  std::jthread second;
   auto first = WorkClaim::take(place, ClaimKind::Tool, {}, {});
   ASSERT_OK(first);
   EXPECT_FALSE(WorkClaim::try_take(place, ClaimKind::Tool).value());
 
   std::atomic<int> told = 0;
   std::atomic<bool> taken = false;
-  std::jthread second([&] {
-    EXPECT_OK(WorkClaim::take(place, ClaimKind::Tool, [&] { ++told; }, {}));
-    taken = true;
-  });
-  while (told == 0) {
-    std::this_thread::yield();
-  }
+  second = std::jthread([&] { taken = WorkClaim::take(place, ClaimKind::Tool, [&] { ++told; }, {}).has_value(); });
+  ASSERT_TRUE(test::eventually([&] { return told > 0; }));
   // For the second to look again a few times: it says so only the first time.
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   EXPECT_FALSE(taken);
   first = fail("let go");
+  ASSERT_TRUE(test::eventually([&] { return taken.load(); }));
   second.join();
-  EXPECT_TRUE(taken);
   EXPECT_EQ(told, 1);
   EXPECT_TRUE(list_directory(scratch.path()).value().empty());
 }
 
+TEST(WorkClaim, ClaimsOfOtherKindsOnOnePlaceNeverMeet) {
+  const test::Scratch scratch;
+  // A tool's archive without an extension, downloaded into the tools folder, is named like the tool's place.
+  const Path place = scratch / "alpha-1.2.3";
+  const auto tool = WorkClaim::take(place, ClaimKind::Tool, {}, {});
+  ASSERT_OK(tool);
+  for (const auto kind : {ClaimKind::Download, ClaimKind::Prerequisite, ClaimKind::Environment}) {
+    EXPECT_TRUE(WorkClaim::try_take(place, kind).value());
+    EXPECT_NE(WorkClaim::lock_file(place, kind), WorkClaim::lock_file(place, ClaimKind::Tool));
+  }
+  // Nor does a place whose name ends like a kind's.
+  EXPECT_TRUE(WorkClaim::try_take(scratch / "alpha-1.2.3.tool", ClaimKind::Tool).value());
+}
+
 TEST(WorkClaim, AStopEndsTheWait) {
   const test::Scratch scratch;
+  std::jthread waiting;
   const auto held = WorkClaim::take(scratch / "archive.zip", ClaimKind::Download, {}, {});
   std::stop_source stop;
+  std::atomic<bool> told = false;
+  std::atomic<bool> ended = false;
+  waiting = std::jthread([&] {
+    EXPECT_FALSE(WorkClaim::take(
+        scratch / "archive.zip", ClaimKind::Download, [&] { told = true; }, stop.get_token()));
+    ended = true;
+  });
+  ASSERT_TRUE(test::eventually([&] { return told.load(); }));
   stop.request_stop();
-  EXPECT_FALSE(WorkClaim::take(scratch / "archive.zip", ClaimKind::Download, {}, stop.get_token()));
+  EXPECT_TRUE(test::eventually([&] { return ended.load(); }, std::chrono::seconds(1)));
   EXPECT_FALSE(WorkClaim::take(scratch / "missing/archive.zip", ClaimKind::Download, {}, {}));
 }
 

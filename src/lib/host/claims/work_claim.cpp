@@ -53,19 +53,32 @@ Result<WorkClaim> WorkClaim::take(const Path& place, ClaimKind kind, const std::
   }
 }
 
+WorkClaim::WorkClaim(Path lock, File handle)
+    : lock_(std::move(lock)),
+      handle_(std::move(handle)),
+      // An interrupt ends the process with its locks, but leaves their files.
+      at_interrupt_([lock = lock_] { remove_lock_file(lock); }) {}
+
 WorkClaim::WorkClaim(WorkClaim&& other) noexcept
-    : lock_(std::exchange(other.lock_, {})), handle_(std::move(other.handle_)) {}
+    : lock_(std::exchange(other.lock_, {})),
+      handle_(std::move(other.handle_)),
+      at_interrupt_(std::move(other.at_interrupt_)) {}
 
 WorkClaim& WorkClaim::operator=(WorkClaim&& other) noexcept {
   WorkClaim taken(std::move(other));
   std::swap(lock_, taken.lock_);
   std::swap(handle_, taken.handle_);
+  std::swap(at_interrupt_, taken.at_interrupt_);
   return *this;
 }
 
 WorkClaim::~WorkClaim() {
   if (!lock_.empty()) {
-    let_go();
+    // The lock file goes either here or in the clean-ups of an interrupt, never in neither.
+    const UninterruptedStep step;
+    at_interrupt_ = InterruptCleanup();
+    // Before the lock ends, so that no other takes a file that is going.
+    remove_lock_file(lock_);
   }
 }
 

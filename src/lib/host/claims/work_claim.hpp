@@ -6,6 +6,7 @@
 
 #include "base/result.hpp"
 #include "host/file.hpp"
+#include "host/processes/interrupt.hpp"
 
 namespace qob {
 
@@ -21,7 +22,9 @@ enum class ClaimKind {
 
 /// The right to work on a place that several runs of qob may share, such as a tool's folder or a download: one
 /// process at a time has it, and it ends with the object or with a process that is killed. Unlike `FileLock` it is of
-/// the place alone, and leaves nothing there once it ends, unless its holder was killed.
+/// the place alone, and leaves nothing there once it ends, nor when Ctrl-C or a request to end takes its holder down:
+/// only a killed holder leaves its lock file, which the next claim of the place takes and takes away. Which claims a
+/// run takes, and in which order, is written in `claims.md` beside this file.
 class WorkClaim {
  public:
   /// Waits while another holds the claim of `kind` on `place`, whose folder must exist, and calls `on_wait` once
@@ -39,13 +42,16 @@ class WorkClaim {
   ~WorkClaim();
 
  private:
-  WorkClaim(Path lock, File handle) : lock_(std::move(lock)), handle_(std::move(handle)) {}
+  WorkClaim(Path lock, File handle);
   static Result<std::optional<WorkClaim>> try_take_lock(const Path& lock);
-  void let_go();
+  /// Takes the lock file away where the system does not do so as the handle closes.
+  static void remove_lock_file(const Path& lock);
 
   /// Empty once let go.
   Path lock_;
   File handle_;
+  /// Ends before the lock file goes, so that no interrupt takes away the file of the claim's next holder.
+  InterruptCleanup at_interrupt_;
 };
 
 }  // namespace qob

@@ -30,6 +30,8 @@ bool bears_the_name(const File& handle, const Path& lock) {
 
 Result<std::optional<WorkClaim>> WorkClaim::try_take_lock(const Path& lock) {
   while (true) {
+    // Done, or not begun, when the clean-ups of an interrupt run: a lock that this takes is known to them.
+    const UninterruptedStep step;
     QOB_TRY(auto handle, open_lock_file(lock));
     if (posix::uninterrupted([&] { return ::flock(posix::descriptor(handle), LOCK_EX | LOCK_NB); }) == -1) {
       if (errno == EWOULDBLOCK) {
@@ -43,9 +45,8 @@ Result<std::optional<WorkClaim>> WorkClaim::try_take_lock(const Path& lock) {
   }
 }
 
-void WorkClaim::let_go() {
-  // Before the lock ends, so that no other takes a file that is going.
-  (void)remove_file(lock_);
+void WorkClaim::remove_lock_file(const Path& lock) {
+  (void)remove_file(lock);
 }
 
 }  // namespace qob

@@ -14,8 +14,8 @@ Result<std::optional<WorkClaim>> WorkClaim::try_take_lock(const Path& lock) {
   return std::optional(WorkClaim(lock, std::move(*handle)));
 }
 
-void WorkClaim::let_go() {
-  // The system deletes the file as the handle closes.
+void WorkClaim::remove_lock_file(const Path&) {
+  // The system deletes the file as the last handle to it closes, also when the process ends.
 }
 
 }  // namespace qob

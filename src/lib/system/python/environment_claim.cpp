@@ -1,36 +1,43 @@
 #include "system/python/environment_claim.hpp"
 
+#include "base/log.hpp"
+#include "base/translate.hpp"
 #include "host/files.hpp"
+#include "host/processes/work_stop.hpp"
 
 namespace qob {
 namespace {
 
-Result<std::optional<FileLock>> claim(const Path& venv) {
+Result<WorkClaim> claim(const Path& venv) {
   QOB_CHECK(ensure_path(venv.parent()));
-  return FileLock::try_acquire(venv);
+  const auto work = current_work_stop();
+  return WorkClaim::take(
+      venv, ClaimKind::Environment,
+      [&] {
+        log::info(translate("python.waiting_for_environment", {{"path", venv}}));
+      },
+      work ? work->token() : std::stop_token());
 }
 
 }  // namespace
 
 EnvironmentClaim::EnvironmentClaim(const Path& venv) : place_(venv, FreshPlace::Contents::Ours) {
-  auto lock = claim(venv);
-  if (!lock || !*lock) {
+  auto taken = claim(venv);
+  if (!taken) {
     // What this run found missing may be another's work by now.
     place_ = FreshPlace(Path(), FreshPlace::Contents::Ours);
-    held_ =
-        lock ? fail("another run of qob is working on the Python environment at {}; run again once it has ended", venv)
-             : fail(lock.error());
+    held_ = fail(taken.error());
     return;
   }
-  lock_ = std::move(*lock);
-  // Another run may have made it between the look at the place and the claim.
+  claim_ = std::move(*taken);
+  // Another run may have made it while this one waited, and what it left is not this run's to take back.
   if (exists(venv)) {
     place_ = FreshPlace(venv, FreshPlace::Contents::Ours);
   }
 }
 
 void EnvironmentClaim::take_back() {
-  lock_.reset();
+  claim_.reset();
   place_.take_back();
 }
 

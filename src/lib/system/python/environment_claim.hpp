@@ -3,19 +3,20 @@
 #include <optional>
 
 #include "base/result.hpp"
-#include "host/claims/file_lock.hpp"
 #include "host/claims/fresh_place.hpp"
+#include "host/claims/work_claim.hpp"
 
 namespace qob {
 
-/// The right of this process to make or change one virtual environment, which another run that lives may hold: then
-/// the environment is theirs, and this run leaves it alone. The place comes with it, measured before the claim, so
-/// that what was not there when the run began goes with work that is called off.
+/// The right of this process to make or change one virtual environment. While another run that lives holds it, this
+/// one waits, says so once, and then finds the environment as that run left it. The place comes with it, measured
+/// before the wait, so that what was not there when the run began goes with work that is called off.
 class EnvironmentClaim {
  public:
+  /// Waits for the claim of the environment at `venv`, until the work of this thread is called off.
   explicit EnvironmentClaim(const Path& venv);
 
-  /// Fails when another process works on the environment, or the right could not be had.
+  /// Fails when the wait was called off, or the right could not be had.
   [[nodiscard]] const Result<void>& held() const { return held_; }
   /// Lets the environment go, and with it what this run made where nothing was: for one that it did not finish.
   void take_back();
@@ -23,8 +24,8 @@ class EnvironmentClaim {
  private:
   FreshPlace place_;
   Result<void> held_;
-  /// Let go before the place is cleared: on Windows the lock is a file in the folder that may go with it.
-  std::optional<FileLock> lock_;
+  /// Let go before the place is cleared: the lock file lies in a folder that may go with it.
+  std::optional<WorkClaim> claim_;
 };
 
 }  // namespace qob

@@ -42,7 +42,8 @@ class EarlyEnvironment {
   /// next run makes it anew.
   ~EarlyEnvironment();
 
-  /// Fails at once where another run works on the environment, which this one then leaves alone.
+  /// Fails where the wait for another run that works on the environment was called off, and this one then leaves it
+  /// alone.
   [[nodiscard]] const Result<void>& claimed() const { return claim_.held(); }
   /// Once the checkout is there. Only the first request counts.
   void go_on(const PythonEnvironmentRequest& request);
