@@ -70,6 +70,15 @@ Result<void> InstallationClaims::take(const Path& checkout, const Path& installa
   return {};
 }
 
+bool another_run_holds(const Path& checkout, const Path& installations_file) {
+  const auto place = installation_claim_place(checkout, installations_file);
+  if (!place || !is_directory(place->parent())) {
+    return false;
+  }
+  const auto claim = WorkClaim::try_take(*place, ClaimKind::Installation);
+  return claim && !*claim;
+}
+
 Result<void> InstallationClaims::take_for(const Settings& settings) {
   const Path file = installations_file_of(settings);
   for (const auto& version : settings.orvik_versions.value_or(Strings())) {

@@ -35,6 +35,9 @@ class InstallationClaims {
   std::map<std::string, WorkClaim, std::less<>> held_;
 };
 
+/// Whether another run holds the installation of `checkout` now, as one that installs or repairs it does until it ends.
+bool another_run_holds(const Path& checkout, const Path& installations_file);
+
 /// The place whose `ClaimKind::Installation` is the claim of the installation of `checkout`: one for every spelling of
 /// it, in the folder of the installations file.
 Result<Path> installation_claim_place(const Path& checkout, const Path& installations_file);

@@ -345,3 +345,16 @@ def test_the_window_says_that_the_version_is_being_installed_where_it_would_go(b
     assert refusal.startswith("Another run of qob is installing or repairing v5.4.1 at ")
     assert refusal.partition(" at ")[2].startswith(str(desktop.invoke("get_installation_path")))
     assert not desktop.invoke("is_installing")
+
+
+def test_the_window_says_that_a_stopped_run_left_the_version_unfinished_where_it_would_go(any_user, sandbox, request):
+    if any_user.is_windows:
+        request.getfixturevalue("stand_ins").put_on_path("git", "python")
+    # Killed, it leaves its entry in progress and its folder, but holds the installation no longer.
+    held_at_the_compiler(any_user, sandbox, "v5.4.1").kill()
+    sandbox.clear_faults()
+    with Desktop(any_user) as desktop:
+        desktop.invoke("set_versions", versions=["v5.4.1"])
+        refusal = desktop.error_of("start_installation")
+
+    assert refusal.startswith("A run of qob that was stopped left v5.4.1 unfinished at "), refusal

@@ -4,6 +4,7 @@
 #include "base/translate.hpp"
 #include "gui/install_places.hpp"
 #include "install/versions_apart.hpp"
+#include "registry/installation_claim.hpp"
 #include "registry/installations_file.hpp"
 #include "registry/orvik_config.hpp"
 #include "telemetry/classification.hpp"
@@ -52,10 +53,12 @@ namespace {
 struct UnfinishedEntry {
   std::string version;
   Path checkout;
+  /// Whether a run that lives is installing or repairing it, rather than one that was stopped having left it.
+  bool at_work = false;
 };
 
-/// What the installations file says that a run is installing or repairing where a version would go, which a run that
-/// was stopped leaves so too: the place is taken, but not by an installation that is whole.
+/// What the installations file says that a run is installing or repairing where a version would go, as a run that was
+/// stopped leaves it too: the place is taken, but not by an installation that is whole.
 std::optional<UnfinishedEntry> unfinished_entry_in_the_way(const Settings& settings) {
   const auto config = OrvikConfig::from_file(installations_file_of(settings));
   if (!config) {
@@ -70,7 +73,8 @@ std::optional<UnfinishedEntry> unfinished_entry_in_the_way(const Settings& setti
       return unfinished && (entry.path == paths->orvik_path.text() || entry.lies_at(paths->orvik_path.text()));
     };
     if (paths && std::ranges::any_of(config->orvik_installed, there)) {
-      return UnfinishedEntry{version, paths->orvik_path};
+      const bool at_work = another_run_holds(paths->orvik_path, installations_file_of(settings));
+      return UnfinishedEntry{.version = version, .checkout = paths->orvik_path, .at_work = at_work};
     }
   }
   return std::nullopt;
@@ -79,7 +83,8 @@ std::optional<UnfinishedEntry> unfinished_entry_in_the_way(const Settings& setti
 Error refuse_unfinished_place(const Reporter& report, const UnfinishedEntry& entry) {
   log::error("Installation path not available: {} is unfinished at {}", entry.version, entry.checkout);
   const std::string message =
-      translate("gui.installation.version_unfinished", {{"version", entry.version}, {"path", entry.checkout}});
+      translate(entry.at_work ? "gui.installation.version_at_work" : "gui.installation.version_unfinished",
+                {{"version", entry.version}, {"path", entry.checkout}});
   report.failure(message, translate("gui.installation.path_detail", {{"path", entry.checkout}}));
   note_failure(TelemetryErrorKind::Configuration, FailureClass::User, FailureStage::Checking,
                "installation path holds an unfinished installation");
