@@ -7,6 +7,8 @@
 #include <thread>
 #include <utility>
 
+#include "base/translate.hpp"
+
 namespace qob {
 namespace {
 
@@ -48,7 +50,7 @@ Result<WorkClaim> WorkClaim::take(const Path& place, ClaimKind kind, const std::
     }
     std::this_thread::sleep_for(kWaitingPause);
     if (stop.stop_requested()) {
-      return fail("Stopped while waiting for another run of qob");
+      return fail(translate("claims.stopped_waiting"));
     }
   }
 }
