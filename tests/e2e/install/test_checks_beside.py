@@ -232,8 +232,9 @@ def test_a_run_that_waits_for_an_environment_makes_it_anew_where_its_maker_was_k
     assert (venv / "bin/python").exists() and not (venv / ".qob-unfinished").exists()
     [entry] = [entry for entry in user.installations() if entry["status"] == "finished"]
     assert entry["path"] == str(elsewhere / "v5.4.1/qev-orvik")
-    # The killed run's lock file went with the claim that took it over.
-    assert list(user.tools.rglob("*.lock")) == []
+    # The killed run's lock files went with the claims that took them over, but for that of its own installation,
+    # which the next claim of an installation takes away.
+    assert [lock.name.endswith(".installation.lock") for lock in user.tools.rglob("*.lock")] == [True]
 
 
 # Another name of the system's Python, which an environment made by it records. Its ctypes check fails once the

@@ -49,6 +49,22 @@ TEST(WorkClaim, ClaimsOfOtherKindsOnOnePlaceNeverMeet) {
   EXPECT_TRUE(WorkClaim::try_take(scratch / "alpha-1.2.3.tool", ClaimKind::Tool).value());
 }
 
+TEST(WorkClaim, AFolderThatAnotherRunTakesAwayMeanwhileIsMadeAgain) {
+  const test::Scratch scratch;
+  const Path archive = scratch / "dist/archive.zip";
+  ASSERT_OK(create_directories(archive.parent()));
+  auto held = WorkClaim::take(archive, ClaimKind::Download, {}, {});
+  int told = 0;
+  // The holder lets go as the other begins to wait, and its clean-up takes the folder away, empty now.
+  const auto cleaned_up_meanwhile = [&] {
+    ++told;
+    held = fail("let go");
+    ASSERT_OK(remove_empty_directory(archive.parent()));
+  };
+  EXPECT_OK(WorkClaim::take_remaking_folder(archive, ClaimKind::Download, cleaned_up_meanwhile, {}));
+  EXPECT_EQ(told, 1);
+}
+
 TEST(WorkClaim, AStopEndsTheWait) {
   const test::Scratch scratch;
   std::jthread waiting;

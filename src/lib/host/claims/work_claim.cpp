@@ -8,12 +8,16 @@
 #include <utility>
 
 #include "base/translate.hpp"
+#include "host/files.hpp"
 
 namespace qob {
 namespace {
 
 /// A run that waits for another's tool can spare the moment; a stop is seen as soon.
 constexpr std::chrono::milliseconds kWaitingPause{50};
+
+/// Another run can take an empty folder away only between two claims of its places, so it seldom goes twice.
+constexpr int kMostFolderMakings = 10;
 
 std::string_view kind_name(ClaimKind kind) {
   switch (kind) {
@@ -51,6 +55,24 @@ Result<WorkClaim> WorkClaim::take(const Path& place, ClaimKind kind, const std::
     std::this_thread::sleep_for(kWaitingPause);
     if (stop.stop_requested()) {
       return fail(translate("claims.stopped_waiting"));
+    }
+  }
+}
+
+Result<WorkClaim> WorkClaim::take_remaking_folder(const Path& place, ClaimKind kind,
+                                                  const std::function<void()>& on_wait, const std::stop_token& stop) {
+  bool told = false;
+  const auto tell_once = [&] {
+    if (!std::exchange(told, true) && on_wait) {
+      on_wait();
+    }
+  };
+  for (int made = 1;; ++made) {
+    QOB_CHECK(ensure_path(place.parent()));
+    auto claim = take(place, kind, tell_once, stop);
+    if (claim || claim.error().kind != ErrorKind::NotFound || is_directory(place.parent()) ||
+        made == kMostFolderMakings) {
+      return claim;
     }
   }
 }

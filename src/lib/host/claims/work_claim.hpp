@@ -31,6 +31,10 @@ class WorkClaim {
   /// before it does. Fails when `stop` is requested meanwhile.
   static Result<WorkClaim> take(const Path& place, ClaimKind kind, const std::function<void()>& on_wait,
                                 const std::stop_token& stop);
+  /// The same in a folder that another run takes away once it is empty, as a clean-up does the downloads folder: the
+  /// folder is made again whenever it went before the claim was had.
+  static Result<WorkClaim> take_remaking_folder(const Path& place, ClaimKind kind, const std::function<void()>& on_wait,
+                                                const std::stop_token& stop);
   /// The claim without waiting: none while another holds it.
   static Result<std::optional<WorkClaim>> try_take(const Path& place, ClaimKind kind);
 

@@ -104,7 +104,9 @@ Result<void> copy_tool_archives_from_archive(const Path& workspace, const Path& 
   for (const auto& entry : entries) {
     // Another run may be downloading that archive there, or unpacking it.
     const auto say_so = [&] { log::info(translate("wizard.tools.waiting_for_download", {{"file", entry.name}})); };
-    QOB_TRY(const auto claim, WorkClaim::take(download_directory / entry.name, ClaimKind::Download, say_so, stop));
+    // Another run's clean-up takes the folder away once it is empty.
+    QOB_TRY(const auto claim,
+            WorkClaim::take_remaking_folder(download_directory / entry.name, ClaimKind::Download, say_so, stop));
     QOB_CHECK(copy_entry_with_default_retry(archives / entry.name, download_directory / entry.name));
   }
   return {};

@@ -70,13 +70,13 @@ Result<void> download_archive(const ToolJob& job, const DownloadProgressHandler&
 /// Says once that this run waits, and for what.
 Result<WorkClaim> take(const Path& place, ClaimKind kind, const std::string& text, const std::stop_token& stop,
                        const std::function<void()>& before_waiting) {
-  return WorkClaim::take(
-      place, kind,
-      [&] {
-        log::info(text);
-        before_waiting();
-      },
-      stop);
+  const auto say_so = [&] {
+    log::info(text);
+    before_waiting();
+  };
+  // Another run's clean-up takes the downloads folder away once it is empty.
+  return kind == ClaimKind::Download ? WorkClaim::take_remaking_folder(place, kind, say_so, stop)
+                                     : WorkClaim::take(place, kind, say_so, stop);
 }
 
 /// Named in the install directory, which is there already, where the tool's own folder may not be yet.
