@@ -131,8 +131,7 @@ std::stop_token stop_of(const HttpRequest& request) {
   if (request.stop.stop_possible()) {
     return request.stop;
   }
-  const auto work = current_work_stop();
-  return work ? work->token() : std::stop_token();
+  return current_work_token();
 }
 
 /// The result must outlive the transfer.

@@ -59,13 +59,12 @@ Result<void> InstallationClaims::take(const Path& checkout, const Path& installa
     held_.emplace(place.text(), std::move(*claim));
     return {};
   }
-  const auto work = current_work_stop();
   QOB_TRY(auto claim, WorkClaim::take(
                           place, ClaimKind::Installation,
                           [&] {
                             log::info(translate("installations.waiting", {{"path", checkout}}));
                           },
-                          work ? work->token() : std::stop_token()));
+                          current_work_token()));
   held_.emplace(place.text(), std::move(claim));
   return {};
 }

@@ -10,13 +10,12 @@ namespace {
 
 Result<WorkClaim> claim(const Path& venv) {
   QOB_CHECK(ensure_path(venv.parent()));
-  const auto work = current_work_stop();
   return WorkClaim::take(
       venv, ClaimKind::Environment,
       [&] {
         log::info(translate("python.waiting_for_environment", {{"path", venv}}));
       },
-      work ? work->token() : std::stop_token());
+      current_work_token());
 }
 
 }  // namespace
