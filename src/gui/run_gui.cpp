@@ -11,6 +11,7 @@
 #include "host/folders.hpp"
 #include "host/log_file.hpp"
 #include "host/processes/interrupt.hpp"
+#include "registry/installation_places.hpp"
 #include "telemetry/client.hpp"
 
 namespace qob {
@@ -86,6 +87,11 @@ void serve_page(App& app, Window& window) {
 void run_gui(std::optional<Settings> settings, log::Level console_level, bool telemetry_off, bool do_not_track) {
   set_up_logging(console_level);
   set_telemetry_enabled(!telemetry_off);
+  // The window's libraries make their caches and settings in the home as they start, which this process's user would
+  // then own and keep the owner out of.
+  if (const auto home = check_home_is_this_users(); !home) {
+    stop_start_up(home.error().message);
+  }
 
   const auto opened = open_window(window_options());
   if (!opened) {
@@ -100,8 +106,8 @@ void run_gui(std::optional<Settings> settings, log::Level console_level, bool te
   }
   serve_page(app, window);
   close_app(app);
-  // Long commands may still be using `app` and the window.
-  exit_at_once(0);
+  // Long commands may still be using `app` and the window, and hold their claims: they end as an interrupt ends them.
+  exit_ending_work(0);
 }
 
 }  // namespace gui

@@ -7,6 +7,7 @@ import pytest
 
 from harness import Desktop
 from harness.snapshot import changes_outside, take_snapshot
+from sandbox import archive_of
 
 pytestmark = pytest.mark.skipif(os.geteuid() != 0, reason="needs root, with another user's home")
 
@@ -67,24 +68,55 @@ def test_commands_that_write_refuse_and_those_that_read_run(installed):
     assert installed.installations() == []
 
 
-def test_the_desktop_faces_commands_that_write_refuse(installed):
+def test_the_desktop_faces_commands_that_write_refuse(installed, sandbox):
     [entry] = installed.installations()
+    # Each is given what it would write with elsewhere: a file of the user's, an archive in their downloads folder.
+    archive = installed.dist / "offline.zst"
+    archive.write_bytes(archive_of(archive.name, sandbox.offline_entries(VERSION)))
+    notes = installed.home / "notes.txt"
+    notes.write_text("mine")
+    for path in (archive, notes):
+        os.chown(path, 65534, 65534)
+    writing = [
+        ("start_installation", {}),
+        ("start_simple_setup", {}),
+        ("start_simple_offline_setup", {"version": VERSION, "drive": ""}),
+        ("start_offline_installation", {"archives": [archive], "installPath": installed.home / "here"}),
+        ("fix_installation", {"id": entry["id"], "extraTools": [], "extraFeatures": []}),
+        ("rename_installation", {"id": entry["id"], "newName": "early"}),
+        ("remove_installation", {"id": entry["id"]}),
+        ("purge_all_installations", {}),
+        ("delete_offline_archive", {"path": archive}),
+        ("save_config", {"path": installed.home / "saved.toml"}),
+        ("write_text_file", {"path": notes, "content": "root's"}),
+    ]
     before = take_snapshot(installed.home)
 
     with Desktop(installed, launcher=(), directory=installed.home) as desktop:
-        for command, arguments in [
-            ("remove_installation", {"id": entry["id"]}),
-            ("rename_installation", {"id": entry["id"], "newName": "early"}),
-            ("fix_installation", {"id": entry["id"], "extraTools": [], "extraFeatures": []}),
-            ("start_installation", {}),
-            ("purge_all_installations", {}),
-        ]:
+        for command, arguments in writing:
             assert refusal(installed) in desktop.error_of(command, **arguments), command
         [listed] = desktop.invoke("get_installed_versions")
         assert listed["name"] == VERSION
 
     assert changes_outside([installed.logs], before, take_snapshot(installed.home)) == []
     assert owned_by_root(installed) == []
+
+
+def test_a_log_file_that_root_names_is_no_new_file_in_a_folder_of_another_user(nobody):
+    named = nobody.home / "x.log"
+    roots = nobody.root / "roots"
+    roots.mkdir()
+    # With the user's home, as `sudo -E` leaves it, and with root's own.
+    for home in (nobody.home, roots):
+        refused = nobody.qob("--log-file", named, "list", launcher=(), environment={"HOME": home}).check(1)
+        assert f"{named} would be a new file in a folder of another user, who could not" in refused.stderr, home
+    assert list(nobody.home.iterdir()) == []
+
+    # One that the user made takes the records, and stays theirs.
+    named.touch()
+    os.chown(named, 65534, 65534)
+    nobody.qob("--log-file", named, "list", launcher=(), environment={"HOME": roots}).check()
+    assert "Listing installed versions" in named.read_text() and named.stat().st_uid == 65534
 
 
 def test_a_home_that_root_owns_is_no_other_users_to_keep_out(nobody):

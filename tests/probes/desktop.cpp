@@ -27,7 +27,7 @@ void print_message(const std::string& message) {
   close_app(app);
   // What the tests see of the telemetry must not depend on how busy the machine is.
   flush_telemetry(std::chrono::seconds(10));
-  exit_at_once(0);
+  exit_ending_work(0);
 }
 
 Result<void> serve_standard_input(App& app) {

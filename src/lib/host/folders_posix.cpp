@@ -77,6 +77,24 @@ bool lies_in_another_users_home(const Path& folder) {
   return home && folder.starts_with(*home) && ::stat(c_path(*home), &facts) == 0 && facts.st_uid != ::geteuid();
 }
 
+std::optional<std::string> owner_of_another_users_folder(const Path& place) {
+  if (const auto other = home_of_another_user(); other && place.starts_with(other->home)) {
+    return other->owner;
+  }
+  Path folder = place.parent();
+  struct stat facts {};
+  while (!folder.empty() && ::stat(c_path(folder), &facts) != 0) {
+    folder = folder.parent();
+  }
+  if (folder.empty() && ::stat(place.is_absolute() ? "/" : ".", &facts) != 0) {
+    return std::nullopt;
+  }
+  if (facts.st_uid == ::geteuid() || facts.st_uid == 0) {
+    return std::nullopt;
+  }
+  return account_name(facts.st_uid);
+}
+
 std::optional<Path> local_data_directory() {
   return xdg_directory("XDG_DATA_HOME", ".local/share");
 }

@@ -31,6 +31,10 @@ std::optional<HomeOfAnotherUser> home_of_another_user() {
   return std::nullopt;
 }
 
+std::optional<std::string> owner_of_another_users_folder(const Path&) {
+  return std::nullopt;
+}
+
 std::optional<Path> home_directory() {
   return known_folder(FOLDERID_Profile);
 }

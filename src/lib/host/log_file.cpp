@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "base/translate.hpp"
 #include "host/console.hpp"
 #include "host/file.hpp"
 #include "host/files.hpp"
@@ -10,9 +11,10 @@
 namespace qob {
 namespace {
 
-/// A file that this process made in another user's home would be its user's, and the owner could no longer log to it.
+/// A file that this process made in another user's home or folder would be its user's, and the owner could no longer
+/// log to it.
 bool may_log_to(const Path& file) {
-  return exists(file) || !lies_in_another_users_home(file);
+  return exists(file) || (!lies_in_another_users_home(file) && !owner_of_another_users_folder(file));
 }
 
 }  // namespace
@@ -29,6 +31,9 @@ std::optional<Path> default_log_file(std::string_view name, const Path& fallback
 }
 
 Result<void> log_to_file(log::Level least, const Path& file) {
+  if (!may_log_to(file)) {
+    return fail(translate("log.in_another_users_folder", {{"file", file}}));
+  }
   QOB_TRY(auto opened, File::append(file));
   log::add_output(least, [target = std::make_shared<File>(std::move(opened)), file,
                           reported = false](std::string_view line) mutable {

@@ -2,13 +2,14 @@
 command line waits for it and says so once, the window refuses at once, and what either reports is what the
 installations file then holds."""
 
+import json
 import signal
 
 import pytest
 
 from harness import Desktop, wait_until
 from harness.holds import Pause
-from sandbox import Stall
+from sandbox import Stall, archive_of
 
 WAITING = "waiting for another run of qob, which is installing, repairing, renaming or removing the installation at"
 REFUSED = "another run of qob is installing, repairing, renaming or removing the installation at"
@@ -143,7 +144,14 @@ def test_a_second_installation_into_the_same_place_is_refused_and_leaves_no_entr
     assert [(entry["id"], entry["status"]) for entry in user.installations()] == [(entry["id"], "finished")]
 
 
-def test_the_window_refuses_to_remove_rename_or_repair_what_another_run_installs(user, sandbox):
+def offline_archive(user, sandbox):
+    archive = user.work / "offline.zst"
+    archive.write_bytes(archive_of(archive.name, sandbox.offline_entries("v5.4.1")))
+    return archive
+
+
+def test_the_window_refuses_to_remove_rename_repair_or_install_over_what_another_run_installs(user, sandbox):
+    archive = offline_archive(user, sandbox)
     installation = Moment(user, sandbox, "download")
     [entry] = user.installations()
     with Desktop(user) as desktop:
@@ -151,9 +159,31 @@ def test_the_window_refuses_to_remove_rename_or_repair_what_another_run_installs
         assert desktop.invoke("rename_installation", id=entry["id"], newName="early") is False
         assert desktop.invoke("purge_all_installations") is False
         assert REFUSED in desktop.error_of("fix_installation", id=entry["id"])
+        offline = desktop.error_of("start_offline_installation", archives=[archive], installPath=user.base)
+        assert (
+            offline
+            == f"Another run of qob is installing or repairing v5.4.1 at {checkout(user)}: let that run end first"
+        )
     assert user.installations() == [entry]
 
     installation.release()
     installation.run.finish().check()
     [entry] = user.installations()
     assert (entry["name"], entry["status"]) == ("v5.4.1", "finished") and checkout(user).exists()
+
+
+def test_the_windows_offline_installation_is_refused_where_another_run_installs_though_no_entry_says_so(user, sandbox):
+    archive = offline_archive(user, sandbox)
+    # Before the other run makes anything in the place, which it has claimed by then.
+    sandbox.inject("tools/requirements.json", Stall(in_body=True), times=1)
+    other = start_installation(user)
+    sandbox.wait_for_request("tools/requirements.json")
+    # Without its entry, as a removal by hand leaves it.
+    user.installations_file.write_text(json.dumps({"gitPath": "git", "orvikInstalled": [], "orvikSelectedId": ""}))
+    with Desktop(user) as desktop:
+        offline = desktop.error_of("start_offline_installation", archives=[archive], installPath=user.base)
+    assert f"{REFUSED} {checkout(user)}; run again once it has ended" in offline
+    assert user.installations() == [] and not checkout(user).parent.exists()
+
+    sandbox.clear_faults()
+    other.finish()

@@ -6,7 +6,7 @@ import subprocess
 
 import pytest
 
-from harness import Page, Window
+from harness import Page, Window, wait_until
 
 
 def test_the_language_and_the_preferences_survive_a_restart(user, display):
@@ -37,37 +37,29 @@ def test_an_update_is_looked_for_on_the_download_server_in_use(user, display, sa
         page.wait_until_gone("update-ribbon")
 
 
+def listing(folder):
+    return sorted((str(path), path.lstat().st_uid, path.lstat().st_mode) for path in folder.rglob("*"))
+
+
 @pytest.mark.parametrize("used", [False, True], ids=["a new home", "a home that the user has used"])
-def test_root_with_the_home_of_another_user_makes_nothing_there(nobody, display, used):
-    def as_the_user(*command):
-        subprocess.run([*nobody.launcher, *command], check=True)
-
-    # What the user's own runs left: a log, the page's data and a choice, each of which root's run must leave theirs.
-    webview, log = nobody.home / ".local/share/qob/webview", nobody.logs / "qob_gui.log"
-    stored = '{"usage_statistics": false}'
+def test_root_with_the_home_of_another_user_is_refused_before_the_window_makes_anything_there(nobody, display, used):
+    # What the user's own runs left, and that root's run must leave theirs: a log, the page's data and a choice.
+    log = nobody.logs / "qob_gui.log"
     if used:
-        as_the_user("mkdir", "-p", webview, nobody.logs, nobody.app_settings.parent)
-        as_the_user("touch", log)
-        as_the_user("sh", "-c", f"echo '{stored}' > {nobody.app_settings}")
-    # As `sudo -E` leaves it: root, in the user's home, with their variables. Their runtime folder is among them, where
-    # the toolkit's settings keep a file of their own that they would otherwise make in the home's cache.
-    runtime = nobody.root / "runtime"
-    as_the_user("mkdir", "-m", "700", runtime)
-    sudo = {"launcher": (), "directory": nobody.home, "environment": {"XDG_RUNTIME_DIR": runtime}}
+        subprocess.run(
+            [*nobody.launcher, "mkdir", "-p", nobody.home / ".local/share/qob/webview", nobody.logs], check=True
+        )
+        subprocess.run([*nobody.launcher, "touch", log], check=True)
+    before = listing(nobody.home)
 
-    with Window(nobody, display, **sudo) as window:
-        page = Page(window)
-        assert window.invoke("get_app_settings")["usage_statistics"] is not used
-        for control in ("language-menu", "language-cn", "dont-show-again", "card-new"):
-            page.press(control)
-        assert "安装 QEV-ORVIK" in page.text("basic-installer-screen")
-        assert window.invoke("get_app_settings")["skip_welcome"] is True
-        window.close().check()
+    # As `sudo -E` leaves it: root, in the user's home, with their variables and their screen.
+    screen = {"DISPLAY": display.name, "DBUS_SESSION_BUS_ADDRESS": "disabled:"}
+    gui = nobody.start(nobody.executable, "gui", launcher=(), directory=nobody.home, environment=screen)
+    wait_until(lambda: not gui.is_running() or display.windows())
+    gui.kill()
+    ended = gui.finish()
 
-    assert [path for path in nobody.home.rglob("*") if path.lstat().st_uid == 0] == []
+    assert listing(nobody.home) == before
+    assert f"{nobody.home} is the home folder of the user nobody, but qob runs as root" in ended.check(101).stderr
     if used:
-        assert nobody.app_settings.read_text() == stored + "\n"
-        # A start that the harness made again leaves the records of the one before it.
-        records = window.log()
-        assert records.count(f"The page's data is kept for this run only: {webview} lies in another") == 1, records
-        assert records.count(f"settings hold for this run only: {nobody.app_settings} lies in another") == 1, records
+        assert "is the home folder of the user nobody" in log.read_text()

@@ -66,6 +66,16 @@ void exit_at_once(int code) {
   std::_Exit(code);
 }
 
+void exit_ending_work(int code) {
+  // An interrupt that came first ends the process by itself.
+  if (!claim_ending(Ending::Interrupt)) {
+    give_way_to_an_interrupt();
+  }
+  native::run_interrupt_cleanups();
+  native::release_child_watch();
+  std::_Exit(code);
+}
+
 bool native::accept_interrupt(bool from_keyboard) {
   if (from_keyboard && children_at_the_keyboard > 0) {
     ++keyboard_interrupts;

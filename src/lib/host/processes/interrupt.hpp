@@ -14,6 +14,10 @@ void handle_interrupts();
 /// it gives way to an interrupt that has arrived.
 [[noreturn]] void exit_at_once(int code);
 
+/// Ends the process as an interrupt does, its children and clean-ups first, but with `code`: for the end of a program
+/// whose threads may still be at work, holding claims or children, such as the window with its long commands.
+[[noreturn]] void exit_ending_work(int code);
+
 /// Never returns once an interrupt has arrived. Ctrl-C ends the children too, which is no failure to react to.
 void give_way_to_an_interrupt();
 

@@ -1,0 +1,62 @@
+"""How the window ends while its own long commands are still at work."""
+
+import os
+import signal
+from pathlib import Path
+
+import pytest
+
+from harness import Window, wait_until
+from harness.holds import Hold
+from sandbox import Stall, archive_of
+
+
+def lock_files(user):
+    # Drafts come and go meanwhile, which a walk passes over.
+    found = (Path(folder) / name for folder, _, names in os.walk(user.root) for name in names)
+    return sorted(path for path in found if path.name.startswith(".") and path.suffix == ".lock")
+
+
+def kinds_of(locks):
+    return sorted(lock.name.split(".")[-2] for lock in locks)
+
+
+# Each readies its work before the window starts, and returns how to begin it there: in the environment, with the
+# installation and the environment claimed.
+
+
+def repair(user, sandbox):
+    user.qob("install", "-i", "v5.3.2").check()
+    [entry] = user.installations()
+    sandbox.inject("constraints", Stall())
+    return lambda window: window.begin("fix_installation", id=entry["id"], extraTools=[], extraFeatures=["docs"])
+
+
+def offline_installation(user, sandbox):
+    archive = user.work / "offline.zst"
+    archive.write_bytes(archive_of(archive.name, sandbox.offline_entries("v5.4.1")))
+    Hold(user, "python3", "-m venv /")
+    return lambda window: window.begin("start_offline_installation", archives=[archive], installPath="here")
+
+
+def closed(window):
+    return window.close()
+
+
+def terminated(window):
+    window.process.signal(signal.SIGTERM)
+    return window.process.finish()
+
+
+@pytest.mark.parametrize("work", [repair, offline_installation])
+@pytest.mark.parametrize("end", [closed, terminated])
+def test_a_window_that_ends_amid_its_work_leaves_none_of_its_lock_files(user, display, sandbox, work, end):
+    begin = work(user, sandbox)
+    with Window(user, display) as window:
+        begin(window)
+        wait_until(lambda: kinds_of(lock_files(user)) == ["environment", "installation"], window.text)
+        outcome = end(window)
+
+    assert lock_files(user) == []
+    if end is closed:
+        outcome.check()
