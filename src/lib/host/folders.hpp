@@ -34,7 +34,7 @@ std::optional<HomeOfAnotherUser> home_of_another_user();
 
 /// The user whose folder a new file at `place` would be made in, where that is another than this process's, by name or
 /// number: the owner of the other user's home that it lies in, or of the nearest folder above it that exists. The
-/// administrator's folders are nobody else's to keep. Never on Windows.
+/// administrator's folders are nobody else's to keep. Only for root, and never on Windows.
 std::optional<std::string> owner_of_another_users_folder(const Path& place);
 
 /// The folder of the log files, created on demand; absent when that fails, or when it would be made in another user's

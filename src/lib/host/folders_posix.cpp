@@ -78,6 +78,10 @@ bool lies_in_another_users_home(const Path& folder) {
 }
 
 std::optional<std::string> owner_of_another_users_folder(const Path& place) {
+  // What any other user makes in a folder of another's, that owner may take away; only root's file would stay there.
+  if (::geteuid() != 0) {
+    return std::nullopt;
+  }
   if (const auto other = home_of_another_user(); other && place.starts_with(other->home)) {
     return other->owner;
   }

@@ -81,7 +81,7 @@ WorkClaim::WorkClaim(Path lock, File handle)
     : lock_(std::move(lock)),
       handle_(std::move(handle)),
       // An interrupt ends the process with its locks, but leaves their files.
-      at_interrupt_([lock = lock_] { remove_lock_file(lock); }) {}
+      at_interrupt_([lock = lock_] { remove_lock_file(lock); }, CleanupAt::EveryEnd) {}
 
 WorkClaim::WorkClaim(WorkClaim&& other) noexcept
     : lock_(std::exchange(other.lock_, {})),

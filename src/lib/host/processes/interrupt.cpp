@@ -22,9 +22,14 @@ std::atomic<int> children_at_the_keyboard = 0;
 /// The Ctrl-Cs that were left to a child, counted in a signal handler.
 std::atomic<std::uint64_t> keyboard_interrupts = 0;
 
+struct Cleanup {
+  std::function<void()> action;
+  CleanupAt at;
+};
+
 struct Cleanups {
   std::recursive_mutex mutex;
-  std::map<std::uint64_t, std::function<void()>> actions;
+  std::map<std::uint64_t, Cleanup> actions;
   std::uint64_t last_id = 0;
 };
 
@@ -71,7 +76,7 @@ void exit_ending_work(int code) {
   if (!claim_ending(Ending::Interrupt)) {
     give_way_to_an_interrupt();
   }
-  native::run_interrupt_cleanups();
+  native::run_interrupt_cleanups(native::Outliving::Spare);
   native::release_child_watch();
   std::_Exit(code);
 }
@@ -91,20 +96,23 @@ void take_keyboard_interrupt() {
   give_way_to_an_interrupt();
 }
 
-void native::run_interrupt_cleanups() {
+void native::run_interrupt_cleanups(Outliving outliving) {
   // First, so that no child writes into what the clean-ups remove.
-  end_live_children();
+  end_live_children(outliving);
   // Never unlocked, so that no owner goes on to destroy what its action uses.
   cleanups().mutex.lock();
   for (auto& actions = cleanups().actions; !actions.empty();) {
-    actions.extract(std::prev(actions.end())).mapped()();
+    const Cleanup cleanup = actions.extract(std::prev(actions.end())).mapped();
+    if (outliving == Outliving::End || cleanup.at == CleanupAt::EveryEnd) {
+      cleanup.action();
+    }
   }
 }
 
-InterruptCleanup::InterruptCleanup(std::function<void()> action) {
+InterruptCleanup::InterruptCleanup(std::function<void()> action, CleanupAt at) {
   const UninterruptedStep step;
   id_ = ++cleanups().last_id;
-  cleanups().actions.emplace(id_, std::move(action));
+  cleanups().actions.emplace(id_, Cleanup{std::move(action), at});
 }
 
 InterruptCleanup::InterruptCleanup(InterruptCleanup&& other) noexcept : id_(std::exchange(other.id_, 0)) {}

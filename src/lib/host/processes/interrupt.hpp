@@ -14,18 +14,23 @@ void handle_interrupts();
 /// it gives way to an interrupt that has arrived.
 [[noreturn]] void exit_at_once(int code);
 
-/// Ends the process as an interrupt does, its children and clean-ups first, but with `code`: for the end of a program
-/// whose threads may still be at work, holding claims or children, such as the window with its long commands.
+/// Ends the process with `code` while its threads may still be at work, holding claims or children, as the window does
+/// with its long commands: first the children, but for those that are to outlive it (`Command::outlives_program`), and
+/// then the clean-ups that hold at every end. What it handed to a child that goes on stays, as at `exit_at_once`.
 [[noreturn]] void exit_ending_work(int code);
 
 /// Never returns once an interrupt has arrived. Ctrl-C ends the children too, which is no failure to react to.
 void give_way_to_an_interrupt();
 
+/// Which ends of the process run a clean-up: an interrupt, or `exit_ending_work` too, for what this process alone
+/// holds, such as the lock file of a claim.
+enum class CleanupAt { Interrupt, EveryEnd };
+
 /// While it lives, `action` runs if the process is interrupted: on an ordinary thread, beside the others.
 class InterruptCleanup {
  public:
   InterruptCleanup() = default;
-  explicit InterruptCleanup(std::function<void()> action);
+  explicit InterruptCleanup(std::function<void()> action, CleanupAt at = CleanupAt::Interrupt);
   InterruptCleanup(InterruptCleanup&& other) noexcept;
   InterruptCleanup& operator=(InterruptCleanup&& other) noexcept;
   ~InterruptCleanup();

@@ -43,10 +43,15 @@ bool accept_interrupt(bool from_keyboard);
 void end_by_keyboard_interrupt();
 /// Whether a child's exit code is that of one that Ctrl-C ended.
 bool ended_by_keyboard(std::uint32_t status);
-/// Runs the clean-ups. The caller must then end the process: threads that touch a clean-up stay blocked.
-void run_interrupt_cleanups();
+/// What an end of the process does with the children that are to outlive it (`Command::outlives_program`): an
+/// interrupt ends them too, while the window that closes leaves them running, as a program that is killed does, with
+/// what it handed to them.
+enum class Outliving { End, Spare };
+/// Runs the clean-ups, or with `Spare` those that hold at every end. The caller must then end the process: threads
+/// that touch a clean-up stay blocked.
+void run_interrupt_cleanups(Outliving outliving = Outliving::End);
 /// Ends the children that a `ChildHandle` still holds, and theirs, before the process ends. No child starts after it.
-void end_live_children();
+void end_live_children(Outliving outliving);
 /// As the process ends by `exit`, before its children's watch is let go: no child starts after it, while threads of its
 /// work may still be going on.
 void start_no_more_children();

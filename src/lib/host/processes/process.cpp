@@ -1,8 +1,9 @@
 #include "host/processes/process.hpp"
 
+#include <map>
 #include <mutex>
-#include <set>
 #include <thread>
+#include <vector>
 
 #include "host/folders.hpp"
 #include "host/processes/interrupt.hpp"
@@ -57,7 +58,8 @@ Variables environment_of(const Command& command) {
 /// The children that a handle still holds: an interrupt ends them, with their own children, before the process ends.
 struct LiveChildren {
   std::mutex mutex;
-  std::set<std::intptr_t> processes;
+  /// Each with whether it is to outlive this process.
+  std::map<std::intptr_t, bool> processes;
   /// Set as the process ends by `exit`: what starts then, nothing would end.
   bool ending = false;
 };
@@ -93,7 +95,7 @@ Result<ChildHandle> ChildHandle::spawn(const Command& command) {
     return fail("qob is ending, and starts no more programs");
   }
   QOB_TRY(child.process_, native::start_process(command, launch));
-  live_children().processes.insert(*child.process_);
+  live_children().processes.emplace(*child.process_, command.outlives_program);
   child.id_ = native::process_id(*child.process_);
   return child;
 }
@@ -146,11 +148,16 @@ void native::start_no_more_children() {
   live_children().ending = true;
 }
 
-void native::end_live_children() {
+void native::end_live_children(Outliving outliving) {
   // Never unlocked, so that no child starts afterwards.
   live_children().mutex.lock();
-  const auto& processes = live_children().processes;
-  native::end_processes({processes.begin(), processes.end()});
+  std::vector<std::intptr_t> ended;
+  for (const auto& [process, outlives] : live_children().processes) {
+    if (!outlives || outliving == Outliving::End) {
+      ended.push_back(process);
+    }
+  }
+  native::end_processes(ended);
 }
 
 Result<CommandOutput> run_command(const Command& command) {
