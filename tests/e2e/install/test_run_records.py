@@ -581,10 +581,22 @@ def sweeps_until_ended(work, user, limit, most):
     return None, said
 
 
-# Still deepening as the sweeps look, each link a moment after the one before, faster than a look at all of them.
+# Others of this user that a look at all processes reads as it reads the run's.
+OTHERS = """\
+import os, time
+for _ in range(1000):
+    os.posix_spawn("/bin/sleep", ["sleep", "600"], {})
+print("started", flush=True)
+time.sleep(600)
+"""
+
+
+# Still deepening as the sweeps look, each link a moment after the one before, faster than a look at all processes:
+# among a thousand others, the chain gains tens of links in each.
 @pytest.mark.parametrize("limit", [1024, 64, 20])
 def test_a_dead_runs_chain_that_forks_on_ends_within_a_few_sweeps_and_leaves_nothing_stopped(nobody, limit):
     work = DeadRunsWork(nobody, "sh", "-c", CHAIN, CHAIN, "4000")
+    work.start(nobody, "python3", "-c", OTHERS).wait_for("started")
     wait_until(lambda: len(programs_below(work.process)) >= 300)
 
     sweeps, said = sweeps_until_ended(work, nobody, limit, 2)
