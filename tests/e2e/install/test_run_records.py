@@ -585,7 +585,7 @@ def sweeps_until_ended(work, user, limit, most):
 OTHERS = """\
 import os, time
 for _ in range(1000):
-    os.posix_spawn("/bin/sleep", ["sleep", "600"], {})
+    os.posix_spawn("/bin/sleep", ["sleep", "600"], os.environ)
 print("started", flush=True)
 time.sleep(600)
 """
