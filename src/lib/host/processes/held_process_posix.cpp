@@ -197,11 +197,10 @@ bool HeldProcess::let_go_of_folder() {
   return true;
 }
 
-bool HeldProcess::settle() {
+void HeldProcess::settle() {
   if (beyond_limit_ && let_go_of_folder()) {
     beyond_limit_ = false;
   }
-  return beyond_limit_;
 }
 
 bool HeldProcess::is_the_same() const {

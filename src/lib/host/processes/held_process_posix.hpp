@@ -51,8 +51,8 @@ class HeldProcess {
   /// that takes its id after it: once a tick of the clock has passed since it started, such a one starts later. Returns
   /// whether it let go of one.
   bool let_go_of_folder();
-  /// Lets go of a folder that it holds beyond the limit, once it may. Returns whether it holds one still.
-  bool settle();
+  /// Lets go of a folder that it holds beyond the limit, once it may.
+  void settle();
 
   [[nodiscard]] pid_t id() const { return id_; }
   /// Whether the process is there still, as an ended one waiting for its parent too, which keeps its id from others.

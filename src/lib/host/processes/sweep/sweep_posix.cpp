@@ -36,7 +36,7 @@ bool Sweep::take_more() {
   met_one_without_environment_ = false;
   ran_short_ = false;
   for (auto& [id, process] : taken_) {
-    (void)process.settle();
+    process.settle();
   }
   const bool took = look_at(std::nullopt);
   return take_children() || took;
