@@ -567,3 +567,50 @@ def test_what_a_sweep_short_of_descriptors_can_neither_end_nor_hold_runs_on(nobo
 
     assert [process for process in programs_below(work.first) if state_of(process) == "T"] == []
     assert any(nobody.run_records[0].rglob(work.mark))
+
+
+def sweeps_until_ended(work, user, limit, most):
+    """How many sweeps at the limit it took to end all of the run's work, or None after `most`; what each said. None
+    of them leaves a process of the run stopped."""
+    said = []
+    for count in range(1, most + 1):
+        said.append(work.run(user, "prlimit", f"--nofile={limit}:{limit}", user.executable, *SWEEP).check(1).stderr)
+        assert [process for process in programs_below(work.first) if state_of(process) == "T"] == []
+        if not [process for process in [work.process, *programs_below(work.first)] if not has_ended(process)]:
+            return count, said
+    return None, said
+
+
+# Others of this user that a look at all processes reads as it reads the run's.
+OTHERS = """\
+import os, time
+for _ in range(1000):
+    os.posix_spawn("/bin/sleep", ["sleep", "600"], os.environ)
+print("started", flush=True)
+time.sleep(600)
+"""
+
+
+# Still deepening as the sweeps look, each link a moment after the one before, faster than a look at all processes:
+# among a thousand others, the chain gains tens of links in each.
+@pytest.mark.parametrize("limit", [1024, 64, 20])
+def test_a_dead_runs_chain_that_forks_on_ends_within_a_few_sweeps_and_leaves_nothing_stopped(nobody, limit):
+    work = DeadRunsWork(nobody, "sh", "-c", CHAIN, CHAIN, "4000")
+    work.start(nobody, "python3", "-c", OTHERS).wait_for("started")
+    wait_until(lambda: len(programs_below(work.process)) >= 300)
+
+    sweeps, said = sweeps_until_ended(work, nobody, limit, 2)
+
+    assert sweeps is not None, said
+    assert not any(nobody.run_records[0].rglob(work.mark))
+
+
+@pytest.mark.parametrize("limit", [4, 5])
+def test_a_sweep_that_too_few_descriptors_leave_nothing_to_do_says_so(nobody, limit):
+    work = DeadRunsWork(nobody, "sleep", "600")
+
+    swept = work.run(nobody, "prlimit", f"--nofile={limit}:{limit}", nobody.executable, *SWEEP).check(1)
+
+    assert f"With at most {limit} files open at once, what killed runs left is not looked for" in swept.stderr
+    assert not work.has_ended()
+    assert any(nobody.run_records[0].rglob(work.mark))

@@ -10,7 +10,7 @@ from harness import places, wait_until
 from harness.holds import Pause
 from sandbox import Stall, archive_of
 from sandbox.tools import TOOLS, Tool
-from sandbox.windows import PYTHON_PATH
+from sandbox.windows import GIT_PATH, PYTHON_PATH
 
 WAITING = "waiting for another run of qob, which is installing compiler 14.2.0"
 
@@ -325,22 +325,26 @@ def test_two_installations_on_a_bare_windows_machine_get_one_python(windows_user
     assert [entry["status"] for entry in windows_user.installations()] == ["finished", "finished"]
 
 
-def test_an_offline_installation_waits_for_the_python_that_an_online_one_puts_into_the_tools_folder(
-    windows_user, stand_ins, sandbox
+# Each is unpacked under its claim, by either kind of installation: the other one present, only that one is missing.
+@pytest.mark.parametrize(
+    "missing, download, present", [("git", GIT_PATH, "python"), ("python", PYTHON_PATH, "git")], ids=["git", "python"]
+)
+def test_an_offline_installation_waits_for_what_an_online_one_puts_into_the_tools_folder(
+    windows_user, stand_ins, sandbox, missing, download, present
 ):
     user = windows_user
-    stand_ins.put_on_path("git")
+    stand_ins.put_on_path(present)
     sandbox.keep_tools("compiler")
-    sandbox.inject(PYTHON_PATH, Stall(in_body=True), times=1)
+    sandbox.inject(download, Stall(in_body=True), times=1)
     online = installation(user, "-i", "v5.4.1")
-    sandbox.wait_for_request(PYTHON_PATH)
+    sandbox.wait_for_request(download)
 
     archive = user.work / "offline.zst"
     archive.write_bytes(archive_of(".zst", sandbox.offline_entries("v5.3.2", platform=user.platform)))
     offline = user.start(user.executable, "install", "--use-local-archive", archive)
-    offline.wait_for("waiting for another run of qob, which is installing python")
+    offline.wait_for(f"waiting for another run of qob, which is installing {missing}")
     sandbox.clear_faults()
 
     online, offline = online.finish().check(), offline.finish().check()
-    assert r"Using the python that the tools folder holds: C:\Vantrel\tools\python" in offline.output
+    assert rf"Using the {missing} that the tools folder holds: C:\Vantrel\tools\{missing}" in offline.output
     assert [entry["status"] for entry in user.installations()] == ["finished", "finished"]

@@ -153,3 +153,18 @@ def test_a_git_and_a_python_that_a_run_left_in_the_tools_folder_serve_the_next(s
 
     assert sandbox.requests(GIT_RELEASE_PATH) == sandbox.requests(PYTHON_RELEASE_PATH) == []
     assert r"Using the git that the tools folder holds: C:\Vantrel\tools\git" in output
+
+
+def test_a_git_and_a_python_that_a_killed_run_left_half_unpacked_are_unpacked_again(windows_user, install):
+    # As a run killed while it unpacked leaves them: what the search for the program finds is there, the rest not yet.
+    for name, program in (("git", "git/bin/git.exe"), ("python", "python/python.exe")):
+        (windows_user.tools / program).parent.mkdir(parents=True)
+        (windows_user.tools / program).write_bytes(b"MZ")
+        (windows_user.tools / f".{name}.unfinished").touch()
+
+    output = install()
+
+    assert "Using the git" not in output and "Using the python" not in output
+    assert "Git installed successfully" in output and "Python installed successfully" in output
+    assert (windows_user.tools / "git/cmd/git.exe").exists()
+    assert list(windows_user.tools.glob(".*.unfinished")) == []

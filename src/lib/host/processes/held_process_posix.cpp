@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "base/scope_exit.hpp"
+#include "base/text.hpp"
 #include "host/calls_posix.hpp"
 
 namespace qob::posix {
@@ -61,8 +62,8 @@ std::uint64_t this_tick() {
          static_cast<std::uint64_t>(now.tv_nsec) * per_second / 1'000'000'000;
 }
 
-/// The folder, relative to the process's own, of a thread that has not ended, other than the first.
-std::optional<std::string> live_thread_in(int process_folder) {
+/// The names of the folders of its threads, relative to the process's own, such as "task/12/".
+std::optional<std::vector<std::string>> threads_in(int process_folder) {
   const int tasks = uninterrupted([&] { return ::openat(process_folder, "task", kProcessFolderFlags); });
   DIR* listing = tasks == -1 ? nullptr : ::fdopendir(tasks);
   if (!listing) {
@@ -72,10 +73,19 @@ std::optional<std::string> live_thread_in(int process_folder) {
     return std::nullopt;
   }
   const ScopeExit close_listing([&] { ::closedir(listing); });
+  std::vector<std::string> threads;
   while (const dirent* entry = ::readdir(listing)) {
-    const auto folder = fmt::format("task/{}/", entry->d_name);
-    const auto stat =
-        entry->d_name[0] == '.' ? std::nullopt : read_proc_file(process_folder, (folder + "stat").c_str());
+    if (entry->d_name[0] != '.') {
+      threads.push_back(fmt::format("task/{}/", entry->d_name));
+    }
+  }
+  return threads;
+}
+
+/// The folder, relative to the process's own, of a thread that has not ended, other than the first.
+std::optional<std::string> live_thread_in(int process_folder) {
+  for (const auto& folder : threads_in(process_folder).value_or(std::vector<std::string>())) {
+    const auto stat = read_proc_file(process_folder, (folder + "stat").c_str());
     const auto parsed = stat ? parse_proc_stat(*stat) : std::nullopt;
     if (parsed && !parsed->ended) {
       return folder;
@@ -84,12 +94,31 @@ std::optional<std::string> live_thread_in(int process_folder) {
   return std::nullopt;
 }
 
+/// Kept free of the folders that a look holds beyond the limit for a moment, for the files that it reads meanwhile: a
+/// look that could not read a process's files would pass it over unseen.
+constexpr int kLeftFree = 4;
+
+bool leaves_enough_free(int descriptor) {
+  static const rlim_t limit = [] {
+    rlimit limit{};
+    return ::getrlimit(RLIMIT_NOFILE, &limit) == -1 ? rlim_t{0} : limit.rlim_cur;
+  }();
+  // The system gives the lowest free number, so all below this one are taken.
+  return static_cast<rlim_t>(descriptor) + kLeftFree < limit;
+}
+
 /// A process whose first thread has ended shows it so in its own files, though other threads run on.
 bool first_thread_ended_before_others(const ProcStat& stat) {
   return stat.ended && stat.threads > 1;
 }
 
 }  // namespace
+
+FolderForNow::~FolderForNow() {
+  if (owned_ && folder_ != -1) {
+    ::close(folder_);
+  }
+}
 
 std::optional<HeldProcess> HeldProcess::hold_by_folder(pid_t id) {
   const auto path = fmt::format("/proc/{}", id);
@@ -107,7 +136,16 @@ std::optional<HeldProcess> HeldProcess::hold(pid_t id) {
 
 std::optional<HeldProcess> HeldProcess::hold_by_start(pid_t id) {
   auto held = hold_by_folder(id);
-  return held && held->let_go_of_folder() ? std::move(held) : std::nullopt;
+  if (!held || held->let_go_of_folder()) {
+    return held;
+  }
+  // Just started: left unheld, it would have a tick to start others unseen, as one of a chain that starts the next
+  // at once does with every tick.
+  if (held->lives() && leaves_enough_free(held->folder_)) {
+    held->beyond_limit_ = true;
+    return held;
+  }
+  return std::nullopt;
 }
 
 std::optional<HeldProcess> HeldProcess::hold_by_id(pid_t id) {
@@ -121,13 +159,17 @@ std::optional<HeldProcess> HeldProcess::hold_by_id(pid_t id) {
 }
 
 HeldProcess::HeldProcess(HeldProcess&& other) noexcept
-    : id_(other.id_), folder_(std::exchange(other.folder_, -1)), started_(other.started_) {}
+    : id_(other.id_),
+      folder_(std::exchange(other.folder_, -1)),
+      started_(other.started_),
+      beyond_limit_(std::exchange(other.beyond_limit_, false)) {}
 
 HeldProcess& HeldProcess::operator=(HeldProcess&& other) noexcept {
   HeldProcess taken(std::move(other));
   std::swap(id_, taken.id_);
   std::swap(folder_, taken.folder_);
   std::swap(started_, taken.started_);
+  std::swap(beyond_limit_, taken.beyond_limit_);
   return *this;
 }
 
@@ -155,6 +197,12 @@ bool HeldProcess::let_go_of_folder() {
   return true;
 }
 
+void HeldProcess::settle() {
+  if (beyond_limit_ && let_go_of_folder()) {
+    beyond_limit_ = false;
+  }
+}
+
 bool HeldProcess::is_the_same() const {
   const auto now = read_proc_stat(id_);
   return now && now->started == started_;
@@ -171,20 +219,24 @@ std::optional<std::string> HeldProcess::read_own(const char* name) const {
   return read_proc_file(AT_FDCWD, fmt::format("/proc/{}/{}", id_, name).c_str());
 }
 
+FolderForNow HeldProcess::folder_for_now() const {
+  if (folder_ != -1) {
+    return FolderForNow(folder_, false);
+  }
+  FolderForNow opened(uninterrupted([&] { return ::open(fmt::format("/proc/{}", id_).c_str(), kProcessFolderFlags); }),
+                      true);
+  const auto text = opened.get() == -1 ? std::nullopt : read_proc_file(opened.get(), "stat");
+  const auto now = text ? parse_proc_stat(*text) : std::nullopt;
+  return now && now->started == started_ ? std::move(opened) : FolderForNow(-1, false);
+}
+
 std::optional<std::string> HeldProcess::read(const char* name, bool through_live_thread) const {
   if (!through_live_thread) {
     return read_own(name);
   }
-  const int folder =
-      folder_ != -1 ? folder_
-                    : uninterrupted([&] { return ::open(fmt::format("/proc/{}", id_).c_str(), kProcessFolderFlags); });
-  const ScopeExit close_folder([&] {
-    if (folder != folder_ && folder != -1) {
-      ::close(folder);
-    }
-  });
-  const auto thread = folder == -1 ? std::nullopt : live_thread_in(folder);
-  return thread ? read_proc_file(folder, (*thread + name).c_str()) : read_own(name);
+  const auto folder = folder_for_now();
+  const auto thread = folder.get() == -1 ? std::nullopt : live_thread_in(folder.get());
+  return thread ? read_proc_file(folder.get(), (*thread + name).c_str()) : read_own(name);
 }
 
 bool HeldProcess::lives() const {
@@ -258,15 +310,39 @@ bool HeldProcess::signal(int number) const {
   return now && now->started == started_ && send_through_folder(pinned, id_, number);
 }
 
+std::optional<std::vector<pid_t>> HeldProcess::children() const {
+  const auto folder = folder_for_now();
+  const auto threads = folder.get() == -1 ? std::nullopt : threads_in(folder.get());
+  if (!threads) {
+    return std::nullopt;
+  }
+  std::vector<pid_t> children;
+  for (const auto& thread : *threads) {
+    const auto listed = read_proc_file(folder.get(), (thread + "children").c_str());
+    if (!listed) {
+      return std::nullopt;
+    }
+    for (const auto& word : split_words(*listed)) {
+      if (const auto child = parse_number<pid_t>(std::string_view(word))) {
+        children.push_back(*child);
+      }
+    }
+  }
+  return children;
+}
+
 const HeldProcess* held_parent(const std::map<pid_t, HeldProcess>& held, const ProcStat& stat) {
   const auto parent = held.find(stat.parent);
   return parent != held.end() && parent->second.lives() ? &parent->second : nullptr;
 }
 
-bool visit_processes(const std::function<void(std::optional<HeldProcess>& held, const ProcStat& stat)>& visit,
-                     WhenShort when_short) {
+bool visit_processes(const ProcessVisitor& visit, WhenShort when_short) {
+  return visit_processes(process_ids(), visit, when_short);
+}
+
+bool visit_processes(const std::vector<pid_t>& ids, const ProcessVisitor& visit, WhenShort when_short) {
   bool held_all = true;
-  for (const pid_t id : process_ids()) {
+  for (const pid_t id : ids) {
     auto held = HeldProcess::hold(id);
     if (!held && (errno == EMFILE || errno == ENFILE || !may_hold_another())) {
       if (when_short == WhenShort::HoldById) {

@@ -1,3 +1,8 @@
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
 #include <optional>
 #include <string>
@@ -51,8 +56,8 @@ std::vector<std::string> dead_runs(const RunRecords& records, const RunMark& sel
 }
 
 /// Looks again and again until a look holds every process, takes no more, and nothing taken can start another, or the
-/// time is up.
-void take_all_that_is_to_be_found(Sweep& sweep) {
+/// time is up. Returns whether it got so far.
+bool take_all_that_is_to_be_found(Sweep& sweep) {
   const auto start = Clock::now();
   std::optional<Clock::time_point> first_without_environment;
   while (Clock::now() - start < kTimeToFind) {
@@ -66,9 +71,24 @@ void take_all_that_is_to_be_found(Sweep& sweep) {
         sweep.met_one_without_environment() && Clock::now() - *first_without_environment < kPatienceWithoutEnvironment;
     // What it could not hold, a look a tick of the clock later holds by its start.
     if (!sweep.ran_short() && sweep.all_taken_stand_still() && !patient) {
-      return;
+      return true;
     }
     std::this_thread::sleep_for(1ms);
+  }
+  return false;
+}
+
+/// This run has no mark where it could not read its own start, as at a limit of a few descriptors: nothing of a sweep
+/// can be done then, not even to tell a dead run from this one, and the log says so.
+void say_whether_too_few_files_may_be_open() {
+  const int probe = ::open("/proc/self/stat", O_RDONLY | O_CLOEXEC);
+  if (probe != -1) {
+    ::close(probe);
+    return;  // It has none for another reason, such as a /proc of another PID namespace, which nothing can change.
+  }
+  rlimit limit{};
+  if ((errno == EMFILE || errno == ENFILE) && ::getrlimit(RLIMIT_NOFILE, &limit) == 0) {
+    log::warn("With at most {} files open at once, what killed runs left is not looked for", limit.rlim_cur);
   }
 }
 
@@ -83,7 +103,11 @@ void remove_what_dead_runs_left_in_temporary_folders() {
 
 void end_what_dead_runs_left() {
   const auto& self = this_run_mark();
-  const auto records = self ? records_of_this_user() : std::nullopt;
+  if (!self) {
+    say_whether_too_few_files_may_be_open();
+    return;
+  }
+  const auto records = records_of_this_user();
   if (!records) {
     return;  // Nothing here can tell which runs were killed.
   }
@@ -94,11 +118,15 @@ void end_what_dead_runs_left() {
   if (sweep.runs().empty()) {
     return;
   }
-  take_all_that_is_to_be_found(sweep);
+  const bool found_all = take_all_that_is_to_be_found(sweep);
   const auto left = sweep.end_taken();
-  // What could not be held may be any run's.
+  // What could not be held, or was not found in time, may be any run's: every record stays for the next sweep.
   if (sweep.ran_short()) {
     log::warn("Too few files may be open to end at once all that killed runs left; the next run goes on with the rest");
+    return;
+  }
+  if (!found_all) {
+    log::warn("What killed runs left started programs faster than they were found; the next run goes on with the rest");
     return;
   }
   for (const auto& [run, starting_name] : sweep.runs()) {

@@ -33,24 +33,50 @@ void Sweep::add_run(const std::string& run) {
 }
 
 bool Sweep::take_more() {
-  bool took = false;
   met_one_without_environment_ = false;
-  const bool held_all = visit_processes(
-      [&](std::optional<HeldProcess>& held, const ProcStat& stat) {
-        if (stat.kernel_thread || stat.ended || is_this_run(held->id(), stat) || is_taken(held->id())) {
-          return;
+  ran_short_ = false;
+  for (auto& [id, process] : taken_) {
+    process.settle();
+  }
+  const bool took = look_at(std::nullopt);
+  return take_children() || took;
+}
+
+bool Sweep::look_at(const std::optional<std::vector<pid_t>>& ids) {
+  bool took = false;
+  const auto visit = [&](std::optional<HeldProcess>& held, const ProcStat& stat) {
+    if (stat.kernel_thread || stat.ended || is_this_run(held->id(), stat) || is_taken(held->id())) {
+      return;
+    }
+    // Its user is read last, as it costs the most, and only matters for one that would be taken or waited for.
+    auto verdict = judge(*held, stat);
+    if (verdict.run && held->is_of_this_user()) {
+      took = true;
+      take(std::move(*held), stat, *verdict.run);
+    } else if (verdict.without_environment && held->is_of_this_user()) {
+      met_one_without_environment_ = true;  // Its mark, if it has one, is not to be seen yet.
+    }
+  };
+  const bool held_all =
+      ids ? visit_processes(*ids, visit, WhenShort::HoldByStart) : visit_processes(visit, WhenShort::HoldByStart);
+  ran_short_ = ran_short_ || !held_all;
+  return took;
+}
+
+bool Sweep::take_children() {
+  bool took = false;
+  for (bool more = true; more;) {
+    std::vector<pid_t> children;
+    for (const auto& [id, process] : taken_) {
+      if (followed_.insert(id).second) {
+        for (const pid_t child : process.children().value_or(std::vector<pid_t>())) {
+          children.push_back(child);
         }
-        // Its user is read last, as it costs the most, and only matters for one that would be taken or waited for.
-        auto verdict = judge(*held, stat);
-        if (verdict.run && held->is_of_this_user()) {
-          took = true;
-          take(std::move(*held), stat, *verdict.run);
-        } else if (verdict.without_environment && held->is_of_this_user()) {
-          met_one_without_environment_ = true;  // Its mark, if it has one, is not to be seen yet.
-        }
-      },
-      WhenShort::HoldByStart);
-  ran_short_ = !held_all;
+      }
+    }
+    more = !children.empty() && look_at(children);
+    took = took || more;
+  }
   return took;
 }
 
@@ -65,6 +91,7 @@ bool Sweep::is_taken(pid_t id) {
   const auto found = taken_.find(id);
   if (found != taken_.end() && !found->second.lives()) {
     taken_.erase(found);
+    followed_.erase(id);
   }
   return taken_.contains(id);
 }

@@ -6,6 +6,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "host/processes/held_process_posix.hpp"
 #include "host/processes/run_mark_posix.hpp"
@@ -23,8 +24,8 @@ class Sweep {
   /// The dead runs, those that the sweep itself took among them.
   [[nodiscard]] const std::map<std::string, std::string>& runs() const { return starting_names_; }
 
-  /// Looks at every process once; takes and stops those that are a dead run's work and not yet taken. Returns whether
-  /// it took any.
+  /// Looks at every process once, and then at the children of what it took and theirs until there are no more; takes
+  /// and stops those that are a dead run's work and not yet taken. Returns whether it took any.
   bool take_more();
   /// Whether every process taken has stopped, or sleeps in the kernel where the stop waits, or has ended.
   [[nodiscard]] bool all_taken_stand_still() const;
@@ -46,6 +47,11 @@ class Sweep {
     bool without_environment = false;
   };
 
+  /// Takes those of the processes with these ids, or of all where none are given, that are a dead run's work.
+  bool look_at(const std::optional<std::vector<pid_t>>& ids);
+  /// A look at the children of what it took alone is quick: even a chain of programs that each start the next at once,
+  /// which stays ahead of every look at all processes, is caught up with.
+  bool take_children();
   [[nodiscard]] Verdict judge(const HeldProcess& process, const ProcStat& stat) const;
   void take(HeldProcess process, const ProcStat& stat, const std::string& run);
   /// A taken process keeps its id until it has been waited for; one that is gone has left its id to another.
@@ -61,6 +67,8 @@ class Sweep {
   std::map<pid_t, std::pair<std::uint64_t, std::string>> recorded_children_;
   std::map<pid_t, HeldProcess> taken_;
   std::map<pid_t, std::string> run_of_;
+  /// Those taken whose children it has looked at since they were sent the stop, after which they have no more.
+  std::set<pid_t> followed_;
   bool met_one_without_environment_ = false;
   bool ran_short_ = false;
 };
