@@ -25,6 +25,12 @@ Result<void> remove_scripts(const Path& script, const std::string& entry_name);
 /// is only logged.
 bool remove_shortcut(const std::optional<std::string>& script);
 
+/// Removes the scripts that `gone`, an entry that the file no longer holds, recorded, with their shortcut; of the
+/// others beside its activation script, only those that are still qob's scripts of its checkout. They stay when their
+/// name cannot be read from them, when they do not name its checkout, and when one of `others` records them. Failures
+/// are only logged.
+void remove_scripts_left_by(const OrvikInstallation& gone, const Installations& others);
+
 /// Once `repaired` records the scripts of its present name, removes those of the name that its entry had when they were
 /// written, as `before` records them, with their shortcut; of the others beside the activation script, only those that
 /// are still qob's scripts of its checkout. They stay when they are the same files, when their name cannot be read
