@@ -114,9 +114,8 @@ def own_files(user):
     return scripts | {file.name for file in (user.home / "Desktop").iterdir()}
 
 
-@pytest.mark.parametrize("together", [False, True], ids=["one after the other", "at once"])
-def test_one_version_in_two_places_activates_each_its_own_checkout_until_each_is_removed(any_user, request, together):
-    user = any_user
+def installing(user, request):
+    """The command that installs v5.4.1 with every script, and the stand-ins of a Windows user."""
     install = [user.executable, "install", "-i", "v5.4.1"]
     stand_ins = None
     if user.is_windows:
@@ -124,6 +123,13 @@ def test_one_version_in_two_places_activates_each_its_own_checkout_until_each_is
         stand_ins.put_on_path("git", "python")
         install += ["-a", "true", "--create-bat-activation-script", "true"]
     (user.home / "Desktop").mkdir(exist_ok=True)
+    return install, stand_ins
+
+
+@pytest.mark.parametrize("together", [False, True], ids=["one after the other", "at once"])
+def test_one_version_in_two_places_activates_each_its_own_checkout_until_each_is_removed(any_user, request, together):
+    user = any_user
+    install, stand_ins = installing(user, request)
     places = [[], ["-p", user.home / "elsewhere"]]
     if together:
         for run in [user.start(*install, *place) for place in places]:
@@ -151,3 +157,21 @@ def test_one_version_in_two_places_activates_each_its_own_checkout_until_each_is
     assert left < files and len(left) == len(files) // 2
     user.qob("remove", kept["id"]).check()
     assert own_files(user) == set() and user.installations() == []
+
+
+def test_an_installation_at_the_place_of_a_renamed_one_takes_away_the_scripts_that_only_that_one_recorded(
+    any_user, request
+):
+    user = any_user
+    install, stand_ins = installing(user, request)
+    user.run(*install).check()
+    files = own_files(user)
+    user.qob("rename", "v5.4.1", "stable").check()
+    [renamed] = user.installations()
+    user.qob("fix", "-p", renamed["path"]).check()
+    assert own_files(user).isdisjoint(files)
+
+    user.run(*install).check()
+
+    [entry] = user.installations()
+    assert entry["name"] == "v5.4.1" and own_files(user) == files
