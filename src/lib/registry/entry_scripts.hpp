@@ -12,9 +12,9 @@
 // alone, so they may carry a name that the entry no longer has.
 namespace qob {
 
-/// Whether one of `others` records the same activation script: one version under two base paths has one, which
-/// activates whichever was installed last, and a renamed entry keeps that of its former name. No removal or repair
-/// takes a script that another entry records.
+/// Whether one of `others` records the same activation script: a renamed entry keeps that of its former name until its
+/// repair, and entries of one name at two places that an older release made have one, which activates whichever was
+/// installed last. No removal or repair takes a script that another entry records.
 bool script_serves_another(const OrvikInstallation& installation, const Installations& others);
 
 /// Removes the activation script `script` and the others of its name beside it. Only the activation script's failure is
