@@ -18,6 +18,7 @@
 #include "install/offline/copying.hpp"
 #include "install/versions_apart.hpp"
 #include "registry/install_entries.hpp"
+#include "registry/own_scripts.hpp"
 #include "settings/debug_form.hpp"
 #include "telemetry/failure_notes.hpp"
 
@@ -51,7 +52,9 @@ Result<void> settle_what_and_where(Settings& settings) {
     QOB_CHECK(choose_mirrors(settings));
   }
   ask_installation_path(settings);
-  return check_versions_lie_apart(settings);
+  QOB_CHECK(check_versions_lie_apart(settings));
+  settle_scripts_names(settings);
+  return {};
 }
 
 Result<std::vector<SkippedVersion>> install_versions(Settings& settings, const std::optional<Path>& workspace) {

@@ -16,6 +16,8 @@ struct ActivationScriptContext {
   /// The framework checkout.
   Path orvik_path;
   std::string version_name;
+  /// The name in the file names of the scripts, where it is not `version_name`: see `own_scripts_name`.
+  std::string scripts_name;
   Path tools_path;
   /// The directories to put in front of PATH, in order.
   Strings export_paths;
@@ -24,5 +26,10 @@ struct ActivationScriptContext {
   std::optional<Path> python_env_path;
   Path python_bin_path;
 };
+
+/// The name in the file names of the scripts of `context`.
+inline std::string_view scripts_name_of(const ActivationScriptContext& context) {
+  return context.scripts_name.empty() ? context.version_name : context.scripts_name;
+}
 
 }  // namespace qob

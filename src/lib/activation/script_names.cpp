@@ -28,6 +28,11 @@ Strings all_script_names(std::string_view name, Host host) {
   return names;
 }
 
+std::string shown_installation_name(std::string_view name, std::string_view scripts_name) {
+  const auto mark = scripts_mark(scripts_name);
+  return mark ? fmt::format("{} ({})", name, *mark) : std::string(name);
+}
+
 std::optional<std::string> name_in_activation_script(std::string_view file_name, Host host) {
   const std::string form = activation_script_name("*", host);
   const auto [prefix, suffix] = *split_once(form, "*");

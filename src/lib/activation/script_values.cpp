@@ -81,7 +81,7 @@ Strings shell_path_entries(const ActivationScriptContext& context) {
 
 NamedValues build_powershell_profile_values(const ActivationScriptContext& context) {
   const std::string extras = join(context.export_paths, ";");
-  const Path deactivation = context.directory / deactivation_script_name(context.version_name, Host::Windows);
+  const Path deactivation = context.directory / deactivation_script_name(scripts_name_of(context), Host::Windows);
   return {
       {"orvik_path", escape_powershell(context.orvik_path.text())},
       {"orvik_version", escape_powershell(context.version_name)},
@@ -105,7 +105,7 @@ NamedValues build_bat_script_values(const ActivationScriptContext& context) {
     }
   }
   const std::string venv = escape_batch_path(python_environment(context, "\\"));
-  const Path deactivation = context.directory / batch_deactivation_name(context.version_name);
+  const Path deactivation = context.directory / batch_deactivation_name(scripts_name_of(context));
   return {
       {"orvik_path", escape_batch_path(context.orvik_path.text())},
       {"orvik_version", escape_batch_path(context.version_name)},
@@ -133,7 +133,7 @@ NamedValues build_shell_script_values(const ActivationScriptContext& context) {
   const Strings entries = shell_path_entries(context);
   Strings entry_words(entries.size());
   std::ranges::transform(entries, entry_words.begin(), quote_shell);
-  const Path deactivation = context.directory / deactivation_script_name(context.version_name, Host::Linux);
+  const Path deactivation = context.directory / deactivation_script_name(scripts_name_of(context), Host::Linux);
   return {
       {"orvik_path", quote_shell(context.orvik_path.text())},
       {"orvik_version", quote_shell(context.version_name)},

@@ -54,7 +54,7 @@ std::string render_script(Script script, const ActivationScriptContext& context)
 }
 
 Result<Path> write_script(Script script, const ActivationScriptContext& context) {
-  Path file = context.directory / file_name(script, context.version_name);
+  Path file = context.directory / file_name(script, scripts_name_of(context));
   QOB_CHECK(create_directories(file.parent()).map_error(qob::context("Unable to create directory")));
   QOB_CHECK(replace_file(file, render_script(script, context)).map_error(qob::context("Unable to write file")));
   return file;

@@ -34,13 +34,14 @@ Result<Path> write_activation_script(const ActivationScriptContext& context) {
                             .map_error(qob::context("Failed to create activation script"));
 }
 
-void create_shortcut(const Path& script, std::string_view version_name) {
+void create_shortcut(const Path& script, const ActivationScriptContext& context) {
   const auto desktop = desktop_directory();
   if (!on_windows() && !desktop) {
     return;
   }
-  const auto created = on_windows() ? create_shortcut_and_profiles(script, version_name)
-                                    : create_desktop_entry(*desktop, script, version_name);
+  const auto created = on_windows()
+                           ? create_shortcut_and_profiles(script, context.version_name, context.scripts_name)
+                           : create_desktop_entry(*desktop, script, context.version_name, context.scripts_name);
   if (created) {
     log::info("Desktop shortcut created successfully");
   } else {
@@ -95,7 +96,7 @@ void fetch_components(const Path& script, const ActivationScriptContext& context
 Result<void> setup_activation_environment(ActivationScriptContext context, const ActivationOptions& options) {
   add_framework_environment(context);
   QOB_TRY(const Path script, write_activation_script(context));
-  create_shortcut(script, context.version_name);
+  create_shortcut(script, context);
   write_companions(context, options);
   if (!options.skip_components) {
     fetch_components(script, context, options);

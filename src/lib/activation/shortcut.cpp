@@ -2,6 +2,7 @@
 
 #include "activation/commands.hpp"
 #include "activation/desktop_entry.hpp"
+#include "activation/script_names.hpp"
 #include "activation/templates.hpp"
 #include "activation/terminal_profile.hpp"
 #include "base/embedded.hpp"
@@ -45,8 +46,14 @@ Result<void> run_powershell_script(std::string_view script) {
   return {};
 }
 
-Result<void> create_desktop_shortcut(const Path& profile, std::string_view version_name) {
-  if (const auto run = run_powershell_script(shortcut_script(profile, version_name)); !run) {
+/// The name in the file name of a shortcut.
+std::string shortcut_name(std::string_view version_name, std::string_view scripts_name) {
+  return flat_name(scripts_name.empty() ? version_name : scripts_name);
+}
+
+Result<void> create_desktop_shortcut(const Path& profile, std::string_view version_name,
+                                     std::string_view scripts_name) {
+  if (const auto run = run_powershell_script(shortcut_script(profile, version_name, scripts_name)); !run) {
     log::error("Failed to execute PowerShell script: {}", run.error());
     return fail("Failed to execute PowerShell script");
   }
@@ -55,22 +62,25 @@ Result<void> create_desktop_shortcut(const Path& profile, std::string_view versi
 
 }  // namespace
 
-Result<void> create_shortcut_and_profiles(const Path& profile, std::string_view version_name) {
+Result<void> create_shortcut_and_profiles(const Path& profile, std::string_view version_name,
+                                          std::string_view scripts_name) {
   QOB_TRY(const Path icon, write_icon());
-  QOB_CHECK(create_desktop_shortcut(profile, version_name));
-  return add_windows_terminal_profile(profile, version_name, icon);
+  QOB_CHECK(create_desktop_shortcut(profile, version_name, scripts_name));
+  return add_windows_terminal_profile(profile, version_name, icon, scripts_name);
 }
 
-std::string shortcut_script(const Path& profile, std::string_view version_name) {
+std::string shortcut_script(const Path& profile, std::string_view version_name, std::string_view scripts_name) {
   // The path is read twice: by this script, and by the PowerShell that the shortcut starts.
   return with_windows_line_ends(
       render_template("shortcut.ps1", {{"custom_profile_filename", escape_powershell(quote_powershell(profile.text()))},
-                                       {"name", escape_powershell(flat_name(version_name))}}));
+                                       {"name", escape_powershell(shortcut_name(version_name, scripts_name))}}));
 }
 
-Result<void> create_desktop_entry(const Path& desktop, const Path& script, std::string_view version_name) {
-  const Path file = desktop / fmt::format("ORVIK_{}.desktop", flat_name(version_name));
-  const std::string entry = render_desktop_entry(version_name, interactive_shell_arguments(script), desktop);
+Result<void> create_desktop_entry(const Path& desktop, const Path& script, std::string_view version_name,
+                                  std::string_view scripts_name) {
+  const Path file = desktop / fmt::format("ORVIK_{}.desktop", shortcut_name(version_name, scripts_name));
+  const std::string entry = render_desktop_entry(shown_installation_name(version_name, scripts_name),
+                                                 interactive_shell_arguments(script), desktop);
   QOB_CHECK(replace_file(file, entry).map_error(context("Unable to write file")));
   // Desktops start only entries that are executable.
   return set_mode(file, 0755);

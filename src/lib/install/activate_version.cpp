@@ -13,6 +13,7 @@ Result<void> activate_version(const VersionPaths& paths, const ToolExports& expo
   return setup_activation_environment({.directory = paths.activation_script_path,
                                        .orvik_path = paths.orvik_path,
                                        .version_name = paths.actual_version,
+                                       .scripts_name = paths.scripts_name,
                                        .tools_path = paths.tool_install_directory,
                                        .export_paths = exports.paths,
                                        .environment = exports.variables,

@@ -63,14 +63,14 @@ Result<void> remove_scripts_judged(const Path& script, const std::string& entry_
   return {};
 }
 
-/// Whether the scripts that `before` records are still its own, and not also those that the repair has just written.
-bool are_former_scripts_of(const OrvikInstallation& before, const Path& former, const Path& present,
-                           const Installations& others) {
-  if (!is_file(former) || normalize_path(former) == normalize_path(present)) {
+/// Whether the scripts that `entry` records are still its own: there, naming its checkout, and recorded by none of
+/// `others`.
+bool are_still_scripts_of(const OrvikInstallation& entry, const Path& script, const Installations& others) {
+  if (!is_file(script)) {
     return false;
   }
-  const auto text = read_file(former);
-  return text && script_holds_checkout(*text, before.path) && !script_serves_another(before, others);
+  const auto text = read_file(script);
+  return text && script_holds_checkout(*text, entry.path) && !script_serves_another(entry, others);
 }
 
 }  // namespace
@@ -113,24 +113,36 @@ bool remove_shortcut(const std::optional<std::string>& script) {
   return true;
 }
 
+void remove_scripts_left_by(const OrvikInstallation& gone, const Installations& others) {
+  if (!gone.activation_script) {
+    return;
+  }
+  const Path script = expand_tilde(*gone.activation_script);
+  // Without the name, the companions to take with it are unknown.
+  const auto name = name_in_activation_script(script.name());
+  if (!name || !are_still_scripts_of(gone, script, others)) {
+    return;
+  }
+  log::info("Removing the scripts {}, which no entry records", *name);
+  // Another program or the user may have put a file of its own under a companion's name since.
+  if (const auto removed = remove_scripts_judged(script, *name, gone.path); !removed) {
+    log::warn("Failed to remove the scripts {}: {}", *name, removed.error());
+    return;
+  }
+  remove_shortcut(gone.activation_script);
+}
+
 void remove_scripts_of_former_name(const OrvikInstallation& before, const OrvikInstallation& repaired,
                                    const Installations& others) {
   if (!before.activation_script || !repaired.activation_script) {
     return;
   }
+  // The present name could be those just written.
   const Path former = expand_tilde(*before.activation_script);
-  // Without the name, the companions to take with it are unknown, and the present name could be those just written.
-  const auto former_name = name_in_activation_script(former.name());
-  if (!former_name || !are_former_scripts_of(before, former, expand_tilde(*repaired.activation_script), others)) {
-    return;
+  if (is_file(former) && normalize_path(former) != normalize_path(expand_tilde(*repaired.activation_script))) {
+    log::info("Removing the scripts of the former name of {}", repaired.name);
+    remove_scripts_left_by(before, others);
   }
-  log::info("Removing the scripts of the former name {} of {}", *former_name, repaired.name);
-  // The former name is free, and another program or the user may have put a file of its own under it since.
-  if (const auto removed = remove_scripts_judged(former, *former_name, before.path); !removed) {
-    log::warn("Failed to remove the scripts of the former name {}: {}", *former_name, removed.error());
-    return;
-  }
-  remove_shortcut(before.activation_script);
 }
 
 }  // namespace qob

@@ -10,8 +10,11 @@
 #include "git/git_executable.hpp"
 #include "host/backup.hpp"
 #include "host/files.hpp"
+#include "host/path_forms.hpp"
 #include "registry/entry_scripts.hpp"
+#include "registry/installation_places.hpp"
 #include "registry/installations_file.hpp"
+#include "registry/own_scripts.hpp"
 #include "settings/binary_copy.hpp"
 
 namespace qob {
@@ -128,6 +131,49 @@ std::optional<OrvikInstallation> finish_entry(OrvikConfig& config, const Pending
   return before;
 }
 
+/// The entries of `before` that `after` no longer holds.
+Installations entries_gone(const Installations& before, const Installations& after) {
+  Installations gone;
+  std::ranges::copy_if(before, std::back_inserter(gone), [&](const OrvikInstallation& entry) {
+    return std::ranges::find(after, entry.id, &OrvikInstallation::id) == after.end();
+  });
+  return gone;
+}
+
+/// A pending entry records the scripts that it is to have, so that another run that installs the same name elsewhere
+/// meanwhile leaves them to it, and keeps those of an entry at its place that are of its name.
+void add_pending_entry(OrvikConfig& config, Settings& settings, const std::string& id, const VersionPaths& paths) {
+  const Installations before = config.orvik_installed;
+  config.add_installation(pending_entry(id, paths));
+  const std::string scripts_name =
+      scripts_name_for(paths.actual_version, paths.orvik_path, paths.activation_script_path, before);
+  config.orvik_installed.back().activation_script =
+      (paths.activation_script_path / activation_script_name(scripts_name)).text();
+  (*settings.scripts_names)[paths.orvik_path.text()] = scripts_name;
+  for (const auto& replaced : entries_gone(before, config.orvik_installed)) {
+    if (replaced.activation_script) {
+      (*settings.replaced_scripts)[*replaced.activation_script] = replaced.path;
+    }
+  }
+}
+
+/// The entries that this run's pending ones took the place of, as far as their scripts go, at the places where it
+/// finishes now.
+Installations replaced_entries(const Settings& settings, const std::vector<PlacedVersion>& versions,
+                               const Strings& unfinished_versions) {
+  Installations replaced;
+  for (const auto& [script, checkout] : settings.replaced_scripts.value_or(std::map<std::string, std::string>())) {
+    const bool finished_there = std::ranges::any_of(versions, [&](const PlacedVersion& placed) {
+      return !contains(unfinished_versions, placed.version) &&
+             is_same_place(expand_tilde(checkout), placed.paths.orvik_path);
+    });
+    if (finished_there) {
+      replaced.push_back({.activation_script = script, .path = checkout});
+    }
+  }
+  return replaced;
+}
+
 /// A repair after a rename writes the scripts under the new name, and the entry then records those: the ones of the
 /// old name would be left behind by its removal.
 void remove_scripts_of_former_names(const OrvikConfig& config, const Installations& completed_again) {
@@ -156,11 +202,13 @@ Result<void> create_pending_installation_entries(Settings& settings) {
   QOB_CHECK(find_git_executable().map_error(context("Failed to get git path")));
   QOB_TRY(const auto versions, place_versions(settings));
   PendingIds pending;
+  settings.scripts_names.emplace();
+  settings.replaced_scripts.emplace();
   QOB_CHECK(write_entries(settings, [&](OrvikConfig& config) {
     for (const auto& [version, paths] : versions) {
       const std::string id = new_installation_id();
       pending[paths.actual_version] = id;
-      config.add_installation(pending_entry(id, paths));
+      add_pending_entry(config, settings, id, paths);
     }
   }));
   settings.pending_installation_ids = std::move(pending);
@@ -184,8 +232,10 @@ Result<void> save_installations_file(const Settings& settings, const Strings& un
   const PendingIds pending = settings.pending_installation_ids.value_or(PendingIds());
   std::vector<const VersionPaths*> removed;
   Installations completed_again;
+  Installations replaced = replaced_entries(settings, versions, unfinished_versions);
   OrvikConfig written;
   QOB_CHECK(write_entries(settings, [&](OrvikConfig& config) {
+    const Installations before = config.orvik_installed;
     drop_abandoned_entries(config, pending, versions);
     if (!config.selected_installation()) {
       config.orvik_selected_id.clear();
@@ -200,10 +250,14 @@ Result<void> save_installations_file(const Settings& settings, const Strings& un
         completed_again.push_back(std::move(*before));
       }
     }
+    std::ranges::move(entries_gone(before, config.orvik_installed), std::back_inserter(replaced));
     written = config;
   }));
   // Only once the entries no longer record them.
   remove_scripts_of_former_names(written, completed_again);
+  for (const auto& gone : replaced) {
+    remove_scripts_left_by(gone, written.orvik_installed);
+  }
   if (!removed.empty()) {
     return fail(translate("install.removed_meanwhile",
                           {{"version", removed.front()->actual_version}, {"path", removed.front()->orvik_path}}));

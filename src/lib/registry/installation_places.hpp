@@ -9,7 +9,8 @@
 #include "registry/orvik_config.hpp"
 
 // What one installation has on disk is its own: a checkout that lies in no other's and holds none, and scripts whose
-// file names no entry of another name has. Equal names stay allowed; they share their scripts by design.
+// file names no entry of another name has. Equal names stay allowed: the later at another place has scripts of its own
+// (`registry/own_scripts.hpp`).
 namespace qob {
 
 /// The installations beside which a new one is made: those made before it in the same run, as their entries will be,

@@ -6,6 +6,7 @@
 #include "host/path_forms.hpp"
 #include "registry/installations_file.hpp"
 #include "registry/installed_versions.hpp"
+#include "registry/own_scripts.hpp"
 #include "registry/stored_settings.hpp"
 #include "settings/binary_copy.hpp"
 
@@ -136,6 +137,8 @@ Result<Settings> prepare_installation_fix(const Path& directory, const std::opti
   settings.non_interactive = true;
   settings.install_all_prerequisites = true;
   settings.config_file_save_path.reset();
+  // A repair writes the scripts that the entry records, and settles them only where it records none of its name.
+  settle_scripts_names(settings);
   return settings;
 }
 

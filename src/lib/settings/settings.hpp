@@ -74,10 +74,16 @@ struct Settings {
   std::optional<std::string> python_version_override;
   std::optional<bool> create_bat_activation_script;
 
-  // These two belong to one run and are never stored.
+  // These belong to one run and are never stored.
 
   /// For each installation name, the id of the entry that this run completes.
   std::optional<std::map<std::string, std::string>> pending_installation_ids;
+  /// For a checkout of this run, the name of its scripts, where the registry has settled it
+  /// (`registry/own_scripts.hpp`); it holds only while it is a name of that installation's scripts.
+  std::optional<std::map<std::string, std::string>> scripts_names;
+  /// The activation scripts that the entries which this run's pending ones took the place of recorded, with their
+  /// checkouts: they go once this run has finished there, unless an entry records them.
+  std::optional<std::map<std::string, std::string>> replaced_scripts;
   /// Set for a repair: `path` is the framework directory, even while it holds no checkout.
   bool path_is_framework_directory = false;
 

@@ -46,6 +46,17 @@ Result<VersionPaths> checked_lengths(VersionPaths paths) {
   return paths;
 }
 
+/// What this run settled for the checkout, while it is a name of this installation's scripts.
+std::string scripts_name_of(const Settings& settings, const Path& checkout, std::string_view name) {
+  if (settings.scripts_names) {
+    const auto settled = settings.scripts_names->find(checkout.text());
+    if (settled != settings.scripts_names->end() && is_scripts_name_of(settled->second, name)) {
+      return settled->second;
+    }
+  }
+  return flat_name(name);
+}
+
 }  // namespace
 
 Result<Path> path_to_record(const Path& path) {
@@ -59,6 +70,23 @@ std::string flat_name(std::string_view name) {
 std::string activation_script_name(std::string_view name, Host host) {
   return host == Host::Windows ? fmt::format("Microsoft.{}.PowerShell_profile.ps1", flat_name(name))
                                : fmt::format("activate_orvik_{}.sh", flat_name(name));
+}
+
+std::string own_scripts_name(std::string_view name, std::string_view mark) {
+  return fmt::format("-{}-{}", flat_name(name), mark);
+}
+
+std::optional<std::string> scripts_mark(std::string_view scripts_name) {
+  const auto dash = scripts_name.rfind('-');
+  if (!scripts_name.starts_with('-') || dash == 0 || dash == std::string_view::npos) {
+    return std::nullopt;
+  }
+  return std::string(scripts_name.substr(dash + 1));
+}
+
+bool is_scripts_name_of(std::string_view scripts_name, std::string_view name) {
+  const auto mark = scripts_mark(scripts_name);
+  return scripts_name == (mark ? own_scripts_name(name, *mark) : flat_name(name));
 }
 
 Result<void> Settings::settle_version_names() {
@@ -102,16 +130,19 @@ Result<VersionPaths> Settings::get_version_paths(const std::string& version) con
   const Path version_directory = in_place ? base : base / name;
   const Path tools = version_directory / *tool_install_folder_name;
   const Path venv = tools / python_env_folder_name.value_or("") / name / "venv";
+  const Path checkout = in_place ? base : version_directory / "qev-orvik";
+  const std::string scripts_name = scripts_name_of(*this, checkout, name);
   return checked_lengths({
-      .orvik_path = in_place ? base : version_directory / "qev-orvik",
+      .orvik_path = checkout,
       .version_installation_path = version_directory,
       .tool_download_directory = version_directory / *tool_download_folder_name,
       .tool_install_directory = tools,
       .python_venv_path = venv,
       .python_path = venv_python(venv),
-      .activation_script = scripts / activation_script_name(name),
+      .activation_script = scripts / activation_script_name(scripts_name),
       .activation_script_path = scripts,
       .actual_version = name,
+      .scripts_name = scripts_name,
       .using_existing_orvik = is_checkout,
   });
 }

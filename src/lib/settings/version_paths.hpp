@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,8 @@ struct VersionPaths {
   Path activation_script_path;
   /// The installation's name: in the paths above, in its entry and as key of the pending ids.
   std::string actual_version;
+  /// The name in the file names of its scripts and shortcut (`flat_name` of its name, or `own_scripts_name`).
+  std::string scripts_name;
   /// Whether the base directory already is a checkout.
   bool using_existing_orvik = false;
 };
@@ -35,8 +38,19 @@ Result<Path> path_to_record(const Path& path);
 /// shortcut beside the others.
 std::string flat_name(std::string_view name);
 
-/// The file name of the script that activates the installation `name`.
+/// The file name of the script that activates the installation `name`, or the one whose scripts are `name`.
 std::string activation_script_name(std::string_view name, Host host = current_host());
+
+/// The name of the scripts of an installation `name` whose own file names another installation of that name has,
+/// told apart from those by `mark`: "-v5.4.1-3f2a9c1e". No version name begins with "-", on any host and in no code
+/// page, so these are never the scripts of a name; and it holds only what a name may hold.
+std::string own_scripts_name(std::string_view name, std::string_view mark);
+
+/// Whether the scripts named `scripts_name` are those of the installation `name`: its name's or its own.
+bool is_scripts_name_of(std::string_view scripts_name, std::string_view name);
+
+/// The mark that `own_scripts_name` put into `scripts_name`; absent for a name's own scripts.
+std::optional<std::string> scripts_mark(std::string_view scripts_name);
 
 /// The interpreter of a Python virtual environment.
 Path venv_python(const Path& venv, Host host = current_host());

@@ -89,6 +89,13 @@ def script_names(user, name):
     return {f"activate_orvik_{name}.sh", f"deactivate_orvik_{name}.sh"}
 
 
+def scripts_name(user, entry):
+    """The name in the file names of the scripts that the entry records."""
+    form = "Microsoft.{}.PowerShell_profile.ps1" if user.is_windows else "activate_orvik_{}.sh"
+    prefix, suffix = form.split("{}")
+    return user.local_path(entry["activationScript"]).name.removeprefix(prefix).removesuffix(suffix)
+
+
 def scripts_in(user, folder):
     return {file.name for file in folder.iterdir() if file.suffix in (".sh", ".ps1", ".bat")}
 
@@ -105,16 +112,19 @@ def test_a_repair_after_a_rename_takes_the_scripts_of_the_old_name_that_are_stil
     user.qob(*install, "--version-name", "first").check()
     user.qob("rename", "first", "newer").check()
     other = "first" if taken else "kept"
-    # Elsewhere, so that it is an installation of its own and not the same checkout again.
+    # Elsewhere, so that it is an installation of its own and not the same checkout again. Where the renamed entry
+    # still records the scripts of the name, the new one has scripts of its own.
     user.qob(*install, "--version-name", other, "-p", user.home / "elsewhere").check()
     [renamed] = [entry for entry in user.installations() if entry["name"] == "newer"]
+    [own] = [scripts_name(user, entry) for entry in user.installations() if entry["name"] == other]
+    assert (own != other) == taken
 
     user.qob("fix", "-p", renamed["path"]).check()
-    assert scripts_in(user, user.tools) == script_names(user, "newer") | script_names(user, other)
+    assert scripts_in(user, user.tools) == script_names(user, "newer") | script_names(user, own)
     user.qob("remove", "newer").check()
 
-    assert scripts_in(user, user.tools) == script_names(user, other)
-    assert [file.stem.split("_")[1] for file in desktop.iterdir()] == [other]
+    assert scripts_in(user, user.tools) == script_names(user, own)
+    assert [file.stem.split("_")[1] for file in desktop.iterdir()] == [own]
     [left] = user.installations()
     assert left["path"] in user.local_path(left["activationScript"]).read_text(encoding="utf-8-sig")
 
@@ -127,7 +137,7 @@ def test_a_repair_after_a_rename_leaves_the_scripts_that_another_entry_records_a
     if user.is_windows:
         request.getfixturevalue("stand_ins").put_on_path("git", "python")
         install += ["-a", "true", "--create-bat-activation-script", "true"]
-    # Two of one name share their scripts, which name the checkout installed last.
+    # Two of one name, the later with scripts of its own.
     user.qob(*install, "--version-name", "twin", "-p", user.home / "elsewhere").check()
     user.qob(*install, "--version-name", "twin").check()
     user.qob(*install, "--version-name", "first", "-p", user.home / "third").check()

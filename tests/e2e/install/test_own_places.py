@@ -1,5 +1,9 @@
 """What one installation has on disk stays its own: no checkout lies in another's, and no scripts are another's."""
 
+import re
+
+import pytest
+
 from harness.recorded import activation_script, install_at, names
 
 
@@ -90,3 +94,84 @@ def test_checkouts_that_an_older_release_put_inside_one_another_outlive_the_remo
     # A purge takes the innermost one first, and then each that held it may go.
     any_user.qob("purge").check()
     assert names(any_user) == [] and not (any_user.base / "rel").exists()
+
+
+def activated_checkout(user, stand_ins, entry):
+    """The checkout that `qob run` activates for the entry. Under Wine, PowerShell is a stand-in that runs nothing, so
+    there it is what the script that the run sources sets."""
+    if not user.is_windows:
+        return user.qob("run", 'printf %s "$ORVIK_PATH"', entry["id"]).check().stdout.splitlines()[-1]
+    marker = f"echo {entry['id']}"
+    user.qob("run", marker, entry["id"]).check()
+    script = stand_ins.scripts(marker)[-1]
+    sourced = user.local_path(re.search(r"^\. '(.*)'$", script, re.MULTILINE)[1])
+    return re.search(r'"ORVIK_PATH" = "(.*)"', sourced.read_text(encoding="utf-8-sig"))[1]
+
+
+def own_files(user):
+    """The scripts in the tools folder and the shortcuts on the desktop."""
+    scripts = {file.name for file in user.tools.iterdir() if file.suffix in (".sh", ".ps1", ".bat")}
+    return scripts | {file.name for file in (user.home / "Desktop").iterdir()}
+
+
+def installing(user, request):
+    """The command that installs v5.4.1 with every script, and the stand-ins of a Windows user."""
+    install = [user.executable, "install", "-i", "v5.4.1"]
+    stand_ins = None
+    if user.is_windows:
+        stand_ins = request.getfixturevalue("stand_ins")
+        stand_ins.put_on_path("git", "python")
+        install += ["-a", "true", "--create-bat-activation-script", "true"]
+    (user.home / "Desktop").mkdir(exist_ok=True)
+    return install, stand_ins
+
+
+@pytest.mark.parametrize("together", [False, True], ids=["one after the other", "at once"])
+def test_one_version_in_two_places_activates_each_its_own_checkout_until_each_is_removed(any_user, request, together):
+    user = any_user
+    install, stand_ins = installing(user, request)
+    places = [[], ["-p", user.home / "elsewhere"]]
+    if together:
+        for run in [user.start(*install, *place) for place in places]:
+            run.finish().check()
+    else:
+        for place in places:
+            user.run(*install, *place).check()
+
+    entries = user.installations()
+    assert [activated_checkout(user, stand_ins, entry) for entry in entries] == [entry["path"] for entry in entries]
+    # Whichever came first keeps the file names that the name has always given.
+    first, second = sorted(
+        entries,
+        key=lambda entry: entry["activationScript"] != user.host_path(user.tools / activation_script(user, "v5.4.1")),
+    )
+    assert first["activationScript"] != second["activationScript"]
+    files = own_files(user)
+
+    # Removed in the other order when they were made at once.
+    gone, kept = (second, first) if together else (first, second)
+    user.qob("remove", gone["id"]).check()
+    assert activated_checkout(user, stand_ins, kept) == kept["path"]
+    assert user.local_path(kept["activationScript"]).is_file()
+    left = own_files(user)
+    assert left < files and len(left) == len(files) // 2
+    user.qob("remove", kept["id"]).check()
+    assert own_files(user) == set() and user.installations() == []
+
+
+def test_an_installation_at_the_place_of_a_renamed_one_takes_away_the_scripts_that_only_that_one_recorded(
+    any_user, request
+):
+    user = any_user
+    install, stand_ins = installing(user, request)
+    user.run(*install).check()
+    files = own_files(user)
+    user.qob("rename", "v5.4.1", "stable").check()
+    [renamed] = user.installations()
+    user.qob("fix", "-p", renamed["path"]).check()
+    assert own_files(user).isdisjoint(files)
+
+    user.run(*install).check()
+
+    [entry] = user.installations()
+    assert entry["name"] == "v5.4.1" and own_files(user) == files

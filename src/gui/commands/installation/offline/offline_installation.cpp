@@ -18,6 +18,7 @@
 #include "install/versions_apart.hpp"
 #include "registry/install_entries.hpp"
 #include "registry/installation_claim.hpp"
+#include "registry/own_scripts.hpp"
 #include "telemetry/failure_notes.hpp"
 
 namespace qob::gui {
@@ -101,6 +102,7 @@ Result<void> install_unpacked(App& app, const OfflineArchiveReporter& report, co
   InstallationClaims claims;
   QOB_CHECK(claims.take_for(settings).map_error(kVersionPathsFailure.told_by(report)));
   QOB_CHECK(check_versions_lie_apart(settings).map_error(kVersionPathsFailure.told_by(report)));
+  settle_scripts_names(settings);
   QOB_CHECK(install_bundled_prerequisites(report, workspace, settings));
   report.copying_framework();
   QOB_CHECK(copy_orvik_versions_from_archive(workspace, settings).map_error(kFrameworkCopyFailure.told_by(report)));

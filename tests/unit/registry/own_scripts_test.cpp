@@ -1,0 +1,69 @@
+#include "registry/own_scripts.hpp"
+
+#include "catalogue/version_names.hpp"
+#include "fixture.hpp"
+
+namespace qob::test {
+namespace {
+
+class OwnScripts : public RegistryTest {
+ protected:
+  /// The entry `id` of `name`, recording the scripts `scripts_name` when it is given.
+  [[nodiscard]] OrvikInstallation with_scripts(const std::string& id, const std::string& name,
+                                               const std::optional<std::string>& scripts_name) const {
+    OrvikInstallation installation = entry(id, name);
+    if (scripts_name) {
+      installation.activation_script = (directory / activation_script_name(*scripts_name)).text();
+    }
+    return installation;
+  }
+
+  [[nodiscard]] std::string for_place(const std::string& id, const Installations& entries) const {
+    return scripts_name_for("5.1", checkout(id), directory, entries);
+  }
+
+  [[nodiscard]] Path checkout(const std::string& id) const { return scratch / (id + "/qev-orvik"); }
+
+  Path directory = scratch / "scripts";
+};
+
+TEST_F(OwnScripts, TheFirstOfANameHasItsScriptsAndEveryOtherPlaceItsOwnForGood) {
+  const auto mine = for_place("mine", {with_scripts("first", "5.1", "5.1")});
+  ASSERT_TRUE(scripts_mark(mine)) << mine;
+  EXPECT_TRUE(is_scripts_name_of(mine, "5.1")) << mine;
+  EXPECT_NE(mine, for_place("third", {with_scripts("first", "5.1", "5.1")})) << "each place has its own";
+
+  struct Case {
+    std::string_view what;
+    Installations entries;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {"alone", {}, "5.1"},
+      {"beside another name", {with_scripts("first", "5.2", "5.2")}, "5.1"},
+      {"where another records none, as an older release left it", {with_scripts("first", "5.1", std::nullopt)}, mine},
+      {"where a renamed one still records them", {with_scripts("first", "solo", "5.1")}, mine},
+      {"its own, once the first has gone", {with_scripts("mine", "5.1", mine)}, mine},
+      {"the name's again after a rename", {with_scripts("mine", "5.1", "solo")}, "5.1"},
+      {"its own, where what it records another records too",
+       {with_scripts("first", "5.1", "5.1"), with_scripts("mine", "5.1", "5.1")},
+       mine},
+  };
+  for (const auto& [what, entries, expected] : cases) {
+    EXPECT_EQ(for_place("mine", entries), expected) << what;
+  }
+  const auto other = for_place("mine", {with_scripts("first", "5.1", "5.1"), with_scripts("third", "5.1", mine)});
+  EXPECT_TRUE(scripts_mark(other) && other != mine) << "a mark that another place has: " << other;
+}
+
+TEST_F(OwnScripts, AreNamedAsNoVersionNameCouldBe) {
+  for (const Host host : {Host::Linux, Host::Windows}) {
+    const std::string own = own_scripts_name("release/v5.4", "3f2a9c1e");
+    EXPECT_FALSE(is_valid_version_name(own, host)) << own;
+    EXPECT_TRUE(is_valid_version_name(own.substr(1), host)) << "it holds only what a name may hold";
+    EXPECT_FALSE(is_scripts_name_of(own, "release/v5")) << own;
+  }
+}
+
+}  // namespace
+}  // namespace qob::test
