@@ -1,6 +1,7 @@
 """Files that qob reads, with a pipe, a folder or a device in their place: refused at once, and left as they are."""
 
 import os
+import stat
 
 import pytest
 
@@ -62,3 +63,43 @@ def test_windows_refuses_a_folder_and_a_device_by_name(windows_user):
     # NUL is a device in every folder.
     run = windows_user.qob("install", "-c", "NUL", "-n", "true").check(1)
     assert run.stderr.endswith(": Not a regular file but a device while opening NUL\n")
+
+
+def make_device(path):
+    os.mknod(path, stat.S_IFCHR | 0o666, os.makedev(1, 5))
+
+
+# Each with what qob calls it, in one of its languages.
+IN_PLACE_OF_A_LOCK = {
+    "pipe": ("en", "a pipe", os.mkfifo),
+    "device": ("cn", "设备", make_device),
+    "folder": ("en", "a directory", os.mkdir),
+    "link": ("cn", "链接", lambda path: path.symlink_to(path.with_name("kept.txt"))),
+}
+
+
+@pytest.mark.parametrize("kind", IN_PLACE_OF_A_LOCK)
+def test_what_is_not_a_plain_file_where_a_lock_goes_is_refused_at_once_and_left(any_user, sandbox, request, kind):
+    user = any_user
+    if user.is_windows:
+        request.getfixturevalue("stand_ins").put_on_path("git", "python")
+    language, shown, make = IN_PLACE_OF_A_LOCK[kind]
+    sandbox.keep_tools("compiler")
+    lock = user.tools / ".compiler-14.2.0.tool.lock"
+    lock.parent.mkdir(parents=True)
+    # What a link points to, outside every place of qob's own.
+    (user.tools / "kept.txt").write_text("another's")
+    make(lock)
+    found = os.lstat(lock)
+
+    arguments = ("-a", "true") if user.is_windows else ()
+    run = user.qob("-l", language, "install", *arguments, "-i", "v5.4.1").check(1)
+
+    said = {
+        "en": f"{user.host_path(lock)} is {shown}, where qob keeps a lock file",
+        "cn": f"{user.host_path(lock)} 是{shown}",
+    }
+    assert said[language] in run.output
+    left = os.lstat(lock)
+    assert (left.st_ino, left.st_mode, left.st_rdev) == (found.st_ino, found.st_mode, found.st_rdev)
+    assert (user.tools / "kept.txt").read_text() == "another's"

@@ -4,6 +4,7 @@
 
 #include "base/encodings.hpp"
 #include "base/retry.hpp"
+#include "host/claims/lock_file.hpp"
 #include "host/path_syntax.hpp"
 
 namespace qob::win32 {
@@ -81,6 +82,72 @@ FileTime from_file_time(FILETIME time) {
 FILETIME to_file_time(std::int64_t seconds) {
   // Unsigned, because an archive can state any time.
   return std::bit_cast<FILETIME>((static_cast<std::uint64_t>(seconds) + kSecondsFrom1601To1970) * kTicksPerSecond);
+}
+
+namespace {
+
+std::optional<NotALockFile> not_a_plain_file(const File& seen) {
+  FILE_ATTRIBUTE_TAG_INFO attributes{};
+  if (!GetFileInformationByHandleEx(handle_of(seen), FileAttributeTagInfo, &attributes, sizeof attributes)) {
+    return NotALockFile::Device;
+  }
+  if (attributes.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+    return NotALockFile::Link;
+  }
+  if (attributes.FileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+    return NotALockFile::Directory;
+  }
+  switch (GetFileType(handle_of(seen))) {
+    case FILE_TYPE_DISK: return std::nullopt;
+    case FILE_TYPE_PIPE: return NotALockFile::Pipe;
+    default: return NotALockFile::Device;
+  }
+}
+
+std::wstring final_path(HANDLE handle) {
+  std::wstring path(MAX_PATH, L'\0');
+  for (DWORD length = 0;; path.resize(length)) {
+    length = GetFinalPathNameByHandleW(handle, path.data(), static_cast<DWORD>(path.size()), FILE_NAME_NORMALIZED);
+    if (length < path.size()) {
+      path.resize(length);
+      return path;
+    }
+  }
+}
+
+/// Whether the file that was opened is the one that the name gives in its folder, not one elsewhere that a link in
+/// its place leads to, which some systems show as a plain file.
+bool bears_its_own_name(const File& seen, const Path& lock) {
+  const Path full = full_path(lock);
+  const auto folder = open_handle(full.parent(), FILE_READ_ATTRIBUTES, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS);
+  if (!folder) {
+    return false;
+  }
+  std::wstring expected = final_path(handle_of(*folder));
+  // A drive's root ends with its separator already.
+  expected += (expected.ends_with(L'\\') ? L"" : L"\\") + to_wide(full.name());
+  const std::wstring opened = final_path(handle_of(seen));
+  return !opened.empty() && CompareStringOrdinal(opened.c_str(), static_cast<int>(opened.size()), expected.c_str(),
+                                                 static_cast<int>(expected.size()), TRUE) == CSTR_EQUAL;
+}
+
+}  // namespace
+
+Result<File> open_named_lock_file(const Path& lock) {
+  // For its attributes alone, which no holder's sharing refuses and which open nothing of a device.
+  QOB_TRY(const auto seen, open_handle(lock, FILE_READ_ATTRIBUTES, OPEN_ALWAYS,
+                                       FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS));
+  if (const auto found = not_a_plain_file(seen)) {
+    return fail(not_a_lock_file(lock, *found));
+  }
+  if (!bears_its_own_name(seen, lock)) {
+    return fail(not_a_lock_file(lock, NotALockFile::Link));
+  }
+  // The very file that was looked at, and only now to be deleted as it closes.
+  const HANDLE handle =
+      ReOpenFile(handle_of(seen), GENERIC_WRITE, 0, FILE_FLAG_DELETE_ON_CLOSE | FILE_FLAG_OPEN_REPARSE_POINT);
+  QOB_CHECK(checked(handle != INVALID_HANDLE_VALUE));
+  return File(reinterpret_cast<File::Native>(handle), lock);
 }
 
 Result<File> open_lock_file_alone(const Path& lock, bool wait_for_holder) {

@@ -48,10 +48,9 @@ inline constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHA
 
 Result<File> open_handle(const Path& path, DWORD access, DWORD disposition, DWORD flags = 0, DWORD sharing = kShareAll);
 
-/// The file `lock`, which only one can have open, and which the system deletes when its holder lets go.
-inline Result<File> open_named_lock_file(const Path& lock) {
-  return open_handle(lock, GENERIC_WRITE, OPEN_ALWAYS, FILE_FLAG_DELETE_ON_CLOSE, 0);
-}
+/// The file `lock`, which only one can have open, and which the system deletes when its holder lets go. What bears
+/// the name is looked at before, following no link: anything but a plain file is refused, and left as it is.
+Result<File> open_named_lock_file(const Path& lock);
 
 /// Such a file beside `path`.
 inline Result<File> open_lock_file(const Path& path) {

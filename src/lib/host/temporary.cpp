@@ -11,6 +11,14 @@ namespace {
 
 constexpr int kRemovalsAfterInterrupt = 5;
 
+/// The directories made under a hidden name, and their drafts.
+bool is_hidden_directory_name(std::string_view name) {
+  if (name.ends_with(kDirectoryDraftSuffix)) {
+    name.remove_suffix(kDirectoryDraftSuffix.size());
+  }
+  return is_hidden_name(name);
+}
+
 /// The other threads run on after an interrupt, and may add files while the tree goes.
 void remove_while_in_use(const Path& tree) {
   for (int attempt = 0; attempt < kRemovalsAfterInterrupt && !remove_tree(tree); ++attempt) {
@@ -21,7 +29,7 @@ void remove_while_in_use(const Path& tree) {
 
 void remove_abandoned_directories(const Path& folder) {
   for (const auto& entry : list_directory(folder).value_or(std::vector<DirectoryEntry>())) {
-    if (is_hidden_name(entry.name) && is_abandoned_directory(folder / entry.name)) {
+    if (is_hidden_directory_name(entry.name) && is_abandoned_directory(folder / entry.name)) {
       (void)remove_tree(folder / entry.name);
     }
   }

@@ -20,7 +20,7 @@ std::string comparable(const Path& path) {
 constexpr std::string_view kPlacePrefix = "installation-";
 
 /// A run that was killed while it held a claim leaves its lock file, which no later claim of another installation
-/// would take away: each claim takes away those that nobody holds, as taking and letting go of their claims does.
+/// would take away: each claim takes away those that nobody holds, in a way that never fails a claim meanwhile.
 void take_away_abandoned_locks(const Path& folder) {
   const std::string prefix = fmt::format(".{}", kPlacePrefix);
   const Path sample = WorkClaim::lock_file(folder / kPlacePrefix, ClaimKind::Installation);
@@ -29,7 +29,7 @@ void take_away_abandoned_locks(const Path& folder) {
     const std::string& name = entry.name;
     if (name.size() > prefix.size() + suffix.size() && name.starts_with(prefix) && name.ends_with(suffix)) {
       const std::string place = name.substr(1, name.size() - 1 - suffix.size());
-      (void)WorkClaim::try_take(folder / place, ClaimKind::Installation);
+      WorkClaim::take_away_if_abandoned(folder / place, ClaimKind::Installation);
     }
   }
 }
@@ -74,8 +74,7 @@ bool another_run_holds(const Path& checkout, const Path& installations_file) {
   if (!place || !is_directory(place->parent())) {
     return false;
   }
-  const auto claim = WorkClaim::try_take(*place, ClaimKind::Installation);
-  return claim && !*claim;
+  return WorkClaim::is_held(*place, ClaimKind::Installation);
 }
 
 Result<void> InstallationClaims::take_for(const Settings& settings) {

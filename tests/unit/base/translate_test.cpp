@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -78,6 +79,34 @@ TEST(Translate, BothLocalesHaveTheSameKeysAndPlaceholders) {
     auto expected = placeholders_of(text);
     expected.erase("plural");  // Chinese nouns have no plural ending.
     EXPECT_EQ(placeholders_of(chinese.at(key)), expected) << key;
+  }
+}
+
+TEST(Translate, WhatRunsSayOfEachOthersClaimsIsInChinese) {
+  const auto english = texts_in("en.json");
+  const auto chinese = texts_in("cn.json");
+  const std::set<std::string> others = {
+      "gui.installation.version_at_work",
+      "install.removed_meanwhile",
+      "installations.claimed",
+      "installations.waiting",
+      "prerequisites.waiting",
+      "python.waiting_for_environment",
+      "remove.finished_meanwhile",
+      "wizard.tools.waiting_for_download",
+      "wizard.tools.waiting_for_tool",
+  };
+  for (const auto& [key, text] : english) {
+    if (key.starts_with("claims.") || others.contains(key)) {
+      // Every Chinese text of these has a character of the CJK block, in UTF-8 from E4 to E9.
+      const std::string& translated = chinese.at(key);
+      EXPECT_TRUE(translated != text && std::ranges::any_of(translated,
+                                                            [](char byte) {
+                                                              return static_cast<unsigned char>(byte) >= 0xE4 &&
+                                                                     static_cast<unsigned char>(byte) <= 0xE9;
+                                                            }))
+          << key;
+    }
   }
 }
 

@@ -162,11 +162,14 @@ TEST_F(Files, AStagedDirectoryTakesThePlaceOfTheOldOneOrGoes) {
 
 TEST_F(Files, AStagedDirectoryThatNobodyHoldsGoesWithTheNextOne) {
   const Path abandoned = scratch.write(fresh_hidden_name() + "/half/of/it").parent();
+  // Where a run was killed as it made one, before it could claim it.
+  const Path draft = scratch.write(fresh_hidden_name() + std::string(kDirectoryDraftSuffix) + "/kept").parent();
   const Path users_own = scratch.write(".qob-my-notes-1/kept");
+  const Path users_own_draft = scratch.write("tool.new/kept");
   const auto in_use = TemporaryDirectory::beside(scratch / "tool").value();
   EXPECT_OK(TemporaryDirectory::beside(scratch / "other"));
-  EXPECT_FALSE(exists(abandoned));
-  EXPECT_TRUE(exists(in_use.path()) && exists(users_own));
+  EXPECT_FALSE(exists(abandoned) || exists(draft));
+  EXPECT_TRUE(exists(in_use.path()) && exists(users_own) && exists(users_own_draft));
 }
 
 TEST_F(Files, ADraftThatNobodyHoldsGoesWithTheNextReplacementThere) {

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <thread>
+#include <vector>
 
 #include "host/files.hpp"
 #include "support/eventually.hpp"
@@ -65,6 +66,40 @@ TEST(WorkClaim, AFolderThatAnotherRunTakesAwayMeanwhileIsMadeAgain) {
   EXPECT_EQ(told, 1);
 }
 
+TEST(WorkClaim, OneHolderAtATimeWhileHoldersLetGoAndOthersLookAndTakeAwayLeftFiles) {
+  const test::Scratch scratch;
+  const Path place = scratch / "compiler-14.2.0";
+  std::atomic<int> holding = 0;
+  std::atomic<bool> shared = false;
+  std::atomic<bool> done = false;
+  {
+    // Each holds the claim a moment, while the others try it and the looks and take-aways go on.
+    const auto taking = [&] {
+      for (int had = 0; had < 200;) {
+        if (const auto claim = WorkClaim::try_take(place, ClaimKind::Tool); claim && *claim) {
+          ++had;
+          shared = shared || ++holding > 1;
+          std::this_thread::sleep_for(std::chrono::microseconds(100));
+          --holding;
+        }
+      }
+    };
+    const std::jthread looking([&] {
+      while (!done) {
+        (void)WorkClaim::is_held(place, ClaimKind::Tool);
+        WorkClaim::take_away_if_abandoned(place, ClaimKind::Tool);
+      }
+    });
+    std::vector<std::jthread> runs;
+    for (int run = 0; run < 3; ++run) {
+      runs.emplace_back(taking);
+    }
+    runs.clear();
+    done = true;
+  }
+  EXPECT_FALSE(shared);
+}
+
 TEST(WorkClaim, AStopEndsTheWait) {
   const test::Scratch scratch;
   std::jthread waiting;
@@ -79,7 +114,7 @@ TEST(WorkClaim, AStopEndsTheWait) {
   });
   ASSERT_TRUE(test::eventually([&] { return told.load(); }));
   stop.request_stop();
-  EXPECT_TRUE(test::eventually([&] { return ended.load(); }, std::chrono::seconds(1)));
+  EXPECT_TRUE(test::eventually([&] { return ended.load(); }));
   EXPECT_FALSE(WorkClaim::take(scratch / "missing/archive.zip", ClaimKind::Download, {}, {}));
 }
 

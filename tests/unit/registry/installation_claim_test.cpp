@@ -1,5 +1,8 @@
 #include "registry/installation_claim.hpp"
 
+#include <atomic>
+#include <thread>
+
 #include "fixture.hpp"
 #include "host/files.hpp"
 #include "host/host.hpp"
@@ -49,12 +52,40 @@ TEST_F(InstallationClaim, AnotherRunIsRefusedWhileTheHolderTakesItAgain) {
 }
 
 TEST_F(InstallationClaim, ALockThatAKilledRunLeftGoesWithTheNextClaim) {
+  if (on_windows()) {
+    GTEST_SKIP() << "Windows deletes a lock file as its holder ends, however it ends";
+  }
   const Path left =
       WorkClaim::lock_file(installation_claim_place(scratch / "b/qev-orvik", file).value(), ClaimKind::Installation);
   scratch.write("registry/" + left.name());
   InstallationClaims claims;
   ASSERT_OK(claims.take(checkout, file, WhenClaimed::Refuse));
   EXPECT_FALSE(exists(left));
+}
+
+TEST_F(InstallationClaim, NeitherALookNorTheTakingAwayOfLeftLocksFailsAnotherRunsClaim) {
+  const Path mine = scratch / "b/qev-orvik";
+  std::atomic<bool> done = false;
+  std::atomic<int> refused = 0;
+  {
+    // Each claim takes away the locks that nobody holds, the other's among them, and the window looks at both.
+    const auto claiming = [&](const Path& checkout) {
+      for (int round = 0; round < 3000 && !done; ++round) {
+        InstallationClaims claims;
+        refused += claims.take(checkout, file, WhenClaimed::Refuse) ? 0 : 1;
+      }
+      done = true;
+    };
+    const std::jthread looking([&] {
+      while (!done) {
+        (void)another_run_holds(checkout, file);
+        (void)another_run_holds(mine, file);
+      }
+    });
+    const std::jthread other([&] { claiming(checkout); });
+    claiming(mine);
+  }
+  EXPECT_EQ(refused, 0);
 }
 
 }  // namespace

@@ -64,7 +64,7 @@ TEST(EnvironmentClaim, AWaitEndsWhenTheWorkIsCalledOff) {
   second.emplace(venv);
   ASSERT_TRUE(test::eventually([&] { return log.text().find(kWaiting) != std::string::npos; }));
   second->stop->call_off();
-  ASSERT_TRUE(test::eventually([&] { return second->ended.load(); }, std::chrono::seconds(1)));
+  ASSERT_TRUE(test::eventually([&] { return second->ended.load(); }));
   EXPECT_FALSE(second->claim->held());
 }
 

@@ -35,7 +35,7 @@ TEST(WindowsPrerequisites, AWaitForAnotherRunsGitOrPythonEndsWithTheWork) {
     ASSERT_TRUE(test::eventually(
         [&] { return log.text().find("which is installing " + std::string(name)) != std::string::npos; }));
     stop->call_off();
-    ASSERT_TRUE(test::eventually([&] { return ended.load(); }, std::chrono::seconds(1))) << name;
+    ASSERT_TRUE(test::eventually([&] { return ended.load(); })) << name;
     EXPECT_FALSE(*outcome) << name;
   }
 }

@@ -1,11 +1,16 @@
 #pragma once
 
+#include <string_view>
+
 #include "base/result.hpp"
 #include "host/file.hpp"
 
 // Tells a directory in which somebody works, or a file that somebody writes, from one that a killed process left
 // behind.
 namespace qob {
+
+/// A directory is made first under its name and this, where the host cannot claim it before it is there.
+inline constexpr std::string_view kDirectoryDraftSuffix = ".new";
 
 /// Creates a directory under a fresh name. It is claimed from its first moment, until the result is closed or the
 /// process ends, however that happens. Windows ignores `mode`.

@@ -28,7 +28,7 @@ Result<File> claim_and_rename(const Path& draft, const Path& directory) {
 }
 
 /// A draft is there a moment before it is claimed. A sweep that holds it in that moment takes it away, and the draft is
-/// made again under a new name, a few times at most.
+/// made again, a few times at most.
 constexpr int kMostDrafts = 10;
 
 bool is_same_file(const File& file, const Path& path) {
@@ -79,13 +79,19 @@ bool remove_abandoned_file(const Path& file) {
 }
 
 Result<File> create_claimed_directory(const Path& directory, unsigned mode) {
-  const Path draft = directory.text() + ".new";
-  QOB_CHECK(create_directory(draft, mode));
-  auto claim = claim_and_rename(draft, directory);
-  if (!claim) {
-    (void)remove_empty_directory(draft);
+  const Path draft = directory.text() + std::string(kDirectoryDraftSuffix);
+  for (int made = 1;; ++made) {
+    QOB_CHECK(create_directory(draft, mode));
+    auto claim = claim_and_rename(draft, directory);
+    if (claim) {
+      return claim;
+    }
+    // A sweep took the draft for one that a killed run left, in the moment before it was claimed.
+    if (claim.error().kind != ErrorKind::NotFound || exists(draft) || made == kMostDrafts) {
+      (void)remove_empty_directory(draft);
+      return claim;
+    }
   }
-  return claim;
 }
 
 bool is_abandoned_directory(const Path& directory) {

@@ -37,6 +37,12 @@ class WorkClaim {
                                                 const std::stop_token& stop);
   /// The claim without waiting: none while another holds it.
   static Result<std::optional<WorkClaim>> try_take(const Path& place, ClaimKind kind);
+  /// Whether another holds the claim now. Unlike `try_take` it takes nothing, so that no claim of the place fails for
+  /// the look.
+  static bool is_held(const Path& place, ClaimKind kind);
+  /// Takes away the lock file that a killed holder left, where nobody holds the claim, in a way that never makes a
+  /// claim of the place fail meanwhile.
+  static void take_away_if_abandoned(const Path& place, ClaimKind kind);
 
   /// The file that carries the claim: hidden beside the place, and named after its kind.
   static Path lock_file(const Path& place, ClaimKind kind);

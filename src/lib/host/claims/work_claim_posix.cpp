@@ -2,19 +2,70 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <chrono>
+#include <functional>
+#include <thread>
+
 #include "host/calls_posix.hpp"
+#include "host/claims/lock_file.hpp"
 #include "host/claims/work_claim.hpp"
 #include "host/files.hpp"
 
 namespace qob {
 namespace {
 
-/// For reading, which is all that a lock needs: one that a run as root left behind still serves the user's next.
-Result<File> open_lock_file(const Path& lock) {
-  const int opened = posix::uninterrupted(
-      [&] { return ::open(posix::c_path(lock), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0644); });
-  QOB_CHECK(posix::checked(opened).map_error(context("{}", lock)));
-  return File(opened);
+using namespace posix;
+
+/// Another run that only looks at a claim holds its lock for a moment.
+constexpr std::chrono::milliseconds kLookPause{2};
+
+constexpr int kOpenForLock = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+
+NotALockFile found_in(mode_t mode) {
+  if (S_ISDIR(mode)) {
+    return NotALockFile::Directory;
+  }
+  if (S_ISLNK(mode)) {
+    return NotALockFile::Link;
+  }
+  if (S_ISFIFO(mode)) {
+    return NotALockFile::Pipe;
+  }
+  return S_ISSOCK(mode) ? NotALockFile::Socket : NotALockFile::Device;
+}
+
+/// The lock file, for reading, which is all that a lock needs: one that a run as root left behind still serves the
+/// user's next. What bears the name is looked at through a handle that opens nothing, and only a plain file is opened
+/// then, through that handle: no device is ever opened, no pipe waited for, no link followed. A missing file is made
+/// unless `create` is false, and is none then.
+Result<std::optional<File>> open_lock_file(const Path& lock, bool create) {
+  const auto failed = [&] { return Result<std::optional<File>>(fail(context("{}", lock)(last_os_error()))); };
+  while (true) {
+    const int seen = uninterrupted([&] { return ::open(c_path(lock), O_PATH | O_NOFOLLOW | O_CLOEXEC); });
+    if (seen == -1 && errno == ENOENT && create) {
+      // Made here, it is a plain file; a run that was quicker made one too.
+      const int made = uninterrupted([&] { return ::open(c_path(lock), kOpenForLock | O_CREAT | O_EXCL, 0644); });
+      if (made != -1 || errno != EEXIST) {
+        return made == -1 ? failed() : std::optional(File(made, lock));
+      }
+      continue;
+    }
+    if (seen == -1) {
+      return errno == ENOENT ? Result<std::optional<File>>() : failed();
+    }
+    const File looked_at(seen);
+    struct stat status {};
+    if (::fstat(seen, &status) != 0) {
+      return failed();
+    }
+    if (!S_ISREG(status.st_mode)) {
+      return fail(not_a_lock_file(lock, found_in(status.st_mode)));
+    }
+    const int opened =
+        uninterrupted([&] { return ::open(fmt::format("/proc/self/fd/{}", seen).c_str(), kOpenForLock); });
+    return opened == -1 ? failed() : std::optional(File(opened, lock));
+  }
 }
 
 /// A holder that let go took its file away, perhaps after this one was opened: only the file that bears the name
@@ -22,27 +73,122 @@ Result<File> open_lock_file(const Path& lock) {
 bool bears_the_name(const File& handle, const Path& lock) {
   struct stat held {};
   struct stat named {};
-  return ::fstat(posix::descriptor(handle), &held) == 0 && ::lstat(posix::c_path(lock), &named) == 0 &&
-         held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+  return ::fstat(descriptor(handle), &held) == 0 && ::lstat(c_path(lock), &named) == 0 && held.st_dev == named.st_dev &&
+         held.st_ino == named.st_ino;
+}
+
+/// Beside the claim's lock, record locks of one byte mark the file: a holder's, and one of each run that only looks
+/// at the claim, held for the whole of its look. A taker that finds the claim's lock held knows by them whether a run
+/// holds the claim or only looks, and tries again a moment later then. Where neither is there, the holder is about to
+/// mark the file, or cannot, or a look has just ended: after a few tries, the claim counts as held.
+enum class Mark : off_t { Looking = 0, Holding = 1 };
+
+constexpr int kMostUnmarkedTries = 50;
+
+struct flock byte_of(Mark mark, short type) {
+  struct flock lock {};
+  lock.l_type = type;
+  lock.l_start = static_cast<off_t>(mark);
+  lock.l_len = 1;
+  return lock;
+}
+
+bool put_mark(const File& handle, Mark mark) {
+  auto byte = byte_of(mark, F_RDLCK);
+  return ::fcntl(descriptor(handle), F_OFD_SETLK, &byte) == 0;
+}
+
+bool marked_by_another(const File& handle, Mark mark) {
+  auto byte = byte_of(mark, F_WRLCK);
+  return ::fcntl(descriptor(handle), F_OFD_GETLK, &byte) == 0 && byte.l_type != F_UNLCK;
+}
+
+enum class Lock { Had, Held, Looked, Unmarked };
+
+Result<Lock> try_lock(const File& handle, const Path& lock) {
+  if (uninterrupted([&] { return ::flock(descriptor(handle), LOCK_EX | LOCK_NB); }) == 0) {
+    return Lock::Had;
+  }
+  if (errno != EWOULDBLOCK) {
+    return fail(context("{}", lock)(last_os_error()));
+  }
+  if (marked_by_another(handle, Mark::Holding)) {
+    return Lock::Held;
+  }
+  return marked_by_another(handle, Mark::Looking) ? Lock::Looked : Lock::Unmarked;
+}
+
+/// Counts the tries that found the lock held and the file unmarked, and takes the lock for held after a few.
+struct Tries {
+  int unmarked = 0;
+
+  Lock settle(Lock state) { return state == Lock::Unmarked && ++unmarked == kMostUnmarkedTries ? Lock::Held : state; }
+};
+
+/// The lock's state to one that looks, which lets go of the lock before its mark, so that no taker finds the lock
+/// held and the file unmarked for a moment. None where nothing is there, or nothing that a claim takes; and where the
+/// file cannot be marked, unless `unmarked` allows the look without the mark.
+std::optional<Lock> look_at(const Path& lock, bool unmarked, const std::function<void(const File&)>& while_had) {
+  for (Tries tries;;) {
+    auto handle = open_lock_file(lock, false);
+    if (!handle || !*handle || (!put_mark(**handle, Mark::Looking) && !unmarked)) {
+      return std::nullopt;
+    }
+    const auto state = try_lock(**handle, lock).map([&](Lock found) { return tries.settle(found); });
+    if (!state) {
+      return std::nullopt;
+    }
+    if (*state == Lock::Had) {
+      while_had(**handle);
+      ::flock(descriptor(**handle), LOCK_UN);
+    }
+    if (*state == Lock::Had || *state == Lock::Held) {
+      return *state;
+    }
+    handle = std::nullopt;
+    std::this_thread::sleep_for(kLookPause);
+  }
 }
 
 }  // namespace
 
 Result<std::optional<WorkClaim>> WorkClaim::try_take_lock(const Path& lock) {
-  while (true) {
-    // Done, or not begun, when the clean-ups of an interrupt run: a lock that this takes is known to them.
-    const UninterruptedStep step;
-    QOB_TRY(auto handle, open_lock_file(lock));
-    if (posix::uninterrupted([&] { return ::flock(posix::descriptor(handle), LOCK_EX | LOCK_NB); }) == -1) {
-      if (errno == EWOULDBLOCK) {
+  for (Tries tries;;) {
+    {
+      // Done, or not begun, when the clean-ups of an interrupt run: a lock that this takes is known to them.
+      const UninterruptedStep step;
+      QOB_TRY(auto handle, open_lock_file(lock, true));
+      QOB_TRY(const Lock found, try_lock(*handle, lock));
+      const Lock state = tries.settle(found);
+      if (state == Lock::Held) {
         return std::optional<WorkClaim>();
       }
-      return fail(context("{}", lock)(last_os_error()));
+      if (state == Lock::Had) {
+        if (!bears_the_name(*handle, lock)) {
+          continue;
+        }
+        (void)put_mark(*handle, Mark::Holding);
+        return std::optional(WorkClaim(lock, std::move(*handle)));
+      }
     }
-    if (bears_the_name(handle, lock)) {
-      return std::optional(WorkClaim(lock, std::move(handle)));
-    }
+    // Another run only looks at the claim, or takes away the file that a killed holder left, or is about to mark it as
+    // its own: the answer comes in a moment.
+    std::this_thread::sleep_for(kLookPause);
   }
+}
+
+bool WorkClaim::is_held(const Path& place, ClaimKind kind) {
+  const Path lock = lock_file(place, kind);
+  return look_at(lock, true, [](const File&) {}) == Lock::Held;
+}
+
+void WorkClaim::take_away_if_abandoned(const Path& place, ClaimKind kind) {
+  const Path lock = lock_file(place, kind);
+  (void)look_at(lock, false, [&](const File& handle) {
+    if (bears_the_name(handle, lock)) {
+      remove_lock_file(lock);
+    }
+  });
 }
 
 void WorkClaim::remove_lock_file(const Path& lock) {
