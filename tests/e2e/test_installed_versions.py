@@ -10,7 +10,7 @@ import unicodedata
 import pytest
 
 from harness import Key, places, wait_until
-from harness.recorded import checkout, install, names
+from harness.recorded import checkout, install, install_at, names
 
 
 def test_select_rename_and_remove_show_in_the_list(any_user):
@@ -152,6 +152,25 @@ def test_a_terminal_chooses_among_those_that_share_the_name_by_their_paths(user)
     assert terminal.finish() == 0
     assert "Removed version: twin" in terminal.transcript()
     assert [entry["id"] for entry in user.installations()] == ["id0", "id1"] and not checkout(user, 2).exists()
+
+
+@pytest.mark.parametrize("command", ["remove", "fix"])
+def test_a_choice_among_installations_is_asked_only_where_input_and_errors_both_are_a_terminal(user, command):
+    if command == "remove":
+        install(user, "twin", "twin")
+        arguments, refusal = ("remove", "twin"), "2 installations are named twin; remove one by its id: id0 at"
+    else:
+        [entry, _] = install_at(user, ("first", "x/qev-orvik"), ("second", "x/qev-orvik"))
+        arguments, refusal = ("fix", "-p", entry["path"]), ": id0 (first); id1 (second). Fix it in a terminal"
+    before = user.installations_file.read_bytes()
+    errors = user.work / "errors.log"
+
+    # The question goes to standard error, which a file takes here.
+    terminal = user.terminal("/bin/sh", "-c", 'exec "$@" 2>"$0"', errors, user.executable, *arguments)
+    assert terminal.finish() == 1
+    assert refusal in errors.read_text()
+    assert user.installations_file.read_bytes() == before
+    assert all(user.local_path(each["path"]).is_dir() for each in user.installations())
 
 
 @pytest.mark.parametrize("locale, unfinished", [("en", "is not finished"), ("cn", "尚未完成")])

@@ -6,6 +6,7 @@
 #include "cli/wizard/incomplete_installations.hpp"
 #include "cli/wizard/questions/question_rule.hpp"
 #include "cli/wizard/wizard.hpp"
+#include "host/files.hpp"
 #include "host/path_forms.hpp"
 #include "install/counts.hpp"
 #include "install/versions_apart.hpp"
@@ -31,11 +32,9 @@ bool was_ever_finished(const OrvikInstallation& installation) {
   return installation.status == InstallationStatus::Finished || installation.installation_config;
 }
 
-bool is_path_already_installed(const Installations& installations, const std::string& normalized_path) {
+bool is_path_already_installed(const Installations& installations, const Path& path) {
   return std::ranges::any_of(installations, [&](const OrvikInstallation& installation) {
-    const auto normalized = normalize_path(installation.path);
-    log::debug("Normalized version_path for '{}': {}", installation.path, debug_form(normalized));
-    return normalized == normalized_path && was_ever_finished(installation);
+    return installation.lies_at(path.text()) && was_ever_finished(installation);
   });
 }
 
@@ -51,8 +50,9 @@ bool is_already_installed(const Settings& settings) {
     return false;
   }
   log::debug("Checking provided path against installed versions. Provided path: '{}'", *settings.path);
-  const auto normalized = normalize_path(*settings.path);
-  return !settings.version_name && normalized && is_path_already_installed(*installations, *normalized);
+  // Only a checkout that is there: a new installation replaces an entry whose checkout has gone.
+  return !settings.version_name && exists(expand_tilde(*settings.path)) &&
+         is_path_already_installed(*installations, *settings.path);
 }
 
 bool has_entry_for_a_version(const Settings& settings) {

@@ -1,7 +1,9 @@
 #include "cli/commands/installation_choice.hpp"
 
 #include "base/translate.hpp"
+#include "cli/terminal/output.hpp"
 #include "cli/terminal/prompts.hpp"
+#include "host/console.hpp"
 #include "host/files.hpp"
 #include "host/os_error.hpp"
 #include "registry/installations_file.hpp"
@@ -32,6 +34,16 @@ Strings format_installation_choice_with_path(const Installations& installations)
 Result<OrvikInstallation> choose_installation(std::string_view prompt_key, const Installations& installations) {
   QOB_TRY(const auto index, generic_select_index(prompt_key, format_installation_choice(installations)));
   return installations[index];
+}
+
+Result<std::optional<OrvikInstallation>> choose_among(std::string_view title, std::string_view prompt_key,
+                                                      const Installations& candidates) {
+  if (candidates.size() < 2 || !is_terminal(StandardStream::Input) || !is_terminal(StandardStream::Errors)) {
+    return std::nullopt;
+  }
+  print_line(title);
+  QOB_TRY(const auto index, generic_select_index(prompt_key, format_installation_choice_with_path(candidates)));
+  return candidates[index];
 }
 
 void log_no_versions_found(log::Level level) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,12 @@ Strings format_installation_choice_with_path(const Installations& installations)
 
 /// Offers those lines under the question of `prompt_key`.
 Result<OrvikInstallation> choose_installation(std::string_view prompt_key, const Installations& installations);
+
+/// Of several installations that one name or folder gives, the one that the user chooses by its path, below `title`
+/// and under the question of `prompt_key`. Only a terminal is asked, where standard input and standard error both are
+/// one; elsewhere, and for fewer than two, absent, and the caller refuses or goes on with the one.
+Result<std::optional<OrvikInstallation>> choose_among(std::string_view title, std::string_view prompt_key,
+                                                      const Installations& candidates);
 
 /// Logs that no versions were found, at `level`, then where else to look.
 void log_no_versions_found(log::Level level);

@@ -3,7 +3,6 @@
 #include "cli/commands/installation_choice.hpp"
 #include "cli/terminal/output.hpp"
 #include "cli/terminal/prompts.hpp"
-#include "host/console.hpp"
 #include "registry/installed_versions.hpp"
 #include "registry/removal.hpp"
 
@@ -14,12 +13,8 @@ namespace {
 /// paths, and elsewhere the removal refuses and lists them.
 Result<std::string> identifier_to_remove(const std::string& given, const std::optional<Path>& file) {
   const auto namesakes = installations_to_remove(load_installations(file).value_or(Installations()), given);
-  if (namesakes.size() < 2 || !is_terminal(StandardStream::Input) || !is_terminal(StandardStream::Errors)) {
-    return given;
-  }
-  print_line(translate("remove.available_title"));
-  QOB_TRY(const auto index, generic_select_index("remove.prompt", format_installation_choice_with_path(namesakes)));
-  return namesakes[index].id;
+  QOB_TRY(const auto chosen, choose_among(translate("remove.available_title"), "remove.prompt", namesakes));
+  return chosen ? chosen->id : given;
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 #include <optional>
 
 #include "base/composition.hpp"
-#include "base/pattern.hpp"
 #include "base/translate.hpp"
 #include "catalogue/best_fit.hpp"
 #include "catalogue/name_characters.hpp"
@@ -173,16 +172,6 @@ Result<void> check_new_version_name(std::string_view name, const NamesBeside& be
   return check_apart_from(name, beside.of_the_run, "version_name.of_the_run")
       .and_then([&] { return check_apart_from(name, beside.installed, "version_name.installed"); })
       .map_error(refusing(name));
-}
-
-bool differ_only_in_case(std::string_view left, std::string_view right) {
-  if (left == right) {
-    return false;
-  }
-  // Caseless matching folds the letters of every script much as Windows does in file names. What stands between \Q
-  // and \E is literal.
-  const auto literal = Pattern::compile(fmt::format(R"((?i)^\Q{}\E\z)", replace_all(left, R"(\E)", R"(\E\\E\Q)")));
-  return literal && literal->search(right).has_value();
 }
 
 bool is_possible_file_name(std::string_view name, Host host) {

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string_view>
 
+#include "base/letter_case.hpp"
 #include "base/result.hpp"
 #include "base/text.hpp"
 #include "host/host.hpp"
@@ -37,9 +38,6 @@ struct NamesBeside {
 /// only in case one folder and one set of scripts, that neither Windows nor a program that reads the name in an ANSI
 /// code page takes it for one of `beside`.
 Result<void> check_new_version_name(std::string_view name, const NamesBeside& beside, Host host = current_host());
-
-/// Whether the two differ, but not to a host that ignores the case of letters, as Windows does in any script.
-bool differ_only_in_case(std::string_view left, std::string_view right);
 
 /// Whether the host could hold a file of that name: not over 255 bytes, or on Windows UTF-16 units, and on Windows no
 /// device, nor a name that ends in "." or " ". What an older release recorded need not be so.

@@ -7,7 +7,7 @@
 #include "base/base64.hpp"
 #include "base/composition.hpp"
 #include "base/json.hpp"
-#include "host/path_forms.hpp"
+#include "host/place_comparison.hpp"
 
 namespace qob {
 namespace {
@@ -48,8 +48,7 @@ bool OrvikInstallation::has_id_or_name(std::string_view identifier) const {
 }
 
 bool OrvikInstallation::lies_at(std::string_view directory) const {
-  const auto normalized = normalize_path(directory);
-  return normalized && normalized == normalize_path(path);
+  return !directory.empty() && !path.empty() && is_same_place(Path(std::string(directory)), Path(path));
 }
 
 bool OrvikInstallation::is_same_installation(const OrvikInstallation& other) const {

@@ -32,7 +32,8 @@ struct OrvikInstallation {
   InstallationStatus status = InstallationStatus::Finished;
 
   [[nodiscard]] bool has_id_or_name(std::string_view identifier) const;
-  /// Whether `directory` exists and is the checkout, however either is spelled.
+  /// Whether `directory` names the place of the checkout, however either is spelled (`is_same_place`), whether it
+  /// exists or not.
   [[nodiscard]] bool lies_at(std::string_view directory) const;
   /// Either of the two.
   [[nodiscard]] bool matches(std::string_view identifier) const;

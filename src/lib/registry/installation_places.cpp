@@ -2,10 +2,8 @@
 
 #include <algorithm>
 #include <optional>
-#include <ranges>
 
 #include "base/translate.hpp"
-#include "catalogue/version_names.hpp"
 #include "host/folders.hpp"
 #include "host/path_forms.hpp"
 #include "settings/version_paths.hpp"
@@ -31,24 +29,6 @@ Result<void> check_each(const InstallationsBeside& beside, const Check& check) {
     }
   }
   return {};
-}
-
-/// As the host tells names apart: Windows ignores the case of letters in every script.
-bool same_name(std::string_view left, std::string_view right, Host host) {
-  return left == right || (host == Host::Windows && differ_only_in_case(left, right));
-}
-
-/// Whether `inner` is `outer` or lies below it, by whole names.
-bool starts_with(const Path& inner, const Path& outer, Host host) {
-  const Strings inside = inner.components();
-  const Strings around = outer.components();
-  return inside.size() >= around.size() &&
-         std::ranges::equal(around, inside | std::views::take(around.size()),
-                            [&](const auto& left, const auto& right) { return same_name(left, right, host); });
-}
-
-bool lies_below(const Path& inner, const Path& outer, Host host) {
-  return inner.components().size() > outer.components().size() && starts_with(inner, outer, host);
 }
 
 /// A recorded checkout as it lies on disk; none for one that names no place, as an imported entry may.
@@ -83,7 +63,7 @@ Result<void> check_checkout_lies_apart(const Path& checkout, const Installations
 Result<void> check_scripts_lie_apart(std::string_view name, const InstallationsBeside& beside, Host host) {
   const std::string stem = flat_name(name);
   return check_each(beside, [&](const OrvikInstallation& other, const auto& describe) -> Result<void> {
-    if (other.name == name || !same_name(flat_name(other.name), stem, host)) {
+    if (other.name == name || !is_same_file_name(flat_name(other.name), stem, host)) {
       return {};
     }
     return fail(translate("installations.scripts_taken",
@@ -102,13 +82,6 @@ std::optional<OrvikInstallation> installation_inside(const Path& checkout, const
     return other_place && lies_below(*other_place, *place, host);
   });
   return inside == installations.end() ? std::nullopt : std::optional(*inside);
-}
-
-bool is_same_place(const Path& left, const Path& right, Host host) {
-  const auto left_place = as_on_disk(left);
-  const auto right_place = as_on_disk(right);
-  return left_place && right_place && left_place->components().size() == right_place->components().size() &&
-         starts_with(*left_place, *right_place, host);
 }
 
 Result<void> check_installation_lies_apart(std::string_view name, const Path& checkout,

@@ -6,6 +6,7 @@
 #include "base/result.hpp"
 #include "host/host.hpp"
 #include "host/path.hpp"
+#include "host/place_comparison.hpp"
 #include "registry/orvik_config.hpp"
 
 // What one installation has on disk is its own: a checkout that lies in no other's and holds none, and scripts whose
@@ -34,9 +35,6 @@ Result<void> check_scripts_lie_apart(std::string_view name, const InstallationsB
 /// The first of `installations` whose checkout lies below `checkout`, which deleting `checkout` would take along.
 std::optional<OrvikInstallation> installation_inside(const Path& checkout, const Installations& installations,
                                                      Host host = current_host());
-
-/// Whether the two name one place, as `as_on_disk` finds them and the host tells names apart.
-bool is_same_place(const Path& left, const Path& right, Host host = current_host());
 
 /// Both checks, for a new installation `name` at `checkout`.
 Result<void> check_installation_lies_apart(std::string_view name, const Path& checkout,

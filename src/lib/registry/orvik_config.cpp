@@ -32,11 +32,11 @@ bool set_first_status(Installations& entries, Predicate matches, InstallationSta
   return entry != nullptr;
 }
 
-/// Leaves `heir` as the only entry with its path, and hands it the selection of any that goes.
+/// Leaves `heir` as the only entry at its place, and hands it the selection of any that goes.
 void drop_others_at_path(OrvikConfig& config, const OrvikInstallation& heir) {
   Installations kept;
   for (const auto& entry : config.orvik_installed) {
-    if (&entry == &heir || entry.path != heir.path) {
+    if (&entry == &heir || !entry.lies_at(heir.path)) {
       kept.push_back(entry);
     } else if (entry.id == config.orvik_selected_id) {
       config.orvik_selected_id = heir.id;

@@ -41,10 +41,12 @@ struct OrvikConfig {
   bool mark_installation(const OrvikInstallation& installation, InstallationStatus status);
   /// These two by id, name or the exact text of the path.
   bool set_installation_status(std::string_view identifier, InstallationStatus status);
-  /// The entry keeps its id, name and position, and takes the place of others with its new path.
+  /// The entry keeps its id, name and position, and takes the place of others at its new path, however they spell it
+  /// (`OrvikInstallation::lies_at`).
   bool complete_installation(std::string_view identifier, const VersionPaths& paths, std::string installation_config);
 
-  /// Appends the entry. It takes the place of others with its path, and is selected if one of them was.
+  /// Appends the entry. It takes the place of others at its path, as `complete_installation` does, and is selected if
+  /// one of them was.
   void add_installation(OrvikInstallation installation);
 
   /// Null when the selection names no entry.

@@ -140,13 +140,8 @@ Result<OrvikInstallation> the_one_to_remove(const Installations& installations, 
     return not_installed(identifier);
   }
   if (named.size() > 1) {
-    Strings matches;
-    for (const auto& match : named) {
-      matches.push_back(translate("remove.match", {{"id", match.id}, {"path", match.path}}));
-    }
-    return fail(translate("remove.several_named", {{"count", named.size()},
-                                                   {"name", identifier},
-                                                   {"matches", join(matches, translate("remove.match_separator"))}}));
+    return fail(translate("remove.several_named",
+                          {{"count", named.size()}, {"name", identifier}, {"matches", listed(named, "remove.match")}}));
   }
   return named.front();
 }
@@ -158,6 +153,14 @@ Result<void> remove_entry(const OrvikInstallation& installation, const Path& fil
 }
 
 }  // namespace
+
+std::string listed(const Installations& installations, std::string_view key) {
+  Strings matches;
+  for (const auto& match : installations) {
+    matches.push_back(translate(key, {{"id", match.id}, {"name", match.name}, {"path", match.path}}));
+  }
+  return join(matches, translate("remove.match_separator"));
+}
 
 Installations installations_to_remove(const Installations& installations, std::string_view identifier) {
   Installations named;

@@ -30,6 +30,10 @@ Result<std::string> remove_single_orvik_version(std::string_view identifier, Che
 /// The installations that `identifier` names for a removal: the one with that id, or else all with that name.
 Installations installations_to_remove(const Installations& installations, std::string_view identifier);
 
+/// Each of `installations` in the words of `key`, which may show its id, name and path, as a refusal lists those that
+/// a name or a folder gives.
+std::string listed(const Installations& installations, std::string_view key);
+
 /// The installations in an order in which each can be removed: a checkout that lies inside another's, as older
 /// releases allowed, goes before the one that holds it, which refuses to go first.
 Installations in_order_of_removal(Installations installations);

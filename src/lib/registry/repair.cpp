@@ -1,5 +1,9 @@
 #include "registry/repair.hpp"
 
+#include <algorithm>
+#include <functional>
+#include <iterator>
+
 #include "base/log.hpp"
 #include "catalogue/version_names.hpp"
 #include "git/staged_checkout.hpp"
@@ -13,23 +17,22 @@
 namespace qob {
 namespace {
 
-/// The entries that spell the directory so; when there are none, those that mean it.
-Installations entries_of(const Path& directory, const Path& file) {
+/// The one with `entry_id` among those of `directory`; without an id, those that spell the directory so, and when
+/// there are none, all that mean it.
+Installations entries_of(const Path& directory, const Path& file, const std::optional<std::string>& entry_id) {
   const auto installations = load_installations(file);
   if (!installations) {
     log::info("Failed to list installed versions. Using default naming.");
     return {};
   }
-  Installations exact;
-  Installations equivalent;
-  for (const auto& entry : *installations) {
-    if (entry.path == directory.text()) {
-      exact.push_back(entry);
-    } else if (entry.lies_at(directory.text())) {
-      equivalent.push_back(entry);
-    }
+  Installations entries = entries_at(directory, *installations);
+  const auto unwanted = [&](const OrvikInstallation& entry) {
+    return entry_id ? entry.id != *entry_id : entry.path != directory.text();
+  };
+  if (entry_id || std::ranges::any_of(entries, std::not_fn(unwanted))) {
+    std::erase_if(entries, unwanted);
   }
-  return exact.empty() ? equivalent : exact;
+  return entries;
 }
 
 /// Relative tool folders lay under the version's directory. Under the base of a repair they would be in the checkout.
@@ -127,10 +130,18 @@ Result<void> update_installation_status(const Path& file, std::string_view ident
   });
 }
 
-Result<Settings> prepare_installation_fix(const Path& directory, const std::optional<Path>& file) {
+Installations entries_at(const Path& directory, const Installations& installations) {
+  Installations entries;
+  std::ranges::copy_if(installations, std::back_inserter(entries),
+                       [&](const OrvikInstallation& entry) { return entry.lies_at(directory.text()); });
+  return entries;
+}
+
+Result<Settings> prepare_installation_fix(const Path& directory, const std::optional<Path>& file,
+                                          const std::optional<std::string>& entry_id) {
   log::info("Fixing ORVIK installation at path: {}", directory);
   const Path installations_file = file.value_or(get_default_config_path());
-  const Installations entries = entries_of(directory, installations_file);
+  const Installations entries = entries_of(directory, installations_file, entry_id);
   QOB_CHECK(check_names_can_be_repaired(entries));
   Settings settings = entries.empty() ? defaults_at(directory) : take_up_entries(entries, installations_file);
   settings.qev_orvik_json_path = installations_file.parent().text();

@@ -5,6 +5,8 @@ import shutil
 
 import pytest
 
+from harness import Key, places, wait_until
+from harness.recorded import install_at
 from sandbox import Stall
 
 
@@ -56,6 +58,78 @@ def test_a_first_run_that_was_killed_in_its_fetch_is_completed(user, sandbox):
 def test_there_must_be_something_to_fix(user, arguments, complaint):
     assert f"Error executing CLI: {complaint}" in user.qob("fix", *arguments).check(1).stderr
     assert not user.base.exists()
+
+
+def spelled_otherwise(user, path):
+    """Another spelling of the same folder: on Windows in capitals, and on either host with a separator after it."""
+    return path.upper() + "\\" if user.is_windows else path + "/"
+
+
+def test_a_folder_that_two_entries_name_is_fixed_only_where_a_terminal_says_which_stays(any_user):
+    user = any_user
+    [first, second] = install_at(user, ("first", "x/qev-orvik"), ("second", "x/qev-orvik"))
+    content = json.loads(user.installations_file.read_text())
+    second["path"] = content["orvikInstalled"][1]["path"] = spelled_otherwise(user, second["path"])
+    user.installations_file.write_text(json.dumps(content))
+    before = user.installations_file.read_bytes()
+
+    refusals = [user.qob("fix", "-p", path).check(1).stderr for path in (first["path"], second["path"])]
+    assert all(
+        ": id0 (first); id1 (second). Fix it in a terminal, which asks which of them stays" in each for each in refusals
+    )
+    assert f"2 installations are recorded at {first['path']}: id0" in refusals[0]
+    refused = user.qob("-l", "cn", "fix", "-p", first["path"]).check(1).stderr
+    assert f"{first['path']} 处记录了 2 个安装：id0（first）；id1（second）。" in refused
+    assert user.installations_file.read_bytes() == before
+
+
+def test_a_terminal_chooses_which_of_two_entries_of_one_checkout_is_fixed_and_the_other_gives_way(user):
+    user.qob("install", "-i", "v5.3.2").check()
+    content = json.loads(user.installations_file.read_text())
+    [entry] = content["orvikInstalled"]
+    twin = {**entry, "id": "twin", "name": "mine", "path": spelled_otherwise(user, entry["path"])}
+    content["orvikInstalled"].append(twin)
+    user.installations_file.write_text(json.dumps(content))
+
+    terminal = user.terminal(user.executable, "fix", "-p", entry["path"])
+    offered = f"Several installations are recorded at {entry['path']}"
+    terminal.wait_until(lambda: f"  mine ({user.base}" in terminal.transcript())
+    assert offered in terminal.transcript().replace("\n", "")
+    terminal.send(Key.DOWN, Key.ENTER)
+    assert terminal.finish() == 0, terminal.transcript()
+
+    [fixed] = user.installations()
+    assert (fixed["id"], fixed["name"], fixed["status"]) == ("twin", "mine", "finished")
+    assert json.loads(user.installations_file.read_text())["orvikSelectedId"] == "twin"
+    assert user.qob("run", "orvik.py --version").check().stdout.endswith("QEV-ORVIK v5.3.2 (orvik-core 1.4.0)\n")
+
+
+WAITING = "waiting for another run of qob, which is installing, repairing, renaming or removing the installation at"
+
+
+def test_a_fix_that_waited_for_a_removal_looks_at_the_folder_again_and_makes_nothing_there(user, sandbox):
+    [entry] = install_at(user, ("main", "main/qev-orvik"))
+    checkout = user.base / "main/qev-orvik"
+    (checkout / "tools").mkdir()
+    (checkout / "tools/tools.json").write_text('{"version": 2, "tools": []}')
+    held = user.work / "held"
+    library = places.built(user.build / "tests" / "libheld_calls_probe.so")
+    removal = user.start(
+        user.executable,
+        "remove",
+        "main",
+        environment={"LD_PRELOAD": str(library), "HELD_RENAMING": "qev-orvik", "HELD_MARK": str(held)},
+    )
+    wait_until(lambda: held.exists() and held.read_text())
+
+    fix = user.start(user.executable, "fix", "-p", entry["path"])
+    fix.wait_for(WAITING)
+    held.write_text("")
+    removal.finish().check()
+
+    assert f"Invalid ORVIK directory: {entry['path']}" in fix.finish().check(1).stderr
+    assert not checkout.parent.exists() and user.installations() == []
+    assert sandbox.requests("/vantrel/") == []
 
 
 def test_a_name_that_the_repair_could_not_use_leaves_the_entry_as_it_was_until_it_is_renamed(user):

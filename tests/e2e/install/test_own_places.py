@@ -1,10 +1,13 @@
-"""What one installation has on disk stays its own: no checkout lies in another's, and no scripts are another's."""
+"""What one installation has on disk stays its own: no checkout lies in another's, no scripts are another's, and no
+tool of a catalogue takes a name that qob keeps in the tools folder."""
 
 import re
 
 import pytest
 
 from harness.recorded import activation_script, install_at, names
+from sandbox import archive_of
+from sandbox.tools import File, Tool
 
 
 def installed(entry):
@@ -175,3 +178,20 @@ def test_an_installation_at_the_place_of_a_renamed_one_takes_away_the_scripts_th
 
     [entry] = user.installations()
     assert entry["name"] == "v5.4.1" and own_files(user) == files
+
+
+@pytest.mark.parametrize(
+    "name, kept",
+    [(".compiler-14.2.0.tool.lock", 'a name that begins with "."'), ("python", "python/v5.4.1/venv")],
+    ids=["a lock file", "the Python environments"],
+)
+def test_a_tool_named_like_what_qob_keeps_in_the_tools_folder_is_refused_before_anything_is_fetched(
+    user, sandbox, name, kept
+):
+    sandbox.keep_tools("compiler")
+    sandbox.add_tools(Tool(name, "1.0", "tar", archive=archive_of("tool.tar", [File("bin/tool", "")])))
+
+    refused = user.qob("install", "-i", "v5.4.1").check(1).stderr
+    assert f"Refusing the tool {name} 1.0 of the catalogue: " in refused and kept in refused
+    assert sandbox.requests("/releases/download/") == [] and not (user.tools / name).exists()
+    assert not list(user.tools.glob("*.lock"))

@@ -9,7 +9,7 @@ import pytest
 from harness import places, wait_until
 from harness.holds import Pause
 from sandbox import Stall, archive_of
-from sandbox.tools import TOOLS, Tool
+from sandbox.tools import TOOLS, File, Tool
 from sandbox.windows import GIT_PATH, PYTHON_PATH
 
 WAITING = "waiting for another run of qob, which is installing compiler 14.2.0"
@@ -263,14 +263,16 @@ def test_an_installation_waits_for_an_offline_one_that_copies_the_archive_that_i
 
 def test_a_run_whose_archive_is_named_like_its_tool_in_the_tools_folder_never_waits_for_itself(user, sandbox):
     sandbox.keep_tools("compiler")
-    sandbox.add_tools(Tool("alpha", "1.2.3", "", archive=archive_of("alpha.tar", []), named="alpha-1.2.3"))
-    # The archive's claim and the tool's are of one place: the tools folder's "alpha-1.2.3".
+    unpacked = [File("bin/alpha", "#!/bin/sh\n", mode=0o755)]
+    sandbox.add_tools(
+        Tool("alpha", "1.2.3.tar", "", archive=archive_of("alpha.tar", unpacked), named="alpha-1.2.3.tar")
+    )
+    # The archive's claim and the tool's are of one place: the tools folder's "alpha-1.2.3.tar".
     run = installation(user, "-i", "v5.4.1", "--tool-download-folder-name", user.tools)
 
-    # An archive without an extension cannot be unpacked, which the run says at once.
-    wait_until(lambda: "Unsupported archive format" in run.output() or "waiting for another run" in run.output())
-    assert "waiting for another run" not in run.output()
-    run.finish().check(1)
+    output = run.finish().check().output
+    assert "Successfully installed ORVIK" in output and "waiting for another run" not in output
+    assert (user.tools / "alpha/1.2.3.tar/bin/alpha").is_file()
     assert list(user.tools.rglob("*.lock")) == []
 
 

@@ -1,6 +1,7 @@
 """qob.exe from start to end, with stand-ins for the programs that Wine lacks."""
 
 import json
+import shutil
 
 SCRIPTS = {
     "Microsoft.v5.4.1.PowerShell_profile.ps1",
@@ -78,3 +79,21 @@ def test_checks_that_fail_leave_the_place_as_found_and_a_second_run_there_finish
 def files_under(user):
     """Where a run puts what it fetches: the checkout's, the tools' and the download folders."""
     return {path for folder in (user.base, user.tools, user.dist) for path in folder.rglob("*")}
+
+
+def test_one_folder_in_two_spellings_is_one_installation_with_one_entry(windows_user, stand_ins, sandbox):
+    user = windows_user
+    stand_ins.put_on_path("git", "python")
+    user.qob("install", "-a", "true", "-p", r"C:\qev\Twin").check()
+    user.qob("install", "-a", "true", "-p", "C:\\qev\\twin\\").check()
+    [entry] = user.installations()
+    assert entry["path"] == r"C:\qev\twin\v5.4.1\qev-orvik" and entry["status"] == "finished"
+    assert json.loads(user.installations_file.read_text())["orvikSelectedId"] == entry["id"]
+
+    # An entry whose checkout is gone is found by another spelling too, and fixed under its own.
+    checkout = user.base / "Twin/v5.4.1/qev-orvik"
+    shutil.rmtree(checkout)
+    user.qob("fix", "-p", "c:/QEV/TWIN/v5.4.1/qev-orvik/").check()
+    [fixed] = user.installations()
+    assert (fixed["id"], fixed["path"], fixed["status"]) == (entry["id"], entry["path"], "finished")
+    assert (checkout / "tools/tools.json").is_file()

@@ -3,6 +3,7 @@
 #include "host/folders.hpp"
 #include "host/path_forms.hpp"
 #include "host/path_syntax.hpp"
+#include "host/place_comparison.hpp"
 #include "support/results.hpp"
 #include "support/scratch.hpp"
 
@@ -118,6 +119,31 @@ TEST(PathForms, SpellingsOfAnExistingPathHaveOneNormalForm) {
   EXPECT_EQ(normalize_path(scratch.path() / "a/b/../"), normal);
   EXPECT_EQ(normalize_path(*normal), normal);
   EXPECT_EQ(normalize_path(scratch / "missing"), std::nullopt);
+}
+
+struct Spellings {
+  const char* left;
+  const char* right;
+  bool same_on_linux;
+  bool same_on_windows;
+};
+
+TEST(PlaceComparison, SpellingsOfOnePlaceAreOneAsTheHostComparesThem) {
+  const test::Scratch scratch;
+  scratch.write("Twin/file");
+  for (const auto& [left, right, same_on_linux, same_on_windows] : std::vector<Spellings>{
+           {"Twin", "Twin/", true, true},
+           {"Twin", "Twin//./", true, true},
+           {"Twin/missing", "Twin/x/../missing", true, true},
+           {"Twin", "twin", false, true},
+           {"Twin/missing", R"(twin\MISSING\)", false, true},
+           {"Twin/file", "Twin/file2", false, false},
+       }) {
+    const bool same = on_windows() ? same_on_windows : same_on_linux;
+    EXPECT_EQ(is_same_place(scratch / left, scratch / right), same) << left << " " << right;
+    EXPECT_EQ(lies_below(scratch / right / "inner", scratch / left), same) << left << " " << right;
+    EXPECT_FALSE(lies_below(scratch / right, scratch / left)) << left << " " << right;
+  }
 }
 
 }  // namespace

@@ -90,6 +90,23 @@ TEST_F(InstallationsFile, AppendingReplacesTheSameInstallationAndSkipsATakenId) 
   EXPECT_EQ(listing(), "kept:finished again:finished* added:finished");
 }
 
+TEST_F(InstallationsFile, AnEntryTakesThePlaceOfThoseAtItsCheckoutHoweverTheySpellIt) {
+  scratch.write("a/qev-orvik/file");
+  OrvikConfig config{"git", {entry("a", "old"), entry("b", "kept")}, "a"};
+  auto again = entry("c", "new");
+  again.path = (scratch / (on_windows() ? R"(A\QEV-ORVIK\)" : "a//./qev-orvik/")).text();
+  auto missing = entry("d", "gone");
+  config.add_installation(again);
+  config.add_installation(missing);
+  missing.id = "e";
+  missing.path += "/";
+  config.add_installation(missing);
+
+  ASSERT_OK(config.to_file(file));
+  EXPECT_EQ(listing(), "kept:finished new:finished* gone:finished");
+  EXPECT_EQ(recorded().orvik_installed.back().id, "e");
+}
+
 TEST_F(InstallationsFile, WritersAtTheSameTimeLoseNoChange) {
   Installations entries;
   for (int number = 0; number < 20; ++number) {
@@ -114,7 +131,7 @@ TEST_F(InstalledVersions, AreSelectedAndRenamedOneAtATime) {
   EXPECT_EQ(rename_orvik_version("5.1", "old", file).value(), "Version 5.1 renamed to old");
 
   EXPECT_EQ(error_of(rename_orvik_version(directory, "x", file)), "Version " + directory + " not installed");
-  for (const auto& identifier : Strings{"5", "OLD", "", entry("a", "").path}) {
+  for (const auto& identifier : Strings{"5", "OLD", "", (scratch / "a").text(), entry("c", "").path}) {
     EXPECT_EQ(error_of(select_orvik_version(identifier, file)), "Version " + identifier + " not installed");
   }
   EXPECT_EQ(listing(), "old:finished 5.1:finished*");

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "install/tools/own_names.hpp"
+
 namespace qob {
 namespace {
 
@@ -39,6 +41,7 @@ Result<std::unique_ptr<ToolInstallation>> ToolInstallation::begin(ToolsFile cata
                                                                   VersionPaths paths,
                                                                   const std::optional<std::string>& mirror) {
   QOB_TRY(auto downloads, get_tools_to_download(catalogue, targets, mirror));
+  QOB_CHECK(check_tools_keep_clear_of_own_names(downloads, paths));
   return std::unique_ptr<ToolInstallation>(
       new ToolInstallation(std::move(catalogue), std::move(paths), std::move(downloads)));
 }

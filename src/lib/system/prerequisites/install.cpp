@@ -23,11 +23,6 @@ std::optional<SharedPrerequisite> prerequisite_named(const std::string& name) {
   return name == "git" ? std::optional(SharedPrerequisite::Git) : std::nullopt;
 }
 
-/// Where it is unpacked: Python's archive brings its folder, and Git's is unpacked into one.
-Path place_of(SharedPrerequisite prerequisite, const Path& tools_directory) {
-  return tools_directory / (prerequisite == SharedPrerequisite::Python ? "python" : "git");
-}
-
 /// Lies beside the place while a run unpacks there, since an archive that was unpacked only in part leaves what the
 /// search for the program would find all the same.
 Path half_unpacked_mark(const Path& place) {
@@ -63,9 +58,14 @@ Result<Path> unpack(SharedPrerequisite prerequisite, const Path& tools_directory
 
 }  // namespace
 
+Path shared_prerequisite_place(SharedPrerequisite prerequisite, const Path& tools_directory) {
+  // Python's archive brings its folder, and Git's is unpacked into one.
+  return tools_directory / (prerequisite == SharedPrerequisite::Python ? "python" : "git");
+}
+
 Result<void> install_into_tools_folder(SharedPrerequisite prerequisite, const std::string& name,
                                        const Path& tools_directory, const std::function<Result<Path>()>& fetch) {
-  const Path place = place_of(prerequisite, tools_directory);
+  const Path place = shared_prerequisite_place(prerequisite, tools_directory);
   const auto say_so = [&] { log::info(translate("prerequisites.waiting", {{"name", name}})); };
   // The checks that install these may run beside the rest of the work, and be called off with it.
   QOB_TRY(const auto claim, WorkClaim::take(place, ClaimKind::Prerequisite, say_so, current_work_token()));
