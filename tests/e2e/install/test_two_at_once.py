@@ -201,12 +201,14 @@ def test_a_run_interrupted_while_it_waits_ends_at_once_and_leaves_the_other_to_f
 ENVIRONMENT_WAIT = "waiting for another run of qob, which is working on the Python environment at "
 
 
-@pytest.mark.parametrize("interrupted", [False, True], ids=["let", "interrupted"])
+@pytest.mark.parametrize(
+    "ending", [None, signal.SIGINT, signal.SIGTERM], ids=["let", "Ctrl-C", "SIGTERM"]
+)
 def test_one_version_in_two_places_at_once_shares_its_environment_after_the_first_has_made_it(
-    someone, sandbox, interrupted
+    someone, sandbox, ending
 ):
     user = someone
-    if interrupted and user.is_windows:
+    if ending and user.is_windows:
         pytest.skip("a Windows program of the graphical kind hears Ctrl-C only from a console")
     sandbox.keep_tools("compiler")
     # Held where the first is in the middle of its work on the environment, which it has made.
@@ -219,20 +221,23 @@ def test_one_version_in_two_places_at_once_shares_its_environment_after_the_firs
 
     second = installation(user, "-i", "v5.4.1", "-p", user.home / "elsewhere")
     second.wait_for(ENVIRONMENT_WAIT)
-    if interrupted:
-        second.interrupt()
-        assert second.finish().code == -signal.SIGINT
+    if ending:
+        second.interrupt() if ending == signal.SIGINT else second.signal(ending)
+        assert second.finish().code == -ending
         assert first.is_running()
     sandbox.clear_faults()
 
     first = first.finish().check()
-    if not interrupted:
+    if not ending:
         second = second.finish().check()
         assert second.output.count(ENVIRONMENT_WAIT) == 1 and ENVIRONMENT_WAIT not in first.output
     # The second took the environment as the first left it, rather than making it anew.
     assert left.exists() and not (venv / ".qob-unfinished").exists()
-    # An interrupted run leaves its entry unfinished, as it would elsewhere.
-    assert [entry["status"] for entry in user.installations()].count("finished") == 2 - interrupted
+    # A run stopped before it made anything at its place leaves no entry of it.
+    places = [user.base / "v5.4.1/qev-orvik", *([] if ending else [user.home / "elsewhere/v5.4.1/qev-orvik"])]
+    assert [(entry["path"], entry["status"]) for entry in user.installations()] == [
+        (user.host_path(place), "finished") for place in places
+    ]
     assert list(user.tools.rglob("*.lock")) == list(user.dist.glob("*.lock")) == []
 
 

@@ -1,6 +1,7 @@
 """The wizard, answered through a pseudo-terminal."""
 
 import json
+import signal
 
 import pytest
 
@@ -55,6 +56,24 @@ def wizard(user, sandbox, version, *settings, locale="en"):
         "-i",
         version,
     )
+
+
+def test_a_version_that_finished_stays_recorded_when_the_run_is_stopped_at_the_next_ones_questions(user, sandbox):
+    sandbox.keep_tools("compiler")
+    lines = ["orvik_tools = []", f"orvik_mirror = '{sandbox.mirror}'", f"mirror = '{sandbox.mirror}'"]
+    (user.work / "given.toml").write_text("\n".join([*lines, f"pypi_mirror = '{sandbox.mirror}/pypi/simple'"]))
+    terminal = user.terminal(user.executable, "wizard", "-c", "given.toml", "-t", "qev10", "-i", "v5.4.1,v5.3.2")
+    terminal.answer("installation location")
+    terminal.answer("Select QEV-ORVIK features")
+    terminal.wait_until(lambda: terminal.transcript().count("Select QEV-ORVIK features") == 2)
+
+    terminal.send(Key.CTRL_C)
+
+    assert terminal.finish() == -signal.SIGINT
+    # Nor is there an entry of the second, which has nothing at its place.
+    [entry] = user.installations()
+    assert (entry["name"], entry["status"]) == ("v5.4.1", "finished")
+    assert "QEV-ORVIK v5.4.1" in user.qob("run", "orvik.py --version", "v5.4.1").check().stdout
 
 
 def test_unfinished_installations_are_offered_first_and_a_checkout_is_reused_only_by_consent(user, sandbox):

@@ -1,9 +1,13 @@
 #include "registry/installation_claim.hpp"
 
+#include <chrono>
+#include <future>
+
 #include "fixture.hpp"
 #include "host/files.hpp"
 #include "host/host.hpp"
 #include "host/path_forms.hpp"
+#include "host/processes/work_stop.hpp"
 
 namespace qob::test {
 namespace {
@@ -55,6 +59,22 @@ TEST_F(InstallationClaim, ALockThatAKilledRunLeftGoesWithTheNextClaim) {
   InstallationClaims claims;
   ASSERT_OK(claims.take(checkout, file, WhenClaimed::Refuse));
   EXPECT_FALSE(exists(left));
+}
+
+TEST_F(InstallationClaim, AWaitEndsWithTheWorkThatItIsPartOf) {
+  InstallationClaims holder;
+  ASSERT_OK(holder.take(checkout, file, WhenClaimed::Refuse));
+  const auto stop = WorkStop::inside_current();
+  auto waiting = std::async(std::launch::async, [&] {
+    const WorkingUnder under(stop);
+    InstallationClaims waiter;
+    return waiter.take(checkout, file, WhenClaimed::Wait);
+  });
+  stop->call_off();
+  const bool ended = waiting.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+  holder = InstallationClaims();
+  EXPECT_TRUE(ended) << "the wait went on after its work was called off";
+  EXPECT_EQ(error_of(waiting.get()), "Stopped while waiting for another run of qob");
 }
 
 }  // namespace
