@@ -62,8 +62,7 @@ Result<void> record_installed_version(const Settings& settings, const std::strin
   const Path directory = settings.qev_orvik_json_path.value_or("");
   log::debug(translate("wizard.debug.ide_config_path", {{"path", directory}}));
   QOB_CHECK(ensure_path(directory).map_error(logged_as("Failed to create IDE configuration directory:")));
-  QOB_CHECK(
-      finish_installation_entry(settings, version).map_error(logged_as("Failed to save IDE configuration:")));
+  QOB_CHECK(finish_installation_entry(settings, version).map_error(logged_as("Failed to save IDE configuration:")));
   log::debug(translate("wizard.debug.ide_config_saved"));
   return {};
 }

@@ -79,10 +79,9 @@ Result<std::vector<SkippedVersion>> install_versions(Settings& settings, const s
       skipped.push_back({.name = version, .reason = merged.error()});
       continue;
     }
-    QOB_CHECK(install_version(settings, {.name = version,
-                                         .paths = paths,
-                                         .workspace = workspace,
-                                         .begins_at_place = begins_at(paths.actual_version)}));
+    QOB_CHECK(install_version(
+        settings,
+        {.name = version, .paths = paths, .workspace = workspace, .begins_at_place = begins_at(paths.actual_version)}));
     QOB_CHECK(record_installed_version(settings, version));
   }
   return skipped;
@@ -108,9 +107,10 @@ Result<void> run_steps(Settings& settings, const std::optional<Path>& workspace,
     QOB_CHECK(check_and_install_python(settings, tools_directory));
     return plan_and_install(settings, workspace, claims, pending);
   }
-  return run_beside_checks(
-      [&] { return check_and_install_python(settings, tools_directory); },
-      [ahead = settings, &claims, pending]() mutable { return plan_and_install(ahead, std::nullopt, claims, pending); });
+  return run_beside_checks([&] { return check_and_install_python(settings, tools_directory); },
+                           [ahead = settings, &claims, pending]() mutable {
+                             return plan_and_install(ahead, std::nullopt, claims, pending);
+                           });
 }
 
 }  // namespace

@@ -335,8 +335,7 @@ Result<void> finish_installation_entry(const Settings& settings, const std::stri
 }
 
 Result<void> save_installations_file(const Settings& settings, const Strings& unfinished_versions) {
-  return finish_entries(settings,
-                        [&](const std::string& version) { return !contains(unfinished_versions, version); });
+  return finish_entries(settings, [&](const std::string& version) { return !contains(unfinished_versions, version); });
 }
 
 }  // namespace qob

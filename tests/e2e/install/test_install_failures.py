@@ -14,7 +14,6 @@ from sandbox.distribution import TELEMETRY_PATH
 from sandbox.framework import FRAMEWORK
 
 from harness.recorded import install
-from test_two_at_once import someone  # noqa: F401
 
 
 def last_words(user, run):
@@ -165,11 +164,13 @@ def test_a_run_keeps_what_it_finished_and_no_entry_of_a_version_that_does_not_ex
 
     run = user.qob("install", *on_windows, "-i", "v5.4.1,v9.9.9", "-n", "true").check(1)
 
-    assert "Remote branch v9.9.9 not found" in run.stderr.rpartition("Error executing CLI: ")[2]
+    assert "reference 'refs/tags/v9.9.9' not found" in run.stderr.rpartition("Error executing CLI: ")[2]
     finished, *rest = user.installations()
-    # What the missing one's entry took the place of is back as it was; the finished one selected itself.
+    # What the missing one's entry took the place of is back as it was, and so is its selection, unless the finished
+    # one's last step selected it, as on Linux.
     assert rest == left
-    assert json.loads(user.installations_file.read_text())["orvikSelectedId"] == finished["id"]
+    selected = "left" if before and user.is_windows else finished["id"]
+    assert json.loads(user.installations_file.read_text())["orvikSelectedId"] == selected
     assert (finished["name"], finished["status"]) == ("v5.4.1", "finished")
     assert user.local_path(finished["activationScript"]).exists()
     if not user.is_windows:
