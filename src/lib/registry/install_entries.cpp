@@ -173,6 +173,7 @@ struct PendingEntries::State {
     std::string id;
     Path place;
     bool place_was_there = false;
+    /// Whether the run went on to make or change something there.
     bool begun = false;
     /// The entries at its place that the pending one took the place of.
     Installations replaced;
@@ -187,6 +188,8 @@ struct PendingEntries::State {
 
 namespace {
 
+/// A clone that fails takes away what it made, so a place that was missing and still is holds nothing of this run's;
+/// one that was there counts as changed once the run began to work on it.
 bool made_something(const PendingEntries::State::Version& version) {
   return version.begun && (version.place_was_there || exists(version.place));
 }
