@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <optional>
 
 #include "base/log.hpp"
 #include "base/translate.hpp"
@@ -65,15 +66,18 @@ bool has_entry_for_a_version(const Settings& settings) {
   });
 }
 
-void record_pending_entries(Settings& settings) {
+std::optional<PendingEntries> record_pending_entries(Settings& settings) {
   // A pending entry takes the place of an earlier one, which would be lost if the run then installed something else.
   const bool plan_may_change = settings.use_local_archive || should_ask(settings, "path", settings.path);
   if (plan_may_change && has_entry_for_a_version(settings)) {
-    return;
+    return std::nullopt;
   }
-  if (const auto created = create_pending_installation_entries(settings); !created) {
-    log::warn("Failed to create pending installation entries: {}", created.error());
+  auto written = PendingEntries::write(settings);
+  if (!written) {
+    log::warn("Failed to create pending installation entries: {}", written.error());
+    return std::nullopt;
   }
+  return std::move(*written);
 }
 
 /// An installer child reports under the session of the window that started it.
@@ -97,13 +101,14 @@ Result<void> install_and_report(Settings settings, TelemetryMode mode, const std
   if (!should_ask(settings, "path", settings.path)) {
     QOB_CHECK(claims.take_for(settings));
   }
-  record_pending_entries(settings);
+  // Declared after the claims, so that what it takes back goes while the run still holds their places.
+  const auto pending = record_pending_entries(settings);
   const auto session = install_session_from_settings(settings, mode, parent);
   const auto counts = count_install_selection(settings);
   if (!parent) {
     report_install_started(session);
   }
-  auto outcome = run_wizard(std::move(settings), claims);
+  auto outcome = run_wizard(std::move(settings), claims, pending ? &*pending : nullptr);
   if (outcome) {
     log::info(translate("install.wizard_result", {{"r", "Ok"}}));
     log::info(translate("install.success"));

@@ -13,16 +13,6 @@
 namespace qob::cli {
 namespace {
 
-Result<void> record_installations(const Settings& settings, const Strings& unfinished_versions) {
-  const Path directory = settings.qev_orvik_json_path.value_or("");
-  log::debug(translate("wizard.debug.ide_config_path", {{"path", directory}}));
-  QOB_CHECK(ensure_path(directory).map_error(logged_as("Failed to create IDE configuration directory:")));
-  QOB_CHECK(
-      save_installations_file(settings, unfinished_versions).map_error(logged_as("Failed to save IDE configuration:")));
-  log::debug(translate("wizard.debug.ide_config_saved"));
-  return {};
-}
-
 bool wants_settings_saved(const Settings& settings) {
   if (is_interactive(settings)) {
     return generic_confirm("wizard.after_install.save_config.prompt", true).value_or(false);
@@ -68,9 +58,16 @@ void print_closing_lines(const Settings& settings) {
 
 }  // namespace
 
+Result<void> record_installed_version(const Settings& settings, const std::string& version) {
+  const Path directory = settings.qev_orvik_json_path.value_or("");
+  log::debug(translate("wizard.debug.ide_config_path", {{"path", directory}}));
+  QOB_CHECK(ensure_path(directory).map_error(logged_as("Failed to create IDE configuration directory:")));
+  QOB_CHECK(finish_installation_entry(settings, version).map_error(logged_as("Failed to save IDE configuration:")));
+  log::debug(translate("wizard.debug.ide_config_saved"));
+  return {};
+}
+
 Result<void> complete_installation(const Settings& settings, const std::vector<SkippedVersion>& skipped) {
-  // First, so that an installation counts even where the settings cannot be saved.
-  QOB_CHECK(record_installations(settings, names_of(skipped)));
   QOB_CHECK(save_config_if_requested(settings));
   tell_of_credentials_not_saved();
   if (!skipped.empty()) {

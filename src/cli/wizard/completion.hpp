@@ -14,8 +14,12 @@ struct SkippedVersion {
   Error reason;
 };
 
-/// Records the installed versions as finished, saves the settings if that is wanted, and prints the closing lines.
-/// When a version was skipped, fails with its reason in place of those lines.
+/// Records the version as finished, with its scripts, as soon as it is installed: what the later versions of the run
+/// do, fail or are stopped, leaves it so.
+Result<void> record_installed_version(const Settings& settings, const std::string& version);
+
+/// Saves the settings if that is wanted, and prints the closing lines. When a version was skipped, fails with its
+/// reason in place of those lines.
 Result<void> complete_installation(const Settings& settings, const std::vector<SkippedVersion>& skipped);
 
 }  // namespace qob::cli

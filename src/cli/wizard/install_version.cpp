@@ -187,6 +187,9 @@ Result<void> install_version(Settings& settings, const VersionToInstall& version
   // In a run without questions the tools need not wait for the checkout to be in place.
   ToolsAhead ahead;
   const bool ahead_of_checkout = !version.workspace && !is_interactive(settings);
+  if (version.begins_at_place) {
+    version.begins_at_place();
+  }
   QOB_CHECK(
       provide_checkout(settings, version, ahead_of_checkout ? begin_tools_ahead(settings, version, ahead) : nullptr));
   const auto python = python_request(settings, version, features);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -13,6 +14,8 @@ struct VersionToInstall {
   VersionPaths paths;
   /// The unpacked offline archive, in a run that has one.
   std::optional<Path> workspace;
+  /// Called before the installation makes or changes anything at the version's place.
+  std::function<void()> begins_at_place;
 };
 
 /// Makes `version` the one being worked on: its framework directory becomes `orvik_path` and joins the process's PATH.

@@ -57,8 +57,21 @@ Result<void> settle_what_and_where(Settings& settings) {
   return {};
 }
 
-Result<std::vector<SkippedVersion>> install_versions(Settings& settings, const std::optional<Path>& workspace) {
+Result<std::vector<SkippedVersion>> install_versions(Settings& settings, const std::optional<Path>& workspace,
+                                                     const PendingEntries* pending) {
+  const auto begins_at = [&](const std::string& name) {
+    return [pending, name] {
+      if (pending) {
+        pending->begin_at_place(name);
+      }
+    };
+  };
   if (workspace) {
+    for (const auto& version : *settings.orvik_versions) {
+      if (const auto paths = settings.get_version_paths(version)) {
+        begins_at(paths->actual_version)();
+      }
+    }
     QOB_CHECK(copy_orvik_versions_from_archive(*workspace, settings));
   }
   std::vector<SkippedVersion> skipped;
@@ -69,56 +82,53 @@ Result<std::vector<SkippedVersion>> install_versions(Settings& settings, const s
       skipped.push_back({.name = version, .reason = merged.error()});
       continue;
     }
-    QOB_CHECK(install_version(settings, {.name = version, .paths = paths, .workspace = workspace}));
+    QOB_CHECK(install_version(
+        settings,
+        {.name = version, .paths = paths, .workspace = workspace, .begins_at_place = begins_at(paths.actual_version)}));
+    QOB_CHECK(record_installed_version(settings, version));
   }
   return skipped;
 }
 
-/// Before any work on a version's place, and before the claims that the work takes.
-Result<void> claim_installations(const Settings& settings, InstallationClaims& claims) {
-  return claims.take_for(settings).map_error([&](Error refusal) {
-    if (const auto dropped = drop_pending_installation_entries(settings); !dropped) {
-      log::warn("Failed to take away the pending installation entries: {}", dropped.error());
-    }
-    return refusal;
-  });
-}
-
-Result<void> plan_and_install(Settings& settings, const std::optional<Path>& workspace, InstallationClaims& claims) {
+Result<void> plan_and_install(Settings& settings, const std::optional<Path>& workspace, InstallationClaims& claims,
+                              const PendingEntries* pending) {
   QOB_CHECK(settle_what_and_where(settings));
-  QOB_CHECK(claim_installations(settings, claims));
-  QOB_TRY(const auto skipped, install_versions(settings, workspace));
+  // Before any work on a version's place, and before the claims that the work takes.
+  QOB_CHECK(claims.take_for(settings));
+  QOB_TRY(const auto skipped, install_versions(settings, workspace, pending));
   QOB_CHECK(await_leave_to_publish());
   return complete_installation(settings, skipped);
 }
 
-Result<void> run_steps(Settings& settings, const std::optional<Path>& workspace, InstallationClaims& claims) {
+Result<void> run_steps(Settings& settings, const std::optional<Path>& workspace, InstallationClaims& claims,
+                       const PendingEntries* pending) {
   QOB_TRY(const Path tools_directory, tools_directory_of(settings));
   QOB_CHECK(check_prerequisites(settings, workspace, tools_directory));
   // What the prerequisites install, the rest may need; the Python checks only say whether it may go on. A question
   // must not wait for them, nor an offline archive, whose steps are on the disk.
   if (workspace || is_interactive(settings)) {
     QOB_CHECK(check_and_install_python(settings, tools_directory));
-    return plan_and_install(settings, workspace, claims);
+    return plan_and_install(settings, workspace, claims, pending);
   }
-  return run_beside_checks(
-      [&] { return check_and_install_python(settings, tools_directory); },
-      [ahead = settings, &claims]() mutable { return plan_and_install(ahead, std::nullopt, claims); });
+  return run_beside_checks([&] { return check_and_install_python(settings, tools_directory); },
+                           [ahead = settings, &claims, pending]() mutable {
+                             return plan_and_install(ahead, std::nullopt, claims, pending);
+                           });
 }
 
 }  // namespace
 
-Result<void> run_wizard(Settings settings, InstallationClaims& claims) {
+Result<void> run_wizard(Settings settings, InstallationClaims& claims, const PendingEntries* pending) {
   log::debug(translate("wizard.debug.config_entering", {{"config", debug_form(settings)}}));
   const InterruptCleanup last_words([] { log::error(translate("wizard.orvik.user_cancelled")); });
   if (!settings.use_local_archive) {
-    return run_steps(settings, std::nullopt, claims);
+    return run_steps(settings, std::nullopt, claims, pending);
   }
   const auto workspace = TemporaryDirectory::create();
   if (!workspace) {
     return fail(workspace.error().reworded(translate("wizard.error.create_temp_dir")));
   }
-  return run_steps(settings, workspace->path(), claims);
+  return run_steps(settings, workspace->path(), claims, pending);
 }
 
 }  // namespace qob::cli

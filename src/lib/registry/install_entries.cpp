@@ -1,7 +1,11 @@
 #include "registry/install_entries.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <map>
+#include <mutex>
+#include <optional>
+#include <thread>
 #include <vector>
 
 #include "base/log.hpp"
@@ -9,6 +13,7 @@
 #include "base/uuid.hpp"
 #include "git/git_executable.hpp"
 #include "host/backup.hpp"
+#include "host/claims/file_lock.hpp"
 #include "host/files.hpp"
 #include "host/path_forms.hpp"
 #include "registry/entry_scripts.hpp"
@@ -131,6 +136,20 @@ std::optional<OrvikInstallation> finish_entry(OrvikConfig& config, const Pending
   return before;
 }
 
+/// A repair after a rename writes the scripts under the new name, and the entry then records those: the ones of the
+/// old name would be left behind by its removal.
+void remove_scripts_of_former_names(const OrvikConfig& config, const Installations& completed_again) {
+  for (const auto& before : completed_again) {
+    const auto repaired = std::ranges::find(config.orvik_installed, before.id, &OrvikInstallation::id);
+    if (repaired == config.orvik_installed.end()) {
+      continue;
+    }
+    Installations others = config.orvik_installed;
+    std::erase_if(others, [&](const OrvikInstallation& entry) { return entry.id == before.id; });
+    remove_scripts_of_former_name(before, *repaired, others);
+  }
+}
+
 /// The entries of `before` that `after` no longer holds.
 Installations entries_gone(const Installations& before, const Installations& after) {
   Installations gone;
@@ -160,12 +179,11 @@ void add_pending_entry(OrvikConfig& config, Settings& settings, const std::strin
 /// The entries that this run's pending ones took the place of, as far as their scripts go, at the places where it
 /// finishes now.
 Installations replaced_entries(const Settings& settings, const std::vector<PlacedVersion>& versions,
-                               const Strings& unfinished_versions) {
+                               const std::function<bool(const std::string&)>& to_finish) {
   Installations replaced;
   for (const auto& [script, checkout] : settings.replaced_scripts.value_or(std::map<std::string, std::string>())) {
     const bool finished_there = std::ranges::any_of(versions, [&](const PlacedVersion& placed) {
-      return !contains(unfinished_versions, placed.version) &&
-             is_same_place(expand_tilde(checkout), placed.paths.orvik_path);
+      return to_finish(placed.version) && is_same_place(expand_tilde(checkout), placed.paths.orvik_path);
     });
     if (finished_there) {
       replaced.push_back({.activation_script = script, .path = checkout});
@@ -174,56 +192,106 @@ Installations replaced_entries(const Settings& settings, const std::vector<Place
   return replaced;
 }
 
-/// A repair after a rename writes the scripts under the new name, and the entry then records those: the ones of the
-/// old name would be left behind by its removal.
-void remove_scripts_of_former_names(const OrvikConfig& config, const Installations& completed_again) {
-  for (const auto& before : completed_again) {
-    const auto repaired = std::ranges::find(config.orvik_installed, before.id, &OrvikInstallation::id);
-    if (repaired == config.orvik_installed.end()) {
-      continue;
+/// A Ctrl-C may come while this run holds the file's lock on another thread, which then cannot go on to let it go.
+constexpr std::chrono::seconds kLongestInterruptedWait{2};
+
+enum class Waiting { AsLongAsNeeded, Briefly };
+
+Result<std::optional<FileLock>> lock_for_taking_back(const Path& file, Waiting waiting) {
+  if (waiting == Waiting::AsLongAsNeeded) {
+    return lock_installations_file(file).map([](FileLock lock) { return std::optional(std::move(lock)); });
+  }
+  const auto deadline = std::chrono::steady_clock::now() + kLongestInterruptedWait;
+  for (;;) {
+    QOB_TRY(auto lock, FileLock::try_acquire(file));
+    if (lock || std::chrono::steady_clock::now() > deadline) {
+      return lock;
     }
-    Installations others = config.orvik_installed;
-    std::erase_if(others, [&](const OrvikInstallation& entry) { return entry.id == before.id; });
-    remove_scripts_of_former_name(before, *repaired, others);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
 }
 
 }  // namespace
 
-Result<void> ensure_installations_file(const Settings& settings) {
-  if (const Path file = installations_file_of(settings); exists(file)) {
-    log::info("QEV-ORVIK JSON file already exists at: {}", file);
-    return {};
-  }
-  return settings.orvik_versions ? write_entries(settings, [](OrvikConfig&) {}) : Result<void>();
+struct PendingEntries::State {
+  struct Version {
+    std::string id;
+    Path place;
+    bool place_was_there = false;
+    /// Whether the run went on to make or change something there.
+    bool begun = false;
+    /// The entries at its place that the pending one took the place of.
+    Installations replaced;
+  };
+
+  Path file;
+  std::string selected_before;
+  std::map<std::string, Version, std::less<>> versions;
+  std::mutex mutex;
+  bool ended = false;
+};
+
+namespace {
+
+/// A clone that fails takes away what it made, so a place that was missing and still is holds nothing of this run's;
+/// one that was there counts as changed once the run began to work on it.
+bool made_something(const PendingEntries::State::Version& version) {
+  return version.begun && (version.place_was_there || exists(version.place));
 }
 
-Result<void> create_pending_installation_entries(Settings& settings) {
-  QOB_CHECK(find_git_executable().map_error(context("Failed to get git path")));
-  QOB_TRY(const auto versions, place_versions(settings));
-  PendingIds pending;
-  settings.scripts_names.emplace();
-  settings.replaced_scripts.emplace();
-  QOB_CHECK(write_entries(settings, [&](OrvikConfig& config) {
-    for (const auto& [version, paths] : versions) {
-      const std::string id = new_installation_id();
-      pending[paths.actual_version] = id;
-      add_pending_entry(config, settings, id, paths);
+/// Puts back what the entry replaced where it stood, unless the entry is no longer the run's to take back.
+bool take_back_entry(OrvikConfig& config, const PendingEntries::State::Version& version) {
+  auto& entries = config.orvik_installed;
+  const auto entry = std::ranges::find(entries, version.id, &OrvikInstallation::id);
+  if (entry == entries.end() || entry->status != InstallationStatus::InProgress) {
+    return false;
+  }
+  Installations back = version.replaced;
+  std::erase_if(back, [&](const OrvikInstallation& replaced) {
+    return std::ranges::count(entries, replaced.id, &OrvikInstallation::id) > 0;
+  });
+  entries.insert(entries.erase(entry), back.begin(), back.end());
+  return true;
+}
+
+void restore_selection(OrvikConfig& config, const PendingEntries::State& state, const Strings& taken_back) {
+  if (!contains(taken_back, config.orvik_selected_id)) {
+    return;
+  }
+  const bool was_there = std::ranges::count(config.orvik_installed, state.selected_before, &OrvikInstallation::id) > 0;
+  config.orvik_selected_id = was_there ? state.selected_before : std::string();
+}
+
+Result<void> take_back_entries(const PendingEntries::State& state, Waiting waiting) {
+  QOB_TRY(const auto lock, lock_for_taking_back(state.file, waiting));
+  if (!lock) {
+    return fail("{} stayed locked", state.file);
+  }
+  QOB_TRY(auto config, OrvikConfig::from_file(state.file));
+  Strings taken_back;
+  for (const auto& [name, version] : state.versions) {
+    if (!made_something(version) && take_back_entry(config, version)) {
+      taken_back.push_back(version.id);
     }
-  }));
-  settings.pending_installation_ids = std::move(pending);
-  return {};
-}
-
-Result<void> drop_pending_installation_entries(const Settings& settings) {
-  const PendingIds pending = settings.pending_installation_ids.value_or(PendingIds());
-  if (pending.empty()) {
+  }
+  if (taken_back.empty()) {
     return {};
   }
-  return write_entries(settings, [&](OrvikConfig& config) { drop_abandoned_entries(config, pending, {}); });
+  restore_selection(config, state, taken_back);
+  return config.to_file(state.file);
 }
 
-Result<void> save_installations_file(const Settings& settings, const Strings& unfinished_versions) {
+void take_back(PendingEntries::State& state, Waiting waiting) {
+  const std::scoped_lock lock(state.mutex);
+  if (std::exchange(state.ended, true)) {
+    return;
+  }
+  if (const auto taken = take_back_entries(state, waiting); !taken) {
+    log::warn("Failed to take away the entries of the versions that this run did not begin: {}", taken.error());
+  }
+}
+
+Result<void> finish_entries(const Settings& settings, const std::function<bool(const std::string&)>& to_finish) {
   QOB_TRY(const auto copy, copy_to_store(settings));
   if (!settings.orvik_versions) {
     return {};
@@ -232,7 +300,7 @@ Result<void> save_installations_file(const Settings& settings, const Strings& un
   const PendingIds pending = settings.pending_installation_ids.value_or(PendingIds());
   std::vector<const VersionPaths*> removed;
   Installations completed_again;
-  Installations replaced = replaced_entries(settings, versions, unfinished_versions);
+  Installations replaced = replaced_entries(settings, versions, to_finish);
   OrvikConfig written;
   QOB_CHECK(write_entries(settings, [&](OrvikConfig& config) {
     const Installations before = config.orvik_installed;
@@ -241,7 +309,7 @@ Result<void> save_installations_file(const Settings& settings, const Strings& un
       config.orvik_selected_id.clear();
     }
     for (const auto& [version, paths] : versions) {
-      if (contains(unfinished_versions, version)) {
+      if (!to_finish(version)) {
         continue;
       }
       if (removed_meanwhile(config, pending, paths)) {
@@ -263,6 +331,67 @@ Result<void> save_installations_file(const Settings& settings, const Strings& un
                           {{"version", removed.front()->actual_version}, {"path", removed.front()->orvik_path}}));
   }
   return {};
+}
+
+}  // namespace
+
+Result<void> ensure_installations_file(const Settings& settings) {
+  if (const Path file = installations_file_of(settings); exists(file)) {
+    log::info("QEV-ORVIK JSON file already exists at: {}", file);
+    return {};
+  }
+  return settings.orvik_versions ? write_entries(settings, [](OrvikConfig&) {}) : Result<void>();
+}
+
+Result<PendingEntries> PendingEntries::write(Settings& settings) {
+  QOB_CHECK(find_git_executable().map_error(context("Failed to get git path")));
+  QOB_TRY(const auto versions, place_versions(settings));
+  auto state = std::make_shared<State>();
+  state->file = installations_file_of(settings);
+  PendingIds pending;
+  settings.scripts_names.emplace();
+  settings.replaced_scripts.emplace();
+  QOB_CHECK(write_entries(settings, [&](OrvikConfig& config) {
+    state->selected_before = config.orvik_selected_id;
+    for (const auto& [version, paths] : versions) {
+      const std::string id = new_installation_id();
+      pending[paths.actual_version] = id;
+      state->versions[paths.actual_version] = {
+          .id = id, .place = paths.orvik_path, .place_was_there = exists(paths.orvik_path)};
+      Installations before = config.orvik_installed;
+      add_pending_entry(config, settings, id, paths);
+      std::erase_if(before, [&](const OrvikInstallation& entry) {
+        return std::ranges::count(config.orvik_installed, entry.id, &OrvikInstallation::id) > 0;
+      });
+      state->versions[paths.actual_version].replaced = std::move(before);
+    }
+  }));
+  settings.pending_installation_ids = std::move(pending);
+  return PendingEntries(std::move(state));
+}
+
+PendingEntries::PendingEntries(std::shared_ptr<State> state)
+    : state_(std::move(state)), at_interrupt_([state = state_] { take_back(*state, Waiting::Briefly); }) {}
+
+PendingEntries::~PendingEntries() {
+  if (state_) {
+    take_back(*state_, Waiting::AsLongAsNeeded);
+  }
+}
+
+void PendingEntries::begin_at_place(const std::string& name) const {
+  const std::scoped_lock lock(state_->mutex);
+  if (const auto found = state_->versions.find(name); found != state_->versions.end()) {
+    found->second.begun = true;
+  }
+}
+
+Result<void> finish_installation_entry(const Settings& settings, const std::string& version) {
+  return finish_entries(settings, [&](const std::string& candidate) { return candidate == version; });
+}
+
+Result<void> save_installations_file(const Settings& settings, const Strings& unfinished_versions) {
+  return finish_entries(settings, [&](const std::string& version) { return !contains(unfinished_versions, version); });
 }
 
 }  // namespace qob

@@ -1,7 +1,11 @@
 #pragma once
 
+#include <memory>
+#include <string>
+
 #include "base/result.hpp"
 #include "base/text.hpp"
+#include "host/processes/interrupt.hpp"
 #include "settings/settings.hpp"
 
 // What an installation run writes to the installations file of its settings: one entry for each of `orvik_versions`.
@@ -12,11 +16,34 @@ namespace qob {
 /// Creates a missing file, without entries, once `orvik_versions` is set (an empty list will do).
 Result<void> ensure_installations_file(const Settings& settings);
 
-/// Before the run: writes the entries as in progress and puts their ids into `pending_installation_ids`. Needs git.
-Result<void> create_pending_installation_entries(Settings& settings);
+/// The entries that a run writes as in progress before it works. As the run ends, by a failure, Ctrl-C or a request to
+/// end, those of the versions at whose places it made nothing go again, with the selection, and the entries that they
+/// replaced there come back as they were: a version that does not exist, a refusal or a stopped wait leaves no entry
+/// of a folder that is not there. The others stay in progress, for a repair, unless they finished.
+class PendingEntries {
+ public:
+  /// Writes the entries and puts their ids into `pending_installation_ids`. Needs git.
+  static Result<PendingEntries> write(Settings& settings);
 
-/// For a run that is refused before it has done anything: takes away its pending entries that are still in progress.
-Result<void> drop_pending_installation_entries(const Settings& settings);
+  PendingEntries(PendingEntries&& other) noexcept = default;
+  PendingEntries& operator=(PendingEntries&& other) = delete;
+  ~PendingEntries();
+
+  /// The run begins to make or change something at the place of the installation `name`, and whatever then ends it,
+  /// the entry stays for a repair unless the place is still missing.
+  void begin_at_place(const std::string& name) const;
+
+  struct State;
+
+ private:
+  explicit PendingEntries(std::shared_ptr<State> state);
+
+  std::shared_ptr<State> state_;
+  InterruptCleanup at_interrupt_;
+};
+
+/// Completes the entry of one version of the run as `save_installations_file` does, as soon as it is installed.
+Result<void> finish_installation_entry(const Settings& settings, const std::string& version);
 
 /// After the run: completes the pending entries, adds those that are missing, and drops the pending ones of versions
 /// that are no longer listed. Fails for a pending entry that a removal has dropped or marked `broken` meanwhile, which

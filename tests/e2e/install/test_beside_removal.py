@@ -16,14 +16,6 @@ REFUSED = "another run of qob is installing, repairing, renaming or removing the
 INSTALL = ("install", "-i", "v5.4.1")
 
 
-@pytest.fixture
-def someone(any_user, request):
-    """A user of either host who has Git and Python."""
-    if any_user.is_windows:
-        request.getfixturevalue("stand_ins").put_on_path("git", "python")
-    return any_user
-
-
 def start_installation(user, *arguments, program=None, environment=None):
     on_windows = ("-a", "true") if user.is_windows else ()
     return user.start(program or user.executable, *INSTALL, *on_windows, *arguments, environment=environment or {})

@@ -140,6 +140,43 @@ def test_a_folder_with_other_files_is_not_taken_for_the_checkout(user):
     assert stranger.read_text() == "mine"
 
 
+def unfinished_entry(user, name):
+    """An entry that a stopped run left at the default place of `name`, where nothing is."""
+    return {
+        "id": "left",
+        "name": name,
+        "path": user.host_path(user.base / name / "qev-orvik"),
+        "orvikToolsPath": user.host_path(user.tools),
+        "status": "in_progress",
+    }
+
+
+@pytest.mark.parametrize("before", [False, True], ids=["new places", "an unfinished entry at the missing one's"])
+def test_a_run_keeps_what_it_finished_and_no_entry_of_a_version_that_does_not_exist(someone, sandbox, before):
+    user = someone
+    sandbox.keep_tools("compiler")
+    left = [unfinished_entry(user, "v9.9.9")] if before else []
+    user.tools.mkdir(parents=True)
+    user.installations_file.write_text(
+        json.dumps({"gitPath": "git", "orvikInstalled": left, "orvikSelectedId": "left" if before else ""})
+    )
+    on_windows = ("-a", "true") if user.is_windows else ()
+
+    run = user.qob("install", *on_windows, "-i", "v5.4.1,v9.9.9", "-n", "true").check(1)
+
+    assert "reference 'refs/tags/v9.9.9' not found" in run.stderr.rpartition("Error executing CLI: ")[2]
+    finished, *rest = user.installations()
+    # What the missing one's entry took the place of is back as it was, and so is its selection, unless the finished
+    # one's last step selected it, as on Linux.
+    assert rest == left
+    selected = "left" if before and user.is_windows else finished["id"]
+    assert json.loads(user.installations_file.read_text())["orvikSelectedId"] == selected
+    assert (finished["name"], finished["status"]) == ("v5.4.1", "finished")
+    assert user.local_path(finished["activationScript"]).exists()
+    if not user.is_windows:
+        assert "QEV-ORVIK v5.4.1" in user.qob("run", "orvik.py --version", "v5.4.1").check().stdout
+
+
 @pytest.mark.parametrize(
     "settings, complaint",
     [
@@ -179,8 +216,8 @@ def test_each_damaged_installations_file_is_kept_under_a_name_of_its_own(user, s
         run = user.qob("install", "-i", "v5.4.1").check(1)
         assert f"Starting {user.installations_file} anew; the old file is kept as {backup}, because" in run.stderr
     assert [(user.tools / name).read_text() for name in ("qob_orvik.json.bak", "qob_orvik.json.1.bak")] == damaged
-    [entry] = user.installations()
-    assert entry["status"] == "in_progress"
+    # Started anew, without the entry of the version that the dead server gave nothing of.
+    assert user.installations() == []
 
 
 HOSTILE_TAG = "v5.4-$(touch${IFS}PWNED)" + "a" * 40

@@ -6,21 +6,13 @@ import subprocess
 
 import pytest
 
-from harness import places, wait_until
+from harness import Key, places, wait_until
 from harness.holds import Pause
 from sandbox import Stall, archive_of
 from sandbox.tools import TOOLS, File, Tool
 from sandbox.windows import GIT_PATH, PYTHON_PATH
 
 WAITING = "waiting for another run of qob, which is installing compiler 14.2.0"
-
-
-@pytest.fixture
-def someone(any_user, request):
-    """A user of either host who has Git and Python."""
-    if any_user.is_windows:
-        request.getfixturevalue("stand_ins").put_on_path("git", "python")
-    return any_user
 
 
 def installation(user, *arguments):
@@ -201,13 +193,29 @@ def test_a_run_interrupted_while_it_waits_ends_at_once_and_leaves_the_other_to_f
 ENVIRONMENT_WAIT = "waiting for another run of qob, which is working on the Python environment at "
 
 
-@pytest.mark.parametrize("interrupted", [False, True], ids=["let", "interrupted"])
-def test_one_version_in_two_places_at_once_shares_its_environment_after_the_first_has_made_it(
-    someone, sandbox, interrupted
-):
+# What Windows gives a program that Ctrl-C ends, of which the exit code keeps the last byte.
+CONTROL_C_EXIT = 0xC000013A & 0xFF
+
+
+def stopped_while_it_waits(user, ending, *arguments):
+    """Starts an installation that waits for the environment, ends it as `ending` would, and returns its exit code."""
+    if user.is_windows:
+        # A Windows program of the graphical kind hears Ctrl-C only from a console.
+        terminal = user.terminal(user.executable, "install", "-a", "true", *arguments)
+        terminal.wait_for("which is working on the Python environment")
+        terminal.send(Key.CTRL_C)
+        return terminal.finish()
+    run = installation(user, *arguments)
+    run.wait_for(ENVIRONMENT_WAIT)
+    run.interrupt() if ending == signal.SIGINT else run.signal(ending)
+    return run.finish().code
+
+
+@pytest.mark.parametrize("ending", [None, signal.SIGINT, signal.SIGTERM], ids=["let", "Ctrl-C", "SIGTERM"])
+def test_one_version_in_two_places_at_once_shares_its_environment_after_the_first_has_made_it(someone, sandbox, ending):
     user = someone
-    if interrupted and user.is_windows:
-        pytest.skip("a Windows program of the graphical kind hears Ctrl-C only from a console")
+    if ending == signal.SIGTERM and user.is_windows:
+        pytest.skip("Windows has no request to end a console program but its Ctrl-C")
     sandbox.keep_tools("compiler")
     # Held where the first is in the middle of its work on the environment, which it has made.
     sandbox.inject("/qevorvik.constraints.", Stall(in_body=True), times=1)
@@ -217,22 +225,27 @@ def test_one_version_in_two_places_at_once_shares_its_environment_after_the_firs
     left = venv / "left by the first"
     left.write_text("")
 
-    second = installation(user, "-i", "v5.4.1", "-p", user.home / "elsewhere")
-    second.wait_for(ENVIRONMENT_WAIT)
-    if interrupted:
-        second.interrupt()
-        assert second.finish().code == -signal.SIGINT
+    elsewhere = ("-i", "v5.4.1", "-p", user.home / "elsewhere")
+    if ending:
+        code = stopped_while_it_waits(user, ending, *elsewhere)
+        assert code == (CONTROL_C_EXIT if user.is_windows else -ending)
         assert first.is_running()
+    else:
+        second = installation(user, *elsewhere)
+        second.wait_for(ENVIRONMENT_WAIT)
     sandbox.clear_faults()
 
     first = first.finish().check()
-    if not interrupted:
+    if not ending:
         second = second.finish().check()
         assert second.output.count(ENVIRONMENT_WAIT) == 1 and ENVIRONMENT_WAIT not in first.output
     # The second took the environment as the first left it, rather than making it anew.
     assert left.exists() and not (venv / ".qob-unfinished").exists()
-    # An interrupted run leaves its entry unfinished, as it would elsewhere.
-    assert [entry["status"] for entry in user.installations()].count("finished") == 2 - interrupted
+    # A run stopped before it made anything at its place leaves no entry of it.
+    checkouts = [user.base / "v5.4.1/qev-orvik", *([] if ending else [user.home / "elsewhere/v5.4.1/qev-orvik"])]
+    assert [(entry["path"], entry["status"]) for entry in user.installations()] == [
+        (user.host_path(checkout), "finished") for checkout in checkouts
+    ]
     assert list(user.tools.rglob("*.lock")) == list(user.dist.glob("*.lock")) == []
 
 

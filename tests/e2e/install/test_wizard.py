@@ -1,6 +1,7 @@
 """The wizard, answered through a pseudo-terminal."""
 
 import json
+import signal
 
 import pytest
 
@@ -55,6 +56,35 @@ def wizard(user, sandbox, version, *settings, locale="en"):
         "-i",
         version,
     )
+
+
+def test_a_version_that_finished_stays_recorded_when_the_run_is_stopped_at_the_next_ones_questions(someone, sandbox):
+    user = someone
+    sandbox.keep_tools("compiler")
+    lines = ["orvik_tools = []", f"orvik_mirror = '{sandbox.mirror}'", f"mirror = '{sandbox.mirror}'"]
+    (user.work / "given.toml").write_text("\n".join([*lines, f"pypi_mirror = '{sandbox.mirror}/pypi/simple'"]))
+    on_windows = ("-a", "true") if user.is_windows else ()
+    terminal = user.terminal(
+        user.executable, "wizard", *on_windows, "-c", "given.toml", "-t", "qev10", "-i", "v5.4.1,v5.3.2"
+    )
+    terminal.answer("installation location")
+    terminal.answer("Select QEV-ORVIK features")
+    terminal.wait_until(lambda: terminal.transcript().count("Select QEV-ORVIK features") == 2)
+
+    if user.is_windows:
+        # Under Wine a Ctrl-C that comes while the next version's environment starts its Python hangs the run at times.
+        terminal.kill()
+    else:
+        terminal.send(Key.CTRL_C)
+        assert terminal.finish() == -signal.SIGINT
+
+    entry, *rest = user.installations()
+    assert (entry["name"], entry["status"]) == ("v5.4.1", "finished")
+    assert user.local_path(entry["activationScript"]).exists()
+    # Ctrl-C takes back the entry of the second, which has nothing at its place; a kill cannot.
+    assert [(each["name"], each["status"]) for each in rest] == ([("v5.3.2", "in_progress")] if user.is_windows else [])
+    if not user.is_windows:
+        assert "QEV-ORVIK v5.4.1" in user.qob("run", "orvik.py --version", "v5.4.1").check().stdout
 
 
 def test_unfinished_installations_are_offered_first_and_a_checkout_is_reused_only_by_consent(user, sandbox):

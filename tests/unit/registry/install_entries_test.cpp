@@ -16,7 +16,7 @@ class PendingEntries : public RegistryTest {
  protected:
   void SetUp() override {
     if (!find_git_executable()) {
-      ASSERT_THAT(error_of(create_pending_installation_entries(settings)), StartsWith("Failed to get git path: "));
+      ASSERT_THAT(error_of(qob::PendingEntries::write(settings)), StartsWith("Failed to get git path: "));
       GTEST_SKIP() << "Pending entries need git.";
     }
   }
@@ -78,7 +78,8 @@ TEST_F(InstallEntries, OneFaultyVersionWritesNothing) {
 
 TEST_F(PendingEntries, AreCompletedWhereTheRunReallyInstalled) {
   record({entry("moved/5.1", "overwritten")});
-  ASSERT_OK(create_pending_installation_entries(settings));
+  const auto pending = qob::PendingEntries::write(settings);
+  ASSERT_OK(pending);
   EXPECT_EQ(listing(), "overwritten:finished 5.1:in_progress 5.2:in_progress");
 
   settings.path = scratch / "moved";
@@ -96,7 +97,8 @@ TEST_F(PendingEntries, AreCompletedWhereTheRunReallyInstalled) {
 
 TEST_F(PendingEntries, StayWhenUnfinishedAndGoWhenNoLongerWanted) {
   settings.orvik_versions = {"5.0", "5.1", "5.2"};
-  ASSERT_OK(create_pending_installation_entries(settings));
+  const auto pending = qob::PendingEntries::write(settings);
+  ASSERT_OK(pending);
   settings.orvik_versions = {"5.1", "5.2", "5.3"};
   ASSERT_OK(save_installations_file(settings, {"5.1"}));
   EXPECT_EQ(listing(), "5.1:in_progress 5.2:finished* 5.3:finished");
@@ -104,7 +106,8 @@ TEST_F(PendingEntries, StayWhenUnfinishedAndGoWhenNoLongerWanted) {
 
 TEST_F(PendingEntries, ThatARemovalTookMeanwhileStayTakenAndFailTheSave) {
   settings.orvik_versions = {"5.0", "5.1", "5.2"};
-  ASSERT_OK(create_pending_installation_entries(settings));
+  const auto pending = qob::PendingEntries::write(settings);
+  ASSERT_OK(pending);
   OrvikConfig config = recorded();
   config.orvik_installed.erase(config.orvik_installed.begin());
   config.orvik_installed.front().status = InstallationStatus::Broken;
@@ -115,6 +118,25 @@ TEST_F(PendingEntries, ThatARemovalTookMeanwhileStayTakenAndFailTheSave) {
                         "still wanted",
                         scratch / "base/5.0/qev-orvik"));
   EXPECT_EQ(listing(), "5.1:broken 5.2:finished*");
+}
+
+// A run ends, however it ends, without the entries of the versions at whose places it made nothing.
+TEST_F(PendingEntries, OfVersionsThatMadeNothingGoAndGiveBackWhatTheyReplaced) {
+  settings.orvik_versions = {"5.0", "5.1", "5.2", "5.3"};
+  record({entry("base/5.0", "kept"), entry("base/5.1", "replaced"), entry("other", "other")}, "base/5.1");
+  scratch.write("base/5.3/qev-orvik/file");
+  {
+    const auto pending = qob::PendingEntries::write(settings);
+    ASSERT_OK(pending);
+    EXPECT_EQ(listing(), "other:finished 5.0:in_progress 5.1:in_progress* 5.2:in_progress 5.3:in_progress");
+    // 5.0 finishes; 5.1 fails before its checkout; 5.2 made its checkout; 5.3 worked where a folder was.
+    ASSERT_OK(save_installations_file(settings, {"5.1", "5.2", "5.3"}));
+    for (const char* name : {"5.1", "5.2", "5.3"}) {
+      pending->begin_at_place(name);
+    }
+    scratch.write("base/5.2/qev-orvik/file");
+  }
+  EXPECT_EQ(listing(), "other:finished 5.0:finished replaced:finished* 5.2:in_progress 5.3:in_progress");
 }
 
 }  // namespace

@@ -1,12 +1,15 @@
 #include "registry/installation_claim.hpp"
 
 #include <atomic>
+#include <chrono>
+#include <future>
 #include <thread>
 
 #include "fixture.hpp"
 #include "host/files.hpp"
 #include "host/host.hpp"
 #include "host/path_forms.hpp"
+#include "host/processes/work_stop.hpp"
 
 namespace qob::test {
 namespace {
@@ -86,6 +89,22 @@ TEST_F(InstallationClaim, NeitherALookNorTheTakingAwayOfLeftLocksFailsAnotherRun
     claiming(mine);
   }
   EXPECT_EQ(refused, 0);
+}
+
+TEST_F(InstallationClaim, AWaitEndsWithTheWorkThatItIsPartOf) {
+  InstallationClaims holder;
+  ASSERT_OK(holder.take(checkout, file, WhenClaimed::Refuse));
+  const auto stop = WorkStop::inside_current();
+  auto waiting = std::async(std::launch::async, [&] {
+    const WorkingUnder under(stop);
+    InstallationClaims waiter;
+    return waiter.take(checkout, file, WhenClaimed::Wait);
+  });
+  stop->call_off();
+  const bool ended = waiting.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+  holder = InstallationClaims();
+  EXPECT_TRUE(ended) << "the wait went on after its work was called off";
+  EXPECT_EQ(error_of(waiting.get()), "Stopped while waiting for another run of qob");
 }
 
 }  // namespace
