@@ -7,7 +7,7 @@ from pathlib import Path
 
 import pytest
 
-from sandbox import Password, Status, WrongBytes
+from sandbox import Password, Stall, Status, WrongBytes
 from sandbox.distribution import TOOLS_MIRROR_PREFIX
 
 
@@ -121,7 +121,7 @@ def test_an_unfinished_entry_is_offered_and_completed_without_deleting_what_its_
     folder.mkdir(parents=True)
     (folder / "notes.txt").write_text("mine")
     assert desktop.invoke("check_incomplete_installations") == [
-        {"id": "b", "name": "v5.3.2", "path": str(folder), "status": "in_progress"}
+        {"id": "b", "name": "v5.3.2", "path": str(folder), "status": "in_progress", "atWork": False}
     ]
 
     desktop.invoke("fix_installation", id="b")
@@ -131,6 +131,58 @@ def test_an_unfinished_entry_is_offered_and_completed_without_deleting_what_its_
     assert (folder / "notes.txt").read_text() == "mine"
     assert_works(user, "b")
     assert outcomes() == ["fix"]
+
+
+def held_in_the_middle(user, sandbox, fault, *arguments):
+    """A run of the command line that installs and stays at its first request for `fault`."""
+    sandbox.forget_requests()
+    sandbox.inject(fault, Stall(in_body=True), times=1)
+    run = user.start(user.executable, "install", *arguments)
+    sandbox.wait_for_request(fault)
+    return run
+
+
+def test_an_unfinished_entry_that_a_live_run_holds_is_told_apart_from_one_that_a_killed_run_left(desktop, sandbox):
+    user = desktop.user
+    sandbox.keep_tools("compiler")
+    held_in_the_middle(user, sandbox, "/compiler-", "-i", "v5.3.2").kill()
+    sandbox.clear_faults()
+    other = held_in_the_middle(user, sandbox, "/compiler-", "-i", "v5.4.1")
+
+    listed = desktop.invoke("check_incomplete_installations")
+
+    sandbox.clear_faults()
+    other.finish().check()
+    assert [(entry["name"], entry["status"], entry["atWork"]) for entry in listed] == [
+        ("v5.3.2", "in_progress", False),
+        ("v5.4.1", "in_progress", True),
+    ]
+
+
+def test_a_repair_shows_in_the_windows_language_that_it_waits_for_the_environment_of_another_run(desktop, sandbox):
+    user = desktop.user
+    user.qob("install", "-i", "v5.4.1").check()
+    [entry] = user.installations()
+    shutil.rmtree(entry["path"])
+    # Held where it works on the environment that both installations of v5.4.1 share: at the constraints, which a
+    # recent download would let it skip.
+    for constraints in user.tools.glob("qevorvik.constraints.*"):
+        constraints.unlink()
+    other = held_in_the_middle(user, sandbox, "/qevorvik.constraints.", "-i", "v5.4.1", "-p", user.home / "elsewhere")
+    desktop.invoke("set_locale", locale="cn")
+
+    repair = desktop.begin("fix_installation", id=entry["id"])
+
+    venv = user.tools / "python/v5.4.1/venv"
+    waiting = desktop.wait_for_event("installation-progress", message=f"正在等待另一个 qob 运行，它正在处理位于 {venv} 的 Python 环境")
+    assert (waiting["stage"], waiting["percentage"], waiting["version"]) == ("python", 90, "v5.4.1")
+    sandbox.clear_faults()
+    repair.result()
+    other.finish().check()
+    # Once it has the environment, the bar says again what it does.
+    shown = desktop.progress.index(waiting)
+    assert desktop.progress[shown + 1] == desktop.progress[shown - 1]
+    assert [entry["status"] for entry in user.installations()] == ["finished", "finished"]
 
 
 def test_the_window_shows_the_control_characters_of_a_name_from_the_file_escaped(desktop, sandbox):

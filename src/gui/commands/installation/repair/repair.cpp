@@ -8,6 +8,7 @@
 #include "base/scope_exit.hpp"
 #include "gui/commands/installation/repair/framework_download.hpp"
 #include "gui/commands/installation/repair/repair_reporter.hpp"
+#include "gui/commands/installation/shown_waits.hpp"
 #include "gui/commands/installation/tools/tool_setup.hpp"
 #include "gui/commands/installed_versions.hpp"
 #include "host/files.hpp"
@@ -94,6 +95,8 @@ Result<void> aim_at_repaired_checkout(Settings& settings, const std::string& ver
 Result<void> repair(App& app, const Path& file, const OrvikInstallation& installation,
                     const std::optional<Strings>& extra_tools, const std::optional<Strings>& extra_features) {
   const RepairReporter report(app, installation);
+  // It waits for other runs in this process, where no installer child's lines tell the page so.
+  const ShownWaits waits{Reporter(app)};
   report.preparing();
   // Nothing cancels a repair in the window, so it never waits for another run.
   InstallationClaims claims;
@@ -131,11 +134,16 @@ Result<void> repair(App& app, const Path& file, const OrvikInstallation& install
 }  // namespace
 
 Json check_incomplete_installations(App& app) {
-  const auto config = OrvikConfig::from_file(installations_file(app));
+  const Path file = installations_file(app);
+  const auto config = OrvikConfig::from_file(file);
   Json list = Json::array();
   for (const auto& entry : config ? config->incomplete_installations() : Installations()) {
-    list.push_back(
-        {{"id", entry.id}, {"name", entry.name}, {"path", entry.path}, {"status", status_name(entry.status)}});
+    // One that a run which lives is installing or repairing is not for the user to repair or delete.
+    list.push_back({{"id", entry.id},
+                    {"name", entry.name},
+                    {"path", entry.path},
+                    {"status", status_name(entry.status)},
+                    {"atWork", !entry.path.empty() && another_run_holds(Path(entry.path), file)}});
   }
   return list;
 }
