@@ -1,12 +1,16 @@
 """The repair of an installation from the desktop."""
 
 import base64
+import ctypes
 import json
+import os
 import shutil
+import struct
 from pathlib import Path
 
 import pytest
 
+from harness import Desktop
 from sandbox import Password, Stall, Status, WrongBytes
 from sandbox.distribution import TOOLS_MIRROR_PREFIX
 
@@ -157,6 +161,41 @@ def test_an_unfinished_entry_that_a_live_run_holds_is_told_apart_from_one_that_a
         ("v5.3.2", "in_progress", False),
         ("v5.4.1", "in_progress", True),
     ]
+
+
+def names_made_in(folder, action):
+    """The names of what was made in `folder` while `action` ran, however briefly."""
+    libc = ctypes.CDLL("libc.so.6", use_errno=True)
+    watch = libc.inotify_init1(os.O_NONBLOCK)
+    in_create = 0x100
+    assert watch >= 0 and libc.inotify_add_watch(watch, str(folder).encode(), in_create) >= 0
+    try:
+        action()
+        events = os.read(watch, 65536)
+    except BlockingIOError:
+        events = b""
+    finally:
+        os.close(watch)
+    names = []
+    while events:
+        length = struct.unpack_from("iIII", events)[3]
+        names.append(events[16 : 16 + length].rstrip(b"\0").decode())
+        events = events[16 + length :]
+    return names
+
+
+@pytest.mark.skipif(os.geteuid() != 0, reason="needs root, with another user's home")
+def test_the_list_of_unfinished_installations_makes_no_lock_file_in_another_users_home(nobody, sandbox):
+    sandbox.keep_tools("compiler")
+    nobody.qob("install", "-n", "true", "-i", "v5.4.1").check()
+    content = json.loads(nobody.installations_file.read_text())
+    content["orvikInstalled"][0]["status"] = "in_progress"
+    nobody.installations_file.write_text(json.dumps(content))
+
+    with Desktop(nobody, launcher=(), directory=nobody.home) as desktop:
+        made = names_made_in(nobody.installations_file.parent, lambda: desktop.invoke("check_incomplete_installations"))
+
+    assert made == []
 
 
 def test_a_repair_shows_in_the_windows_language_that_it_waits_for_the_environment_of_another_run(desktop, sandbox):
