@@ -198,29 +198,41 @@ def test_the_list_of_unfinished_installations_makes_no_lock_file_in_another_user
     assert made == []
 
 
-def test_a_repair_shows_in_the_windows_language_that_it_waits_for_the_environment_of_another_run(desktop, sandbox):
-    user = desktop.user
-    user.qob("install", "-i", "v5.4.1").check()
+# Windows asks otherwise whether to install what is missing.
+PREREQUISITES = {False: (), True: ("-a", "true")}
+
+
+def test_a_repair_shows_in_the_windows_language_that_it_waits_for_the_environment_of_another_run(
+    any_user, sandbox, request
+):
+    user = any_user
+    if user.is_windows:
+        request.getfixturevalue("stand_ins").put_on_path("git", "python")
+    user.qob("install", *PREREQUISITES[user.is_windows], "-i", "v5.4.1").check()
     [entry] = user.installations()
-    shutil.rmtree(entry["path"])
+    shutil.rmtree(user.local_path(entry["path"]))
     # Held where it works on the environment that both installations of v5.4.1 share: at the constraints, which a
     # recent download would let it skip.
     for constraints in user.tools.glob("qevorvik.constraints.*"):
         constraints.unlink()
-    other = held_in_the_middle(user, sandbox, "/qevorvik.constraints.", "-i", "v5.4.1", "-p", user.home / "elsewhere")
-    desktop.invoke("set_locale", locale="cn")
+    elsewhere = (*PREREQUISITES[user.is_windows], "-i", "v5.4.1", "-p", user.home / "elsewhere")
+    other = held_in_the_middle(user, sandbox, "/qevorvik.constraints.", *elsewhere)
 
-    repair = desktop.begin("fix_installation", id=entry["id"])
+    with Desktop(user) as desktop:
+        desktop.invoke("set_locale", locale="cn")
+        repair = desktop.begin("fix_installation", id=entry["id"])
+        venv = user.host_path(user.tools / "python/v5.4.1/venv")
+        waiting = desktop.wait_for_event("installation-progress", message=f"正在等待另一个 qob 运行，它正在处理位于 {venv} 的 Python 环境")
+        sandbox.clear_faults()
+        repair.result()
+        progress = desktop.progress
 
-    venv = user.tools / "python/v5.4.1/venv"
-    waiting = desktop.wait_for_event("installation-progress", message=f"正在等待另一个 qob 运行，它正在处理位于 {venv} 的 Python 环境")
-    assert (waiting["stage"], waiting["percentage"], waiting["version"]) == ("python", 90, "v5.4.1")
-    sandbox.clear_faults()
-    repair.result()
+    # Under Wine, Wine's desktop process holds the other run's output open until the window's process has ended.
     other.finish().check()
+    assert (waiting["stage"], waiting["percentage"], waiting["version"]) == ("python", 90, "v5.4.1")
     # Once it has the environment, the bar says again what it does.
-    shown = desktop.progress.index(waiting)
-    assert desktop.progress[shown + 1] == desktop.progress[shown - 1]
+    shown = progress.index(waiting)
+    assert progress[shown + 1] == progress[shown - 1]
     assert [entry["status"] for entry in user.installations()] == ["finished", "finished"]
 
 
