@@ -96,10 +96,10 @@ Result<void> aim_at_repaired_checkout(Settings& settings, const std::string& ver
 Result<void> repair(App& app, const Path& file, const OrvikInstallation& installation,
                     const std::optional<Strings>& extra_tools, const std::optional<Strings>& extra_features) {
   const RepairReporter report(app, installation);
-  // It waits for other runs in this process, where no installer child's lines tell the page so.
+  // It waits for other runs' tools and environments in this process, where no installer child's lines tell the page.
   const ShownWaits waits{Reporter(app)};
   report.preparing();
-  // Nothing cancels a repair in the window, so it never waits for another run.
+  // Nothing cancels a repair in the window, so it never waits for another run that holds the installation.
   InstallationClaims claims;
   QOB_CHECK(claims.take(installation.path, file, WhenClaimed::Refuse).map_error([&](const Error& error) {
     return report.reinstall_failed(error);
