@@ -76,6 +76,26 @@ test.each([
   },
 );
 
+test.each([
+  { listed: ['v5', 'v6'], rows: { v5: ['incomplete-at-work'], v6: ['incomplete-fix', 'incomplete-delete'] } },
+  { listed: ['v5'], rows: {} },
+])(
+  'of the incomplete installations $listed, the one that another run is at offers neither repair nor deletion',
+  async ({ listed, rows }) => {
+    const page = openPage({
+      check_incomplete_installations: () =>
+        listed.map((name) => ({ id: name, name, path: `/qev/${name}`, status: 'in_progress', atWork: name === 'v5' })),
+    });
+    page.show(IncompleteInstallationsNotification);
+    await elapse();
+    const shown = [...document.querySelectorAll<HTMLElement>('[data-id^=incomplete-v]')].map((row) => [
+      row.dataset.id?.replace('incomplete-', ''),
+      [...row.querySelectorAll<HTMLElement>('[data-id^=incomplete-]')].map((control) => control.dataset.id),
+    ]);
+    expect(Object.fromEntries(shown)).toEqual(rows);
+  },
+);
+
 describe.each([
   { place: 'the footer', component: AppFooter, props: {}, button: 'footer-logs' },
   {

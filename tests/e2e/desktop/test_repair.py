@@ -1,13 +1,17 @@
 """The repair of an installation from the desktop."""
 
 import base64
+import ctypes
 import json
+import os
 import shutil
+import struct
 from pathlib import Path
 
 import pytest
 
-from sandbox import Password, Status, WrongBytes
+from harness import Desktop
+from sandbox import Password, Stall, Status, WrongBytes
 from sandbox.distribution import TOOLS_MIRROR_PREFIX
 
 
@@ -121,7 +125,7 @@ def test_an_unfinished_entry_is_offered_and_completed_without_deleting_what_its_
     folder.mkdir(parents=True)
     (folder / "notes.txt").write_text("mine")
     assert desktop.invoke("check_incomplete_installations") == [
-        {"id": "b", "name": "v5.3.2", "path": str(folder), "status": "in_progress"}
+        {"id": "b", "name": "v5.3.2", "path": str(folder), "status": "in_progress", "atWork": False}
     ]
 
     desktop.invoke("fix_installation", id="b")
@@ -131,6 +135,105 @@ def test_an_unfinished_entry_is_offered_and_completed_without_deleting_what_its_
     assert (folder / "notes.txt").read_text() == "mine"
     assert_works(user, "b")
     assert outcomes() == ["fix"]
+
+
+def held_in_the_middle(user, sandbox, fault, *arguments):
+    """A run of the command line that installs and stays at its first request for `fault`."""
+    sandbox.forget_requests()
+    sandbox.inject(fault, Stall(in_body=True), times=1)
+    run = user.start(user.executable, "install", *arguments)
+    sandbox.wait_for_request(fault)
+    return run
+
+
+def test_an_unfinished_entry_that_a_live_run_holds_is_told_apart_from_one_that_a_killed_run_left(desktop, sandbox):
+    user = desktop.user
+    sandbox.keep_tools("compiler")
+    held_in_the_middle(user, sandbox, "/compiler-", "-i", "v5.3.2").kill()
+    sandbox.clear_faults()
+    other = held_in_the_middle(user, sandbox, "/compiler-", "-i", "v5.4.1")
+
+    listed = desktop.invoke("check_incomplete_installations")
+
+    sandbox.clear_faults()
+    other.finish().check()
+    assert [(entry["name"], entry["status"], entry["atWork"]) for entry in listed] == [
+        ("v5.3.2", "in_progress", False),
+        ("v5.4.1", "in_progress", True),
+    ]
+
+
+def names_made_in(folder, action):
+    """The names of what was made in `folder` while `action` ran, however briefly."""
+    libc = ctypes.CDLL("libc.so.6", use_errno=True)
+    watch = libc.inotify_init1(os.O_NONBLOCK)
+    in_create = 0x100
+    assert watch >= 0 and libc.inotify_add_watch(watch, str(folder).encode(), in_create) >= 0
+    try:
+        action()
+        events = os.read(watch, 65536)
+    except BlockingIOError:
+        events = b""
+    finally:
+        os.close(watch)
+    names = []
+    while events:
+        length = struct.unpack_from("iIII", events)[3]
+        names.append(events[16 : 16 + length].rstrip(b"\0").decode())
+        events = events[16 + length :]
+    return names
+
+
+@pytest.mark.skipif(os.geteuid() != 0, reason="needs root, with another user's home")
+def test_the_list_of_unfinished_installations_makes_no_lock_file_in_another_users_home(nobody, sandbox):
+    sandbox.keep_tools("compiler")
+    nobody.qob("install", "-n", "true", "-i", "v5.4.1").check()
+    content = json.loads(nobody.installations_file.read_text())
+    content["orvikInstalled"][0]["status"] = "in_progress"
+    nobody.installations_file.write_text(json.dumps(content))
+
+    with Desktop(nobody, launcher=(), directory=nobody.home) as desktop:
+        made = names_made_in(nobody.installations_file.parent, lambda: desktop.invoke("check_incomplete_installations"))
+
+    assert made == []
+
+
+# Windows asks otherwise whether to install what is missing.
+PREREQUISITES = {False: (), True: ("-a", "true")}
+
+
+def test_a_repair_shows_in_the_windows_language_that_it_waits_for_the_environment_of_another_run(
+    any_user, sandbox, request
+):
+    user = any_user
+    if user.is_windows:
+        request.getfixturevalue("stand_ins").put_on_path("git", "python")
+    user.qob("install", *PREREQUISITES[user.is_windows], "-i", "v5.4.1").check()
+    [entry] = user.installations()
+    shutil.rmtree(user.local_path(entry["path"]))
+    # Held where it works on the environment that both installations of v5.4.1 share: at the constraints, which a
+    # recent download would let it skip.
+    for constraints in user.tools.glob("qevorvik.constraints.*"):
+        constraints.unlink()
+    elsewhere = (*PREREQUISITES[user.is_windows], "-i", "v5.4.1", "-p", user.home / "elsewhere")
+    other = held_in_the_middle(user, sandbox, "/qevorvik.constraints.", *elsewhere)
+
+    with Desktop(user) as desktop:
+        desktop.invoke("set_locale", locale="cn")
+        repair = desktop.begin("fix_installation", id=entry["id"])
+        venv = user.host_path(user.tools / "python/v5.4.1/venv")
+        waiting = desktop.wait_for_event("installation-progress", message=f"正在等待另一个 qob 运行，它正在处理位于 {venv} 的 Python 环境")
+        sandbox.clear_faults()
+        repair.result()
+        progress = desktop.progress
+
+    # Under Wine, Wine's desktop process holds the other run's output open until the window's process has ended.
+    other.finish().check()
+    assert (waiting["stage"], waiting["percentage"], waiting["version"]) == ("python", 90, "v5.4.1")
+    # Once it has the environment, the bar says again what it does.
+    shown = progress.index(waiting)
+    assert progress[shown + 1] == progress[shown - 1]
+    assert [entry["status"] for entry in user.installations()] == ["finished", "finished"]
 
 
 def test_the_window_shows_the_control_characters_of_a_name_from_the_file_escaped(desktop, sandbox):

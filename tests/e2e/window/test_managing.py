@@ -81,3 +81,39 @@ def test_installations_that_cannot_be_read_are_not_taken_for_none(user, display)
         page.press("card-manage")
         assert "unknown variant `retired`" in page.text("installations-unreadable")
         assert not page.shows("no-installations") and not page.shows("purge-all")
+
+
+def test_an_installation_that_another_run_is_at_is_left_to_it_and_the_repair_of_another_says_what_it_waits_for(
+    user, display, sandbox
+):
+    user.qob("install", "-i", "v5.4.1").check()
+    content = json.loads(user.installations_file.read_text())
+    content["orvikInstalled"][0]["status"] = "in_progress"
+    user.installations_file.write_text(json.dumps(content))
+    # Held where it works on the environment that both share, at the constraints, which it would skip if it had them.
+    for constraints in user.tools.glob("qevorvik.constraints.*"):
+        constraints.unlink()
+    sandbox.forget_requests()
+    sandbox.inject("/qevorvik.constraints.", Stall(in_body=True), times=1)
+    other = user.start(user.executable, "install", "-i", "v5.4.1", "-p", user.home / "elsewhere")
+    sandbox.wait_for_request("/qevorvik.constraints.")
+
+    with Window(user, display) as window:
+        page = Page(window)
+        page.wait_for("incomplete-dialog")
+        count = "return document.querySelectorAll(arguments[0]).length"
+        shown = [
+            window.script(count, f'[data-id="incomplete-v5.4.1"] [data-id="incomplete-{control}"]')
+            for control in ("at-work", "fix", "delete")
+        ]
+        assert shown == [1, 1, 1] and window.script(count, '[data-id="incomplete-v5.4.1"]') == 2
+        assert page.text("incomplete-at-work") == "Another run of qob is installing or repairing it: let that run end"
+        page.press("incomplete-v5.4.1", "incomplete-fix")
+        venv = user.tools / "python/v5.4.1/venv"
+        waiting = f"waiting for another run of qob, which is working on the Python environment at {venv}"
+        wait_until(lambda: page.text("installation-running", "activity") == waiting, window.text)
+        sandbox.clear_faults()
+        assert page.wait_for_end_of_installation(), window.text()
+
+    other.finish().check()
+    assert [entry["status"] for entry in user.installations()] == ["finished", "finished"]

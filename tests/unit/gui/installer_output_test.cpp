@@ -78,10 +78,16 @@ TEST(InstallerOutput, AWaitAndTheReasonOfAFailureAreShownInThePagesLanguage) {
       parse_installer_output_line(kDate + "INFO - waiting for another run of qob, which is downloading a b.zip", state);
   EXPECT_FALSE(parse_installer_output_line("waiting for another run of qob, which is downloading", state));
   EXPECT_FALSE(parse_installer_output_line("Error executing CLI: the mirror is gone", state));
+  const auto other_reason = state.failure;
+  parse_installer_output_line(
+      "Error executing CLI: another run of qob is installing, repairing, renaming or removing "
+      "the installation at /q/v5; run again once it has ended",
+      state);
   set_locale("en");
   EXPECT_EQ(summary(step), "5 正在等待另一个 qob 运行，它正在下载 a b.zip []");
   EXPECT_EQ(step->progress.stage, InstallationStage::Checking);
-  EXPECT_EQ(state.failure, "the mirror is gone");
+  EXPECT_EQ(other_reason, "the mirror is gone");
+  EXPECT_EQ(state.failure, "另一个 qob 运行正在安装、修复、重命名或删除位于 /q/v5 的安装；请在它结束后重新运行");
 }
 
 TEST(InstallerOutput, OnlyRealErrorsAreShownAsErrors) {

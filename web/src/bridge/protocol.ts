@@ -61,7 +61,7 @@ export interface Commands extends MirrorCommands {
 
   // Installed versions. These report a failure as false or null.
   get_installed_versions(): records.Installation[];
-  check_incomplete_installations(): records.InstallationSummary[];
+  check_incomplete_installations(): records.IncompleteInstallation[];
   rename_installation(args: Id & { newName: string }): boolean;
   remove_installation(args: Id): boolean;
   purge_all_installations(): boolean;

@@ -19,6 +19,12 @@ export interface InstallationSummary {
   status?: string;
 }
 
+/** An installation that did not finish, as the program lists it for the user to repair or delete. */
+export interface IncompleteInstallation extends InstallationSummary {
+  /** A run that lives is installing or repairing it: the installation is that run's, not unfinished. */
+  atWork: boolean;
+}
+
 export interface Installation extends InstallationSummary {
   activationScript?: string | null;
   installationConfig?: string | null;

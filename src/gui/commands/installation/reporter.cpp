@@ -11,10 +11,28 @@
 #include "telemetry/failure_notes.hpp"
 
 namespace qob::gui {
+namespace {
+
+/// What this thread last showed of its work, where a wait that it meets is shown.
+thread_local InstallationProgressPayload last_progress;
+
+}  // namespace
 
 void Reporter::progress(Stage stage, std::uint32_t percentage, std::string message,
                         std::optional<std::string> detail) const {
-  emit_installation_progress(app_, {stage, percentage, std::move(message), std::move(detail), version_});
+  last_progress = {stage, percentage, std::move(message), std::move(detail), version_};
+  emit_installation_progress(app_, last_progress);
+}
+
+void Reporter::waiting(std::string message) const {
+  InstallationProgressPayload shown = last_progress;
+  shown.message = std::move(message);
+  shown.detail = "";
+  emit_installation_progress(app_, shown);
+}
+
+void Reporter::resumed() const {
+  emit_installation_progress(app_, last_progress);
 }
 
 void Reporter::failure(std::string message, std::string detail) const {

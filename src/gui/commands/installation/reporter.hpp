@@ -28,6 +28,11 @@ class Reporter {
                 std::optional<std::string> detail = std::nullopt) const;
   /// The event after which the page shows the run as failed.
   void failure(std::string message, std::string detail) const;
+  /// Shows what this thread waits for as the activity, where its last progress left the bar, which it does not take
+  /// the place of: the work goes on from there.
+  void waiting(std::string message) const;
+  /// Shows this thread's last progress again, as its work goes on after a wait.
+  void resumed() const;
 
   /// These three add a line to the page's log.
   void info(std::string_view line) const;

@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "base/translate.hpp"
+#include "gui/commands/installation/claim_texts.hpp"
 
 namespace qob::gui {
 namespace {
@@ -14,14 +15,6 @@ constexpr std::uint32_t kToolsStart = 65;
 constexpr std::uint32_t kToolsSpan = 20;
 constexpr std::string_view kFieldSeparator = " - ";
 constexpr std::string_view kLastWords = "Error executing CLI: ";
-
-/// What the child says of another run that it waits for or is refused by. These texts come from the catalogue, which
-/// the child reads in English, so that the page can show them in its own language.
-constexpr std::string_view kClaimTexts[] = {
-    "wizard.tools.waiting_for_tool", "wizard.tools.waiting_for_download",
-    "prerequisites.waiting",         "python.waiting_for_environment",
-    "installations.waiting",         "installations.claimed",
-};
 
 bool holds_any(std::string_view line, std::initializer_list<std::string_view> markers) {
   return std::ranges::any_of(markers, [&](std::string_view marker) { return contains(line, marker); });
@@ -37,47 +30,11 @@ std::optional<std::string_view> text_between(std::string_view line, std::string_
   return pieces ? std::optional(pieces->first) : std::nullopt;
 }
 
-/// The values of the placeholders of `text` that give `line`, or none where it does not. A placeholder stands before
-/// text, or last.
-std::optional<NamedValues> values_in(std::string_view line, std::string_view text) {
-  NamedValues values;
-  auto pieces = split_once(text, "%{");
-  std::string_view literal = pieces ? pieces->first : text;
-  if (!line.starts_with(literal)) {
-    return std::nullopt;
-  }
-  line.remove_prefix(literal.size());
-  while (pieces) {
-    const auto named = split_once(pieces->second, "}");
-    if (!named) {
-      return std::nullopt;
-    }
-    pieces = split_once(named->second, "%{");
-    literal = pieces ? pieces->first : named->second;
-    std::size_t end = std::string_view::npos;
-    if (pieces && !literal.empty()) {
-      end = line.find(literal);
-    } else if (!pieces && line.ends_with(literal)) {
-      end = line.size() - literal.size();
-    }
-    if (end == std::string_view::npos) {
-      return std::nullopt;
-    }
-    values.emplace_back(named->first, line.substr(0, end));
-    line.remove_prefix(end + literal.size());
-  }
-  return line.empty() ? std::optional(values) : std::nullopt;
-}
-
-/// The text of the catalogue that `message` is in English, in the current language.
+/// What the child says of another run that it waits for or is refused by, in the page's language: the child reads
+/// the catalogue in English.
 std::optional<std::string> claim_text_in_page_language(std::string_view message) {
-  for (const std::string_view key : kClaimTexts) {
-    const auto english = try_translate("en", key);
-    if (const auto values = english ? values_in(message, *english) : std::nullopt) {
-      return translate(key, *values);
-    }
-  }
-  return std::nullopt;
+  const auto claim = claim_text_of(message, "en");
+  return claim ? std::optional(translate(claim->key, claim->values)) : std::nullopt;
 }
 
 InstallerStep step(Stage stage, std::uint32_t percentage, std::string message, std::string detail) {

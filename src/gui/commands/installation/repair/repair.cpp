@@ -8,9 +8,11 @@
 #include "base/scope_exit.hpp"
 #include "gui/commands/installation/repair/framework_download.hpp"
 #include "gui/commands/installation/repair/repair_reporter.hpp"
+#include "gui/commands/installation/shown_waits.hpp"
 #include "gui/commands/installation/tools/tool_setup.hpp"
 #include "gui/commands/installed_versions.hpp"
 #include "host/files.hpp"
+#include "host/folders.hpp"
 #include "host/processes/sweep/dead_runs.hpp"
 #include "registry/install_entries.hpp"
 #include "registry/installation_claim.hpp"
@@ -94,8 +96,10 @@ Result<void> aim_at_repaired_checkout(Settings& settings, const std::string& ver
 Result<void> repair(App& app, const Path& file, const OrvikInstallation& installation,
                     const std::optional<Strings>& extra_tools, const std::optional<Strings>& extra_features) {
   const RepairReporter report(app, installation);
+  // It waits for other runs' tools and environments in this process, where no installer child's lines tell the page.
+  const ShownWaits waits{Reporter(app)};
   report.preparing();
-  // Nothing cancels a repair in the window, so it never waits for another run.
+  // Nothing cancels a repair in the window, so it never waits for another run that holds the installation.
   InstallationClaims claims;
   QOB_CHECK(claims.take(installation.path, file, WhenClaimed::Refuse).map_error([&](const Error& error) {
     return report.reinstall_failed(error);
@@ -131,11 +135,20 @@ Result<void> repair(App& app, const Path& file, const OrvikInstallation& install
 }  // namespace
 
 Json check_incomplete_installations(App& app) {
-  const auto config = OrvikConfig::from_file(installations_file(app));
+  const Path file = installations_file(app);
+  const auto config = OrvikConfig::from_file(file);
+  // The look at a claim makes its lock file for a moment, which must not be made in a home of another user's, where
+  // repairs and removals are refused anyway.
+  const bool may_look = !lies_in_another_users_home(file.parent());
   Json list = Json::array();
   for (const auto& entry : config ? config->incomplete_installations() : Installations()) {
-    list.push_back(
-        {{"id", entry.id}, {"name", entry.name}, {"path", entry.path}, {"status", status_name(entry.status)}});
+    // One that a run which lives is installing or repairing is not for the user to repair or delete.
+    const bool at_work = may_look && !entry.path.empty() && another_run_holds(Path(entry.path), file);
+    list.push_back({{"id", entry.id},
+                    {"name", entry.name},
+                    {"path", entry.path},
+                    {"status", status_name(entry.status)},
+                    {"atWork", at_work}});
   }
   return list;
 }
