@@ -43,20 +43,20 @@ void remove_abandoned_files(const Path& folder) {
   }
 }
 
-TemporaryDirectory::TemporaryDirectory(Path path, std::optional<File> claim)
-    : path_(std::move(path)), claim_(std::move(claim)), cleanup_([tree = path_] { remove_while_in_use(tree); }) {}
+TemporaryDirectory::TemporaryDirectory(Path path, std::optional<File> claim, CleanupAt at)
+    : path_(std::move(path)), claim_(std::move(claim)), cleanup_([tree = path_] { remove_while_in_use(tree); }, at) {}
 
-Result<TemporaryDirectory> TemporaryDirectory::create_at(const Path& path, unsigned mode) {
+Result<TemporaryDirectory> TemporaryDirectory::create_at(const Path& path, unsigned mode, CleanupAt at) {
   remove_abandoned_directories(path.parent());
   const UninterruptedStep step;
   QOB_TRY(auto claim, create_claimed_directory(path, mode));
-  return TemporaryDirectory(path, std::move(claim));
+  return TemporaryDirectory(path, std::move(claim), at);
 }
 
-Result<TemporaryDirectory> TemporaryDirectory::create() {
+Result<TemporaryDirectory> TemporaryDirectory::create(CleanupAt at) {
   // Absolute, because children that get the path may run in another directory.
   QOB_TRY(const Path parent, make_absolute_path(system_temporary_directory()));
-  return create_at(parent / fresh_hidden_name(), 0700);
+  return create_at(parent / fresh_hidden_name(), 0700, at);
 }
 
 Result<TemporaryDirectory> TemporaryDirectory::beside(const Path& destination) {
@@ -93,7 +93,7 @@ Result<void> TemporaryDirectory::replace(const Path& destination) {
     (void)rename_path(aside, destination);
     return moved;
   }
-  displaced = TemporaryDirectory(aside, std::nullopt);
+  displaced = TemporaryDirectory(aside, std::nullopt, CleanupAt::Interrupt);
   return {};
 }
 

@@ -13,8 +13,9 @@ namespace qob {
 /// killed process left goes when the next is made in the same folder.
 class TemporaryDirectory {
  public:
-  /// In the system's temporary folder, and for this user only.
-  static Result<TemporaryDirectory> create();
+  /// In the system's temporary folder, and for this user only. With `CleanupAt::EveryEnd` it goes too as the process
+  /// ends amid its work (`exit_ending_work`), for what holds for this process alone.
+  static Result<TemporaryDirectory> create(CleanupAt at = CleanupAt::Interrupt);
   /// A hidden sibling of `destination`, in which to prepare what `replace` then puts there. Creates missing parents.
   static Result<TemporaryDirectory> beside(const Path& destination);
 
@@ -31,8 +32,8 @@ class TemporaryDirectory {
   Result<void> replace_with(const Path& tree, const Path& destination);
 
  private:
-  TemporaryDirectory(Path path, std::optional<File> claim);
-  static Result<TemporaryDirectory> create_at(const Path& path, unsigned mode);
+  TemporaryDirectory(Path path, std::optional<File> claim, CleanupAt at);
+  static Result<TemporaryDirectory> create_at(const Path& path, unsigned mode, CleanupAt at = CleanupAt::Interrupt);
 
   Path path_;
   std::optional<File> claim_;

@@ -78,8 +78,6 @@ void exit_ending_work(int code) {
   }
   native::run_interrupt_cleanups(native::Outliving::Spare);
   native::release_child_watch();
-  // What is to outlive the process never had it.
-  remove_run_temporary_folder();
   std::_Exit(code);
 }
 

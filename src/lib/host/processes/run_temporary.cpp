@@ -31,7 +31,8 @@ Variables run_temporary_folder_variables() {
   const std::scoped_lock lock(run.mutex);
   if (!run.made) {
     run.made = true;
-    if (auto made = TemporaryDirectory::create()) {
+    // No child that is to outlive the run has it.
+    if (auto made = TemporaryDirectory::create(CleanupAt::EveryEnd)) {
       run.folder = std::move(*made);
     }
   }
