@@ -142,3 +142,16 @@ def test_a_record_whose_checkout_or_scripts_would_be_another_installations_is_re
     ]:
         assert refusal in run_import(user, *records).check(1).stderr.splitlines()[-1]
     assert user.changes_outside([user.logs, user.work / "tool_set.json"]) == []
+
+
+def test_records_of_one_name_at_other_places_each_activate_their_own_checkout(user):
+    run_import(user, record(user, 1, "v5.1"), record(user, 2, "v5.1")).check()
+    run_import(user, record(user, 3, "v5.1")).check()
+
+    entries = user.installations()
+    assert len({entry["activationScript"] for entry in entries}) == 3
+    for entry in entries:
+        shown = user.qob("run", 'printf "%s\\n" "$ORVIK_PATH"', entry["id"]).check().stdout
+        assert shown.splitlines()[-1] == entry["path"]
+    user.qob("remove", "1").check()
+    assert user.local_path(entries[1]["activationScript"]).is_file()

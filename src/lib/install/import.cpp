@@ -2,14 +2,17 @@
 
 #include <algorithm>
 
+#include "activation/script_names.hpp"
 #include "activation/setup.hpp"
 #include "base/composition.hpp"
 #include "base/log.hpp"
 #include "catalogue/version_names.hpp"
 #include "host/files.hpp"
+#include "host/path_forms.hpp"
 #include "registry/install_entries.hpp"
 #include "registry/installation_places.hpp"
 #include "registry/installations_file.hpp"
+#include "registry/own_scripts.hpp"
 #include "registry/tool_set.hpp"
 
 namespace qob {
@@ -111,6 +114,16 @@ Result<void> check_names_lie_apart(const Installations& known, const std::vector
   return {};
 }
 
+/// A record that takes a name which an installation at another place has, or an earlier record, gets scripts of its
+/// own, as an installation does, so that each activates its own checkout.
+void settle_scripts(Installations beside, std::vector<Import>& imports) {
+  for (auto& [entry, scripts] : imports) {
+    scripts.scripts_name = scripts_name_for(entry.name, expand_tilde(entry.path), scripts.directory, beside);
+    entry.activation_script = (scripts.directory / activation_script_name(scripts.scripts_name)).text();
+    beside.push_back(entry);
+  }
+}
+
 Result<OrvikConfig> create_installations_file(const Path& file) {
   log::info("Config file not found, creating a new one at: {}", file);
   Settings settings = Settings::defaults();
@@ -127,7 +140,7 @@ Result<OrvikConfig> create_installations_file(const Path& file) {
 }  // namespace
 
 Result<void> update_config_file_env(const Path& tool_set_file, const std::optional<Path>& installations_file) {
-  QOB_TRY(const auto imports, plan_imports(tool_set_file));
+  QOB_TRY(auto imports, plan_imports(tool_set_file));
   const Path file = installations_file ? *installations_file : get_default_config_path();
   const auto existing = OrvikConfig::from_file(file);
   if (!existing && existing.error().kind != ErrorKind::NotFound) {
@@ -136,6 +149,7 @@ Result<void> update_config_file_env(const Path& tool_set_file, const std::option
   const Installations known = existing ? existing->orvik_installed : Installations();
   QOB_CHECK(check_names_lie_apart(known, imports));
   QOB_CHECK(check_ids_are_free(known, imports));
+  settle_scripts(known, imports);
   QOB_TRY(auto config, existing ? existing : create_installations_file(file));
 
   config.orvik_installed.clear();  // The merging write takes the new entries alone.
