@@ -1,5 +1,6 @@
 """The harness's own judgements, which would let other tests pass unnoticed if they were blind."""
 
+import itertools
 import socket
 import sys
 
@@ -68,17 +69,20 @@ def test_a_port_that_another_program_holds_is_not_handed_on(user, holder, on_ref
         taken.bind(("127.0.0.1", 0))
         if holder == "listens":
             taken.listen()
-        held, free = taken.getsockname()[1], next(ports.unused_ports())
+        held = taken.getsockname()[1]
         starts = []
 
         def start(port):
             starts.append(user.start(sys.executable, "-c", LISTENER, str(port), on_refusal))
             return starts[-1]
 
-        process, port = ports.start_listening(start, lambda started: started.output() != "", iter([held, free]))
+        # After the held port, free ones: a port that was free when it was chosen may be taken by another test's
+        # server before the program listens on it, and is then passed over in the same way.
+        candidates = itertools.chain([held], ports.unused_ports())
+        process, port = ports.start_listening(start, lambda started: started.output() != "", candidates)
 
-        assert (port, process) == (free, starts[1]) and not starts[0].is_running()
+        assert port != held and process == starts[-1] and not starts[0].is_running()
         # A test that counts what its program wrote is told that there were two.
         assert f"to listen on port {held} is ended and made again" in capsys.readouterr().out
-        assert ports.listening_ports(process.pid) == {free}
+        assert ports.listening_ports(process.pid) == {port}
         process.kill()
