@@ -2,6 +2,7 @@
 says whose the home is and how to run instead; what only reads runs. The user's own installation stays theirs."""
 
 import os
+import subprocess
 
 import pytest
 
@@ -126,3 +127,82 @@ def test_a_home_that_root_owns_is_no_other_users_to_keep_out(nobody):
     missing = nobody.qob("select", VERSION, environment={"HOME": shared}).check(1)
     assert "is the home folder of" not in missing.stderr
     assert "There is no installations file" in missing.stderr
+
+
+def roots_home(user):
+    home = user.root / "roots"
+    home.mkdir(exist_ok=True)
+    return home
+
+
+# Where the user's own runs keep what they write of their own accord, as `sudo -E -H` leaves the variables.
+USERS_FOLDERS = {
+    "XDG_STATE_HOME": ".local/state",
+    "XDG_DATA_HOME": ".local/share",
+    "XDG_CONFIG_HOME": ".config",
+    "XDG_CACHE_HOME": ".cache",
+}
+
+
+@pytest.mark.parametrize("variable", USERS_FOLDERS)
+def test_root_with_its_own_home_and_one_of_the_users_folders_refuses_to_write(nobody, sandbox, variable):
+    sandbox.keep_tools("compiler")
+    folder = nobody.home / USERS_FOLDERS[variable]
+    mine = {"HOME": roots_home(nobody), variable: folder}
+
+    refused = nobody.qob("install", "-n", "true", "-i", VERSION, launcher=(), environment=mine).check(1)
+
+    assert (
+        f"{folder}, which {variable} names, lies in a folder of the user nobody, but qob runs as root" in refused.stderr
+    )
+    assert not (nobody.root / "roots/.vantrel").exists()
+    assert list(nobody.home.iterdir()) == []
+
+
+def test_root_with_the_users_folders_leaves_nothing_of_its_own_there(installed):
+    mine = {"HOME": roots_home(installed), **{name: installed.home / below for name, below in USERS_FOLDERS.items()}}
+
+    installed.qob("install", "-n", "true", "-i", VERSION, launcher=(), environment=mine).check(1)
+    # Root's own installations, of which there are none.
+    installed.qob("list", launcher=(), environment=mine).check()
+    # Refused before the window's libraries start, with or without a screen to show it on.
+    window = installed.qob("gui", launcher=(), environment=mine, directory=installed.root / "roots").check(101)
+    assert "XDG_STATE_HOME names, lies in a folder of the user nobody" in window.stderr
+
+    assert owned_by_root(installed) == []
+    # Nothing of root's keeps the user from their own log.
+    installed.qob("list", directory="/").check()
+
+
+@pytest.mark.parametrize("mine", ["home", "data folder"])
+def test_root_makes_no_log_folder_in_a_folder_of_another_user(nobody, mine):
+    given = {"home": {"HOME": nobody.home}, "data folder": {"XDG_DATA_HOME": nobody.home / ".local/share"}}[mine]
+    environment = {"HOME": roots_home(nobody), **given}
+    nobody.qob("list", launcher=(), environment=environment, directory=nobody.root / "roots").check()
+    assert list(nobody.home.iterdir()) == []
+
+
+# What the user may put where root's run would log: each leads to a file of root's.
+IN_PLACE_OF_THE_USERS_LOG = {
+    "link": lambda log, target: log.symlink_to(target),
+    "hard link": lambda log, target: os.link(target, log),
+    "file of root's": lambda log, target: log.write_text(""),
+}
+
+
+@pytest.mark.parametrize("kind", IN_PLACE_OF_THE_USERS_LOG)
+def test_root_logs_in_the_users_folder_only_to_a_plain_file_of_the_user(nobody, kind):
+    secret = nobody.root.parent / "secret"
+    secret.write_text("root's")
+    secret.chmod(0o600)
+    subprocess.run([*nobody.launcher, "mkdir", "-p", nobody.logs], check=True)
+    log = nobody.logs / "qob.log"
+    IN_PLACE_OF_THE_USERS_LOG[kind](log, secret)
+
+    run = nobody.qob("list", launcher=(), directory=nobody.home).check()
+
+    assert secret.read_text() == "root's"
+    assert secret.stat().st_nlink == (2 if kind == "hard link" else 1)
+    assert log.read_text() == ("" if kind == "file of root's" else "root's")
+    [warning] = [line for line in run.stderr.splitlines() if str(log) in line]
+    assert "No log file in this run" in warning

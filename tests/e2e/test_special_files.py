@@ -103,3 +103,40 @@ def test_what_is_not_a_plain_file_where_a_lock_goes_is_refused_at_once_and_left(
     left = os.lstat(lock)
     assert (left.st_ino, left.st_mode, left.st_rdev) == (found.st_ino, found.st_mode, found.st_rdev)
     assert (user.tools / "kept.txt").read_text() == "another's"
+
+
+# Each with what the warning calls it.
+IN_PLACE_OF_THE_LOG = {
+    "pipe": ("a pipe", os.mkfifo),
+    "device": ("a device", make_device),
+    "folder": ("a directory", os.mkdir),
+    "link": ("a link", lambda path: path.symlink_to(path.with_name("kept.txt"))),
+}
+
+
+@pytest.mark.parametrize("kind", IN_PLACE_OF_THE_LOG)
+def test_what_is_not_a_plain_file_where_the_log_goes_is_left_and_the_run_goes_on_without_it(user, kind):
+    shown, make = IN_PLACE_OF_THE_LOG[kind]
+    user.logs.mkdir(parents=True)
+    (user.logs / "kept.txt").write_text("another's")
+    log = user.logs / "qob.log"
+    make(log)
+    found = os.lstat(log)
+
+    # A pipe that nobody reads would hold the run for good.
+    run = user.qob("list").check()
+
+    [warning] = [line for line in run.stderr.splitlines() if str(log) in line]
+    assert f"Not a regular file but {shown} while opening {log}" in warning
+    left = os.lstat(log)
+    assert (left.st_ino, left.st_mode, left.st_rdev) == (found.st_ino, found.st_mode, found.st_rdev)
+    assert (user.logs / "kept.txt").read_text() == "another's"
+
+
+def test_windows_logs_to_no_folder_or_device(windows_user):
+    folder = windows_user.work / "logs.d"
+    folder.mkdir()
+    for given, shown in ((windows_user.host_path(folder), "a directory"), ("NUL", "a device")):
+        run = windows_user.qob("--log-file", given, "list").check()
+        assert f"Not a regular file but {shown} while opening {given}" in run.stderr
+    assert list(folder.iterdir()) == []

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 
@@ -34,6 +35,9 @@ inline const char* c_path(const Path& path) {
 inline int descriptor(const File& file) {
   return static_cast<int>(file.native());
 }
+
+/// Fails with `not_a_regular_file` for anything but a plain file, a link as `lstat` shows it among them.
+Result<void> check_regular(const struct stat& status);
 
 /// The signals by which a user or the system asks a program to end.
 inline constexpr int kEndingSignals[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP};

@@ -16,12 +16,17 @@ Result<File> open_with(const Path& path, int flags, std::string_view action, uns
   return File(opened, path);
 }
 
-Result<void> check_regular(const struct stat& status) {
+}  // namespace
+
+Result<void> posix::check_regular(const struct stat& status) {
   if (S_ISREG(status.st_mode)) {
     return {};
   }
   if (S_ISDIR(status.st_mode)) {
     return fail(not_a_regular_file("a directory"));
+  }
+  if (S_ISLNK(status.st_mode)) {
+    return fail(not_a_regular_file("a link"));
   }
   if (S_ISFIFO(status.st_mode)) {
     return fail(not_a_regular_file("a pipe"));
@@ -31,8 +36,6 @@ Result<void> check_regular(const struct stat& status) {
   }
   return fail(not_a_regular_file("a device"));
 }
-
-}  // namespace
 
 Result<File> File::open(const Path& path) {
   return open_with(path, O_RDONLY, "opening");

@@ -2,6 +2,8 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "base/result.hpp"
 #include "host/path.hpp"
@@ -16,6 +18,15 @@ std::optional<Path> config_directory();
 std::optional<Path> state_directory();
 /// Absent unless it exists.
 std::optional<Path> desktop_directory();
+
+/// A folder that qob, or the window's libraries as they start, write in of their own accord, with the variable that
+/// names it.
+struct OwnFolder {
+  std::string_view variable;
+  Path folder;
+};
+/// The XDG base folders of state, data, settings and caches; none on Windows, where the known folders are the user's.
+std::vector<OwnFolder> base_folders();
 
 /// Whether `folder` lies in a home folder that another user owns, as under sudo with the user's HOME: a folder that
 /// this process made there would be its user's, and keep the owner out of their own. Never on Windows.

@@ -111,6 +111,20 @@ std::optional<Path> state_directory() {
   return xdg_directory("XDG_STATE_HOME", ".local/state");
 }
 
+std::vector<OwnFolder> base_folders() {
+  constexpr std::pair<std::string_view, std::string_view> kFolders[] = {{"XDG_STATE_HOME", ".local/state"},
+                                                                        {"XDG_DATA_HOME", ".local/share"},
+                                                                        {"XDG_CONFIG_HOME", ".config"},
+                                                                        {"XDG_CACHE_HOME", ".cache"}};
+  std::vector<OwnFolder> folders;
+  for (const auto& [variable, below_home] : kFolders) {
+    if (auto folder = xdg_directory(variable, Path(below_home))) {
+      folders.push_back({.variable = variable, .folder = std::move(*folder)});
+    }
+  }
+  return folders;
+}
+
 std::optional<Path> desktop_directory() {
   const auto home = home_directory();
   if (!home) {

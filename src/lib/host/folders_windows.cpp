@@ -51,6 +51,10 @@ std::optional<Path> state_directory() {
   return known_folder(FOLDERID_LocalAppData);
 }
 
+std::vector<OwnFolder> base_folders() {
+  return {};
+}
+
 std::optional<Path> desktop_directory() {
   const auto desktop = known_folder(FOLDERID_Desktop);
   return desktop && is_directory(*desktop) ? desktop : std::nullopt;

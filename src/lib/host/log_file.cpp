@@ -11,10 +11,14 @@
 namespace qob {
 namespace {
 
+bool lies_in_another_users_folder(const Path& file) {
+  return lies_in_another_users_home(file) || owner_of_another_users_folder(file);
+}
+
 /// A file that this process made in another user's home or folder would be its user's, and the owner could no longer
 /// log to it.
 bool may_log_to(const Path& file) {
-  return exists(file) || (!lies_in_another_users_home(file) && !owner_of_another_users_folder(file));
+  return link_status(file) || !lies_in_another_users_folder(file);
 }
 
 }  // namespace
@@ -34,7 +38,8 @@ Result<void> log_to_file(log::Level least, const Path& file) {
   if (!may_log_to(file)) {
     return fail(translate("log.in_another_users_folder", {{"file", file}}));
   }
-  QOB_TRY(auto opened, File::append(file));
+  // There, a link or a hard link that the owner put in the file's place could lead to any file of this process's user.
+  QOB_TRY(auto opened, open_log_file(file, lies_in_another_users_folder(file)));
   log::add_output(least, [target = std::make_shared<File>(std::move(opened)), file,
                           reported = false](std::string_view line) mutable {
     const auto written = target->write(line);

@@ -6,6 +6,7 @@
 #include "base/translate.hpp"
 #include "host/folders.hpp"
 #include "host/path_forms.hpp"
+#include "settings/settings.hpp"
 #include "settings/version_paths.hpp"
 
 namespace qob {
@@ -91,12 +92,23 @@ Result<void> check_installation_lies_apart(std::string_view name, const Path& ch
 }
 
 Result<void> check_home_is_this_users() {
-  const auto other = home_of_another_user();
-  if (!other) {
-    return {};
+  if (const auto other = home_of_another_user()) {
+    return fail(
+        translate("home.of_another_user", {{"home", other->home}, {"owner", other->owner}, {"user", other->user}}));
   }
-  return fail(
-      translate("home.of_another_user", {{"home", other->home}, {"owner", other->owner}, {"user", other->user}}));
+  // Root may keep its own home and the user's other folders, as `sudo -E -H` leaves the variables.
+  auto folders = base_folders();
+  if (const auto tools = Settings::defaults().tool_install_folder_name) {
+    folders.push_back({.variable = "HOME", .folder = Path(*tools)});
+  }
+  for (const auto& [variable, folder] : folders) {
+    // Whatever would be made in it first, whether the folder is there yet or not.
+    if (const auto owner = owner_of_another_users_folder(folder / "qob")) {
+      return fail(
+          translate("home.folder_of_another_user", {{"folder", folder}, {"variable", variable}, {"owner", *owner}}));
+    }
+  }
+  return {};
 }
 
 }  // namespace qob

@@ -42,8 +42,9 @@ Result<void> check_installation_lies_apart(std::string_view name, const Path& ch
 
 /// Fails where the home folder belongs to another user, as under sudo with the user's HOME, and says whose it is and
 /// how to run instead: what a command wrote there, the installations file, checkouts, environments, scripts and
-/// settings, would be this process's user's, and the owner could change or remove none of it. Checked before anything
-/// is written, by every command that writes; those that only read run there.
+/// settings, would be this process's user's, and the owner could change or remove none of it. So it does for root where
+/// a base folder or the default tools folder lies in a folder of another user's, and names the variable that leads
+/// there. Checked before anything is written, by every command that writes; those that only read run there.
 Result<void> check_home_is_this_users();
 
 }  // namespace qob

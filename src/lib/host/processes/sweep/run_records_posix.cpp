@@ -107,8 +107,8 @@ Result<void> make_folders(const Path& folder) {
 Result<File> open_state_home(const Path& home, bool make) {
   int folder = uninterrupted([&] { return ::open(c_path(home), kFolderFlags); });
   if (folder == -1 && errno == ENOENT && make) {
-    if (lies_in_another_users_home(home)) {
-      return fail("{} lies in another user's home", home);
+    if (lies_in_another_users_home(home) || owner_of_another_users_folder(home)) {
+      return fail("{} lies in a folder of another user", home);
     }
     QOB_CHECK(make_folders(home));
     folder = uninterrupted([&] { return ::open(c_path(home), kFolderFlags); });
