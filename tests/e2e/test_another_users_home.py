@@ -55,6 +55,9 @@ def test_commands_that_write_refuse_and_those_that_read_run(installed):
         assert "`sudo -H`" in refused.stderr, name
     chinese = installed.qob("-l", "cn", "remove", VERSION, launcher=(), directory=installed.home).check(1)
     assert f"{installed.home} 是用户 nobody 的主目录" in chinese.stderr and "sudo -H" in chinese.stderr
+    # The window too, before its libraries start, with or without a screen to show it on.
+    window = installed.qob("gui", launcher=(), directory=installed.home).check(101)
+    assert refusal(installed) in window.stderr
 
     listed = installed.qob("list", launcher=(), directory=installed.home).check()
     assert VERSION in listed.stdout
@@ -165,7 +168,6 @@ def test_root_with_the_users_folders_leaves_nothing_of_its_own_there(installed):
     installed.qob("install", "-n", "true", "-i", VERSION, launcher=(), environment=mine).check(1)
     # Root's own installations, of which there are none.
     installed.qob("list", launcher=(), environment=mine).check()
-    # Refused before the window's libraries start, with or without a screen to show it on.
     window = installed.qob("gui", launcher=(), environment=mine, directory=installed.root / "roots").check(101)
     assert "XDG_STATE_HOME names, lies in a folder of the user nobody" in window.stderr
 

@@ -2,10 +2,12 @@
 
 import base64
 import ctypes
+import hashlib
 import json
 import os
 import shutil
 import struct
+import subprocess
 from pathlib import Path
 
 import pytest
@@ -163,12 +165,15 @@ def test_an_unfinished_entry_that_a_live_run_holds_is_told_apart_from_one_that_a
     ]
 
 
-def names_made_in(folder, action):
-    """The names of what was made in `folder` while `action` ran, however briefly."""
+IN_OPEN, IN_CREATE = 0x20, 0x100
+
+
+def names_made_in(folder, action, also=0):
+    """The names of what was made in `folder` while `action` ran, however briefly, and of what was opened there too where
+    `also` is IN_OPEN."""
     libc = ctypes.CDLL("libc.so.6", use_errno=True)
     watch = libc.inotify_init1(os.O_NONBLOCK)
-    in_create = 0x100
-    assert watch >= 0 and libc.inotify_add_watch(watch, str(folder).encode(), in_create) >= 0
+    assert watch >= 0 and libc.inotify_add_watch(watch, str(folder).encode(), IN_CREATE | also) >= 0
     try:
         action()
         events = os.read(watch, 65536)
@@ -185,17 +190,21 @@ def names_made_in(folder, action):
 
 
 @pytest.mark.skipif(os.geteuid() != 0, reason="needs root, with another user's home")
-def test_the_list_of_unfinished_installations_makes_no_lock_file_in_another_users_home(nobody, sandbox):
+def test_the_list_of_unfinished_installations_makes_or_opens_no_lock_file_in_another_users_home(nobody, sandbox):
     sandbox.keep_tools("compiler")
     nobody.qob("install", "-n", "true", "-i", "v5.4.1").check()
     content = json.loads(nobody.installations_file.read_text())
-    content["orvikInstalled"][0]["status"] = "in_progress"
+    [entry] = content["orvikInstalled"]
+    entry["status"] = "in_progress"
     nobody.installations_file.write_text(json.dumps(content))
+    # The installation's lock file, as a run of the user's that was killed there leaves it.
+    place = hashlib.sha256(str(Path(entry["path"]).resolve()).encode()).hexdigest()[:32]
+    subprocess.run([*nobody.launcher, "touch", nobody.tools / f".installation-{place}.installation.lock"], check=True)
 
     with Desktop(nobody, launcher=(), directory=nobody.home) as desktop:
-        made = names_made_in(nobody.installations_file.parent, lambda: desktop.invoke("check_incomplete_installations"))
+        touched = names_made_in(nobody.tools, lambda: desktop.invoke("check_incomplete_installations"), also=IN_OPEN)
 
-    assert made == []
+    assert [name for name in touched if name.endswith(".lock")] == []
 
 
 # Windows asks otherwise whether to install what is missing.

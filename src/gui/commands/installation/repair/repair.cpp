@@ -137,8 +137,8 @@ Result<void> repair(App& app, const Path& file, const OrvikInstallation& install
 Json check_incomplete_installations(App& app) {
   const Path file = installations_file(app);
   const auto config = OrvikConfig::from_file(file);
-  // The look at a claim makes its lock file for a moment, which must not be made in a home of another user's, where
-  // repairs and removals are refused anyway.
+  // The look at a claim opens and marks the lock file that it finds, which a process of another user's has no business
+  // with in a home of another user's, where repairs and removals are refused anyway.
   const bool may_look = !lies_in_another_users_home(file.parent());
   Json list = Json::array();
   for (const auto& entry : config ? config->incomplete_installations() : Installations()) {
