@@ -208,3 +208,17 @@ def test_root_logs_in_the_users_folder_only_to_a_plain_file_of_the_user(nobody, 
     assert log.read_text() == ("" if kind == "file of root's" else "root's")
     [warning] = [line for line in run.stderr.splitlines() if str(log) in line]
     assert "No log file in this run" in warning
+
+
+def test_root_refuses_a_tools_folder_that_another_user_made_in_a_home_of_roots(nobody, sandbox):
+    sandbox.keep_tools("compiler")
+    shared = nobody.root.parent / "shared"
+    shared.mkdir()
+    shared.chmod(0o1777)
+    subprocess.run([*nobody.launcher, "mkdir", shared / ".vantrel"], check=True)
+
+    refused = nobody.qob("install", "-n", "true", "-i", VERSION, launcher=(), environment={"HOME": shared}).check(1)
+
+    tools = shared / ".vantrel/tools"
+    assert f"{tools}, which HOME names, lies in a folder of the user nobody, but qob runs as root" in refused.stderr
+    assert list((shared / ".vantrel").iterdir()) == []
