@@ -133,10 +133,15 @@ def test_what_is_not_a_plain_file_where_the_log_goes_is_left_and_the_run_goes_on
     assert (user.logs / "kept.txt").read_text() == "another's"
 
 
-def test_windows_logs_to_no_folder_or_device(windows_user):
+def test_windows_logs_to_no_folder_device_or_link(windows_user):
     folder = windows_user.work / "logs.d"
     folder.mkdir()
-    for given, shown in ((windows_user.host_path(folder), "a directory"), ("NUL", "a device")):
-        run = windows_user.qob("--log-file", given, "list").check()
-        assert f"Not a regular file but {shown} while opening {given}" in run.stderr
+    (windows_user.work / "kept.txt").write_text("another's")
+    link = windows_user.work / "linked.log"
+    link.symlink_to(windows_user.work / "kept.txt")
+    given = {"a directory": windows_user.host_path(folder), "a device": "NUL", "a link": windows_user.host_path(link)}
+    for shown, place in given.items():
+        run = windows_user.qob("--log-file", place, "list").check()
+        assert f"Not a regular file but {shown} while opening {place}" in run.stderr
     assert list(folder.iterdir()) == []
+    assert (windows_user.work / "kept.txt").read_text() == "another's"

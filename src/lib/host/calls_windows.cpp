@@ -162,4 +162,8 @@ Result<File> open_lock_file_alone(const Path& lock, bool wait_for_holder) {
   return retry([&](int) { return open_named_lock_file(lock); }, wait);
 }
 
+bool opened_by_its_own_name(const File& seen, const Path& path) {
+  return bears_its_own_name(seen, path);
+}
+
 }  // namespace qob::win32

@@ -48,6 +48,10 @@ inline constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHA
 
 Result<File> open_handle(const Path& path, DWORD access, DWORD disposition, DWORD flags = 0, DWORD sharing = kShareAll);
 
+/// Whether the file that `seen` opened is the one that `path` names in its folder, and not one elsewhere that a link
+/// there leads to, which Wine shows as a plain file.
+bool opened_by_its_own_name(const File& seen, const Path& path);
+
 /// The file `lock`, which only one can have open, and which the system deletes when its holder lets go. What bears
 /// the name is looked at before, following no link: anything but a plain file is refused, and left as it is.
 Result<File> open_named_lock_file(const Path& lock);

@@ -44,6 +44,9 @@ Result<File> open_log_file(const Path& file, bool) {
   if (const auto found = not_plain(log)) {
     return fail(opening(not_a_regular_file(*found)));
   }
+  if (!opened_by_its_own_name(log, file)) {
+    return fail(opening(not_a_regular_file("a link")));
+  }
   return log;
 }
 
