@@ -1,4 +1,5 @@
-"""Files that qob reads, with a pipe, a folder or a device in their place: refused at once, and left as they are."""
+"""Files that qob reads or logs to, with a pipe, a folder, a device or a link in their place: refused at once, and left
+as they are."""
 
 import os
 import stat
