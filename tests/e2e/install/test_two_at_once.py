@@ -1,8 +1,11 @@
 """Two installations of one home at once: what both need, one of them makes, and the other waits for it."""
 
+import contextlib
+import fcntl
 import os
 import signal
 import subprocess
+import time
 
 import pytest
 
@@ -188,6 +191,29 @@ def test_a_run_interrupted_while_it_waits_ends_at_once_and_leaves_the_other_to_f
     installation(user, "-i", "v5.3.2").finish().check()
     assert [entry["status"] for entry in user.installations()] == ["finished", "finished"]
     assert list(user.tools.rglob("*.lock")) == list(user.dist.glob("*.lock")) == []
+
+
+@contextlib.contextmanager
+def looked_at(lock):
+    """Holds the lock file's lock as a look at the claim does, with a look's mark on its first byte, for as long as a
+    look whose run was stopped at that moment would."""
+    lock.parent.mkdir(parents=True, exist_ok=True)
+    with open(lock, "a+b") as look:
+        fcntl.lockf(look, fcntl.LOCK_SH | fcntl.LOCK_NB, 1, 0)
+        fcntl.flock(look, fcntl.LOCK_EX | fcntl.LOCK_NB)
+        yield
+
+
+def test_a_look_at_a_claim_that_stays_is_waited_for_as_a_holder_is_until_ctrl_c(user, sandbox):
+    sandbox.keep_tools("compiler")
+    with looked_at(user.tools / ".compiler-14.2.0.tool.lock"):
+        run = installation(user, "-i", "v5.4.1")
+        run.wait_for(WAITING)
+        interrupted = time.monotonic()
+        run.interrupt()
+        assert run.finish().code == -signal.SIGINT
+        assert time.monotonic() - interrupted < 2
+    assert sandbox.requests("/compiler-") == []
 
 
 ENVIRONMENT_WAIT = "waiting for another run of qob, which is working on the Python environment at "
