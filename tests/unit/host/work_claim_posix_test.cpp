@@ -69,6 +69,36 @@ TEST_F(PosixWorkClaim, AFileThatItsHolderTookAwayAfterTheTakerOpenedItIsNoClaim)
   EXPECT_FALSE(WorkClaim::try_take(place, ClaimKind::Tool).value());
 }
 
+// The taking away of a file that a killed holder left holds the lock for a moment, as a look does: a claim that meets
+// it then tries again, rather than count the claim held, and has it once the file has gone.
+TEST_F(PosixWorkClaim, AClaimThatMeetsTheTakingAwayOfALeftFileHasItOnceTheFileHasGone) {
+  std::atomic<bool> tried_again = false;
+  std::atomic<bool> taken_away = false;
+  std::optional<Result<std::optional<WorkClaim>>> claim;
+  std::jthread taker;
+  leave_lock_file();
+  test::at_next_flock(LOCK_EX, Moment::After, [&] {
+    // The taking away holds the lock and its mark until the taker has found it so and tries again.
+    test::at_next_flock(LOCK_EX, Moment::After, [&] {
+      test::at_next_flock(LOCK_EX, Moment::Before, [&] {
+        tried_again = true;
+        EXPECT_TRUE(test::eventually([&] { return taken_away.load(); }));
+      });
+    });
+    taker = std::jthread([&] { claim = WorkClaim::try_take(place, ClaimKind::Tool); });
+    EXPECT_TRUE(test::eventually([&] { return tried_again.load(); }));
+  });
+  WorkClaim::take_away_if_abandoned(place, ClaimKind::Tool);
+  taken_away = true;
+  taker.join();
+  EXPECT_TRUE(test::hooks_ran());
+  ASSERT_TRUE(claim);
+  ASSERT_OK(*claim);
+  EXPECT_TRUE(**claim);
+  EXPECT_TRUE(exists(lock));
+  EXPECT_FALSE(WorkClaim::try_take(place, ClaimKind::Tool).value());
+}
+
 TEST_F(PosixWorkClaim, AClaimThatAHolderHasIsFoundHeldAtItsFirstTry) {
   const auto holder = WorkClaim::take(place, ClaimKind::Tool, {}, {});
   ASSERT_OK(holder);
