@@ -11,6 +11,7 @@ import pytest
 
 from harness import Key, places, wait_until
 from harness.holds import Pause
+from harness.namespace import Namespace
 from sandbox import Stall, archive_of
 from sandbox.tools import TOOLS, File, Tool
 from sandbox.windows import GIT_PATH, PYTHON_PATH
@@ -171,6 +172,21 @@ def test_the_lock_files_that_a_killed_run_as_root_left_serve_the_users_next_run(
         os.chown(lock, 0, 0)
 
     nobody.qob("install", "-i", "v5.4.1").check()
+    assert [lock for lock in locks if lock.exists()] == []
+
+
+@pytest.mark.skipif(os.geteuid() != 0, reason="needs root, for a namespace")
+def test_the_lock_files_that_a_killed_run_left_serve_the_next_run_without_proc(user, sandbox):
+    # As in a chroot or a container that has no /proc.
+    namespace = Namespace(user, "mount -t tmpfs none /proc")
+    assert namespace.run(user, "ls", "-A", "/proc").check().stdout == ""
+    sandbox.keep_tools("compiler")
+    locks = [user.tools / ".compiler-14.2.0.tool.lock", user.tools / "python/v5.4.1/.venv.environment.lock"]
+    for lock in locks:
+        lock.parent.mkdir(parents=True, exist_ok=True)
+        lock.touch(0o644)
+
+    namespace.run(user, user.executable, "install", "-i", "v5.4.1").check()
     assert [lock for lock in locks if lock.exists()] == []
 
 
