@@ -100,7 +100,7 @@ constexpr int kMostUnmarkedTries = 50;
 /// A look ends of itself within microseconds; one that has not after this is stopped, or is not qob's at all, as
 /// anybody who can read the file can lock it, and counts as held then, so that a claim waits for it under its stop
 /// and says so rather than trying again for as long as it stays.
-constexpr std::chrono::milliseconds kLongestLook{200};
+constexpr std::chrono::milliseconds kLongestLook{500};
 
 struct flock byte_of(Mark mark, short type) {
   struct flock lock {};
