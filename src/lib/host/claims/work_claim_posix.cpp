@@ -42,9 +42,10 @@ bool is_same_file(const struct stat& one, const struct stat& other) {
 
 /// The lock file, for reading, which is all that a lock needs: one that a run as root left behind still serves the
 /// user's next. What bears the name is looked at through a handle that opens nothing, and only a plain file is opened
-/// then, never through a link nor waiting for a pipe's writer; the file opened is kept only where it is the one looked
-/// at, as something else may have taken the name in between. `/proc` is not needed for it, which a chroot or a
-/// container may lack. A missing file is made unless `create` is false, and is none then.
+/// then, by its name again, without following a link nor waiting for a pipe's writer: it is kept only where it is the
+/// one looked at, and what took the name in between is let go and looked at in turn. A device could come there only
+/// from one who may make devices. So no lock needs `/proc`, which a chroot or a container may lack. A missing file
+/// is made unless `create` is false, and is none then.
 Result<std::optional<File>> open_lock_file(const Path& lock, bool create) {
   const auto failed = [&] { return Result<std::optional<File>>(fail(context("{}", lock)(last_os_error()))); };
   while (true) {
@@ -97,9 +98,9 @@ enum class Mark : off_t { Looking = 0, Holding = 1 };
 
 constexpr int kMostUnmarkedTries = 50;
 
-/// A look ends of itself within microseconds; one that has not after this is stopped, or is not qob's at all, as
-/// anybody who can read the file can lock it, and counts as held then, so that a claim waits for it under its stop
-/// and says so rather than trying again for as long as it stays.
+/// A look ends of itself within microseconds, or a little later on a busy machine; one that has not after this is
+/// stopped, or is not qob's at all, as anybody who can read the file can lock it, and counts as held then, so that a
+/// claim waits for it under its stop and says so rather than trying again for as long as it stays.
 constexpr std::chrono::milliseconds kLongestLook{500};
 
 struct flock byte_of(Mark mark, short type) {
