@@ -1,13 +1,17 @@
 """Two installations of one home at once: what both need, one of them makes, and the other waits for it."""
 
+import contextlib
+import fcntl
 import os
 import signal
 import subprocess
+import time
 
 import pytest
 
 from harness import Key, places, wait_until
 from harness.holds import Pause
+from harness.namespace import Namespace
 from sandbox import Stall, archive_of
 from sandbox.tools import TOOLS, File, Tool
 from sandbox.windows import GIT_PATH, PYTHON_PATH
@@ -171,6 +175,21 @@ def test_the_lock_files_that_a_killed_run_as_root_left_serve_the_users_next_run(
     assert [lock for lock in locks if lock.exists()] == []
 
 
+@pytest.mark.skipif(os.geteuid() != 0, reason="needs root, for a namespace")
+def test_the_lock_files_that_a_killed_run_left_serve_the_next_run_without_proc(user, sandbox):
+    # As in a chroot or a container that has no /proc.
+    namespace = Namespace(user, "mount -t tmpfs none /proc")
+    assert namespace.run(user, "ls", "-A", "/proc").check().stdout == ""
+    sandbox.keep_tools("compiler")
+    locks = [user.tools / ".compiler-14.2.0.tool.lock", user.tools / "python/v5.4.1/.venv.environment.lock"]
+    for lock in locks:
+        lock.parent.mkdir(parents=True, exist_ok=True)
+        lock.touch(0o644)
+
+    namespace.run(user, user.executable, "install", "-i", "v5.4.1").check()
+    assert [lock for lock in locks if lock.exists()] == []
+
+
 # A Windows program of the graphical kind hears Ctrl-C only from a console, which a run with pipes for its output has not.
 def test_a_run_interrupted_while_it_waits_ends_at_once_and_leaves_the_other_to_finish(user, sandbox):
     first = held_at_the_compiler(user, sandbox, "-i", "v5.4.1")
@@ -188,6 +207,29 @@ def test_a_run_interrupted_while_it_waits_ends_at_once_and_leaves_the_other_to_f
     installation(user, "-i", "v5.3.2").finish().check()
     assert [entry["status"] for entry in user.installations()] == ["finished", "finished"]
     assert list(user.tools.rglob("*.lock")) == list(user.dist.glob("*.lock")) == []
+
+
+@contextlib.contextmanager
+def looked_at(lock):
+    """Holds the lock file's lock as a look at the claim does, with a look's mark on its first byte, for as long as a
+    look whose run was stopped at that moment would."""
+    lock.parent.mkdir(parents=True, exist_ok=True)
+    with open(lock, "a+b") as look:
+        fcntl.lockf(look, fcntl.LOCK_SH | fcntl.LOCK_NB, 1, 0)
+        fcntl.flock(look, fcntl.LOCK_EX | fcntl.LOCK_NB)
+        yield
+
+
+def test_a_look_at_a_claim_that_stays_is_waited_for_as_a_holder_is_until_ctrl_c(user, sandbox):
+    sandbox.keep_tools("compiler")
+    with looked_at(user.tools / ".compiler-14.2.0.tool.lock"):
+        run = installation(user, "-i", "v5.4.1")
+        run.wait_for(WAITING)
+        interrupted = time.monotonic()
+        run.interrupt()
+        assert run.finish().code == -signal.SIGINT
+        assert time.monotonic() - interrupted < 2
+    assert sandbox.requests("/compiler-") == []
 
 
 ENVIRONMENT_WAIT = "waiting for another run of qob, which is working on the Python environment at "

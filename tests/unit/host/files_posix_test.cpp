@@ -1,7 +1,13 @@
+#include <fcntl.h>
 #include <sys/stat.h>
 
+#include <string_view>
+
+#include "call_hooks_posix.hpp"
+#include "host/claims/directory_claim.hpp"
 #include "host/files.hpp"
 #include "host/folders.hpp"
+#include "host/temporary.hpp"
 #include "host/trees.hpp"
 #include "support/results.hpp"
 #include "support/scratch.hpp"
@@ -69,6 +75,43 @@ TEST(PosixFiles, OnlyARegularFileIsReadWhole) {
 
 TEST(PosixFiles, ATemporaryDirectoryIsPrivate) {
   EXPECT_EQ(file_status(TemporaryDirectory::create()->path())->mode, 0700);
+}
+
+// A draft is there a moment before it is claimed, and another run's sweep may take it for one that a killed run left
+// in that moment: the draft is made again.
+TEST(PosixFiles, ADraftThatASweepTookBeforeItsClaimIsMadeAgain) {
+  const test::Scratch scratch;
+  Path draft;
+  const auto is_draft = [&](std::string_view path, int flags) {
+    const Path opened{std::string(path)};
+    std::string name = opened.name();
+    if (name.ends_with(kDirectoryDraftSuffix)) {
+      name.resize(name.size() - kDirectoryDraftSuffix.size());
+    }
+    const bool claimed_next = opened.parent() == scratch.path() && is_hidden_name(name) && (flags & O_CREAT) == 0 &&
+                              (flags & O_ACCMODE) == O_RDONLY && (flags & O_DIRECTORY) == 0;
+    draft = claimed_next ? opened : draft;
+    return claimed_next;
+  };
+  const auto sweep = [&](void (*remove_abandoned)(const Path&)) {
+    return [&, remove_abandoned] {
+      remove_abandoned(scratch.path());
+      EXPECT_FALSE(exists(draft));
+    };
+  };
+  // Its claim opens the draft first.
+  test::before_next_open(is_draft, sweep(remove_abandoned_files));
+  EXPECT_OK(replace_file(scratch / "file", "written"));
+  EXPECT_TRUE(test::hooks_ran());
+  EXPECT_EQ(scratch.read("file"), "written");
+
+  test::before_next_open(is_draft, sweep(remove_abandoned_directories));
+  const auto staging = TemporaryDirectory::beside(scratch / "tool");
+  EXPECT_TRUE(test::hooks_ran());
+  test::drop_hooks();
+  ASSERT_OK(staging);
+  EXPECT_TRUE(is_directory(staging->path()));
+  EXPECT_EQ(list_directory(scratch.path())->size(), 2);
 }
 
 TEST(PosixFolders, TheLogFolderIsMadeOnDemandOrAbsent) {

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <thread>
 
 #include "host/calls_posix.hpp"
@@ -35,10 +36,16 @@ NotALockFile found_in(mode_t mode) {
   return S_ISSOCK(mode) ? NotALockFile::Socket : NotALockFile::Device;
 }
 
+bool is_same_file(const struct stat& one, const struct stat& other) {
+  return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
+}
+
 /// The lock file, for reading, which is all that a lock needs: one that a run as root left behind still serves the
 /// user's next. What bears the name is looked at through a handle that opens nothing, and only a plain file is opened
-/// then, through that handle: no device is ever opened, no pipe waited for, no link followed. A missing file is made
-/// unless `create` is false, and is none then.
+/// then, by its name again, without following a link nor waiting for a pipe's writer: it is kept only where it is the
+/// one looked at, and what took the name in between is let go and looked at in turn. A device could come there only
+/// from one who may make devices. So no lock needs `/proc`, which a chroot or a container may lack. A missing file
+/// is made unless `create` is false, and is none then.
 Result<std::optional<File>> open_lock_file(const Path& lock, bool create) {
   const auto failed = [&] { return Result<std::optional<File>>(fail(context("{}", lock)(last_os_error()))); };
   while (true) {
@@ -62,9 +69,16 @@ Result<std::optional<File>> open_lock_file(const Path& lock, bool create) {
     if (!S_ISREG(status.st_mode)) {
       return fail(not_a_lock_file(lock, found_in(status.st_mode)));
     }
-    const int opened =
-        uninterrupted([&] { return ::open(fmt::format("/proc/self/fd/{}", seen).c_str(), kOpenForLock); });
-    return opened == -1 ? failed() : std::optional(File(opened, lock));
+    const int opened = uninterrupted([&] { return ::open(c_path(lock), kOpenForLock | O_NOFOLLOW); });
+    if (opened == -1 && errno != ENOENT && errno != ELOOP) {
+      return failed();
+    }
+    // Gone, or replaced, since the look: what bears the name now is looked at again.
+    File handle(opened, lock);
+    struct stat reopened {};
+    if (opened != -1 && ::fstat(opened, &reopened) == 0 && is_same_file(status, reopened)) {
+      return std::optional(std::move(handle));
+    }
   }
 }
 
@@ -73,8 +87,7 @@ Result<std::optional<File>> open_lock_file(const Path& lock, bool create) {
 bool bears_the_name(const File& handle, const Path& lock) {
   struct stat held {};
   struct stat named {};
-  return ::fstat(descriptor(handle), &held) == 0 && ::lstat(c_path(lock), &named) == 0 && held.st_dev == named.st_dev &&
-         held.st_ino == named.st_ino;
+  return ::fstat(descriptor(handle), &held) == 0 && ::lstat(c_path(lock), &named) == 0 && is_same_file(held, named);
 }
 
 /// Beside the claim's lock, record locks of one byte mark the file: a holder's, and one of each run that only looks
@@ -84,6 +97,11 @@ bool bears_the_name(const File& handle, const Path& lock) {
 enum class Mark : off_t { Looking = 0, Holding = 1 };
 
 constexpr int kMostUnmarkedTries = 50;
+
+/// A look ends of itself within microseconds, or a little later on a busy machine; one that has not after this is
+/// stopped, or is not qob's at all, as anybody who can read the file can lock it, and counts as held then, so that a
+/// claim waits for it under its stop and says so rather than trying again for as long as it stays.
+constexpr std::chrono::milliseconds kLongestLook{500};
 
 struct flock byte_of(Mark mark, short type) {
   struct flock lock {};
@@ -118,11 +136,25 @@ Result<Lock> try_lock(const File& handle, const Path& lock) {
   return marked_by_another(handle, Mark::Looking) ? Lock::Looked : Lock::Unmarked;
 }
 
-/// Counts the tries that found the lock held and the file unmarked, and takes the lock for held after a few.
+/// Counts the tries that found the lock held without the holder's mark, and takes the lock for held after a few
+/// that found it unmarked, or once a look has been there for longer than a look lasts.
 struct Tries {
   int unmarked = 0;
+  std::optional<std::chrono::steady_clock::time_point> first_look;
 
-  Lock settle(Lock state) { return state == Lock::Unmarked && ++unmarked == kMostUnmarkedTries ? Lock::Held : state; }
+  Lock settle(Lock state) {
+    if (state == Lock::Unmarked && ++unmarked == kMostUnmarkedTries) {
+      return Lock::Held;
+    }
+    if (state == Lock::Looked) {
+      const auto now = std::chrono::steady_clock::now();
+      if (now - first_look.value_or(now) >= kLongestLook) {
+        return Lock::Held;
+      }
+      first_look = first_look.value_or(now);
+    }
+    return state;
+  }
 };
 
 /// The lock's state to one that looks, which lets go of the lock before its mark, so that no taker finds the lock
