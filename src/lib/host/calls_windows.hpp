@@ -49,7 +49,9 @@ inline constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHA
 Result<File> open_handle(const Path& path, DWORD access, DWORD disposition, DWORD flags = 0, DWORD sharing = kShareAll);
 
 /// The file `lock`, which only one can have open, and which the system deletes when its holder lets go. What bears
-/// the name is looked at before, following no link: anything but a plain file is refused, and left as it is.
+/// the name is looked at before, following no link: anything but a plain file is refused, and left as it is, and
+/// nothing is made where a link leads to nothing. The handle that is returned is checked likewise, and marked for
+/// deletion, by itself: a name swapped in meanwhile is neither taken for the lock nor deleted.
 Result<File> open_named_lock_file(const Path& lock);
 
 /// Such a file beside `path`.
