@@ -9,6 +9,7 @@
 #include "host/files.hpp"
 #include "host/host.hpp"
 #include "host/path_forms.hpp"
+#include "host/place_comparison.hpp"
 #include "host/processes/work_stop.hpp"
 
 namespace qob::test {
@@ -38,6 +39,19 @@ TEST_F(InstallationClaim, OneCheckoutHasOnePlaceHoweverItIsSpelled) {
   // Nor does its absence change it: an installation claims its checkout before it is there.
   EXPECT_EQ(installation_claim_place(scratch / "b/../a/qev-orvik", file).value(), place);
   EXPECT_NE(installation_claim_place(scratch / "b/qev-orvik", file).value(), place);
+}
+
+TEST_F(InstallationClaim, OnWindowsCaseInAnyScriptLeavesTheClaimAsItLeavesThePlace) {
+  const std::pair<std::string, std::string> spellings[] = {{"Ärger", "ärger"}, {"ΣΟΦΊΑ", "σοφία"}, {"ДОМ", "дом"}};
+  for (const auto& [one, other] : spellings) {
+    const Path left = scratch / one / "qev-orvik";
+    const Path right = scratch / other / "qev-orvik";
+    // Neither is there yet, as where a new installation goes.
+    ASSERT_EQ(is_same_place(left, right), on_windows()) << one;
+    EXPECT_EQ(installation_claim_place(left, file).value() == installation_claim_place(right, file).value(),
+              on_windows())
+        << one;
+  }
 }
 
 TEST_F(InstallationClaim, AnotherRunIsRefusedWhileTheHolderTakesItAgain) {
