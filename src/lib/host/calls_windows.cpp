@@ -84,6 +84,22 @@ FILETIME to_file_time(std::int64_t seconds) {
   return std::bit_cast<FILETIME>((static_cast<std::uint64_t>(seconds) + kSecondsFrom1601To1970) * kTicksPerSecond);
 }
 
+std::optional<NotALockFile> odd_file_kind(DWORD attributes, DWORD reparse_tag, DWORD file_type) {
+  // First: a link, opened as itself, has the attributes of a plain file or a directory besides.
+  if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+    // A socket's name is such a point, which leads nowhere.
+    return reparse_tag == IO_REPARSE_TAG_AF_UNIX ? NotALockFile::Socket : NotALockFile::Link;
+  }
+  if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
+    return NotALockFile::Directory;
+  }
+  switch (file_type) {
+    case FILE_TYPE_DISK: return std::nullopt;
+    case FILE_TYPE_PIPE: return NotALockFile::Pipe;
+    default: return NotALockFile::Device;
+  }
+}
+
 namespace {
 
 std::optional<NotALockFile> not_a_plain_file(const File& seen) {
@@ -91,18 +107,7 @@ std::optional<NotALockFile> not_a_plain_file(const File& seen) {
   if (!GetFileInformationByHandleEx(handle_of(seen), FileAttributeTagInfo, &attributes, sizeof attributes)) {
     return NotALockFile::Device;
   }
-  if (attributes.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) {
-    // A socket's name is such a point, which leads nowhere.
-    return attributes.ReparseTag == IO_REPARSE_TAG_AF_UNIX ? NotALockFile::Socket : NotALockFile::Link;
-  }
-  if (attributes.FileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-    return NotALockFile::Directory;
-  }
-  switch (GetFileType(handle_of(seen))) {
-    case FILE_TYPE_DISK: return std::nullopt;
-    case FILE_TYPE_PIPE: return NotALockFile::Pipe;
-    default: return NotALockFile::Device;
-  }
+  return odd_file_kind(attributes.FileAttributes, attributes.ReparseTag, GetFileType(handle_of(seen)));
 }
 
 std::wstring final_path(HANDLE handle) {

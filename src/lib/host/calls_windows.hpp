@@ -2,10 +2,12 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "base/result.hpp"
+#include "host/claims/lock_file.hpp"
 #include "host/file.hpp"
 #include "host/files.hpp"
 #include "host/os_error.hpp"
@@ -47,6 +49,10 @@ std::wstring wide_path(const Path& path);
 inline constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
 Result<File> open_handle(const Path& path, DWORD access, DWORD disposition, DWORD flags = 0, DWORD sharing = kShareAll);
+
+/// What a file is that is no plain file, by its attributes, the tag of its reparse point and its type; none for a plain
+/// file. A link opened as itself, which shows the attributes of what it stands for besides, counts as a link.
+std::optional<NotALockFile> odd_file_kind(DWORD attributes, DWORD reparse_tag, DWORD file_type);
 
 /// The file `lock`, which only one can have open, and which the system deletes when its holder lets go. What bears
 /// the name is looked at before, following no link: anything but a plain file is refused, and left as it is, and
