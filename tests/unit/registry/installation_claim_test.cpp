@@ -80,6 +80,18 @@ TEST_F(InstallationClaim, ALockThatAKilledRunLeftGoesWithTheNextClaim) {
   EXPECT_FALSE(exists(left));
 }
 
+TEST_F(InstallationClaim, ALookSeesTheClaimByAnySpellingWhileItIsHeldAndNotOnceItEnds) {
+  // As the window's list of unfinished installations looks, to tell live work from what a killed run left.
+  EXPECT_FALSE(another_run_holds(checkout, file));
+  {
+    InstallationClaims holder;
+    ASSERT_OK(holder.take(checkout, file, WhenClaimed::Refuse));
+    EXPECT_TRUE(another_run_holds(scratch / "a/./qev-orvik", file));
+    EXPECT_FALSE(another_run_holds(scratch / "b/qev-orvik", file));
+  }
+  EXPECT_FALSE(another_run_holds(checkout, file));
+}
+
 TEST_F(InstallationClaim, NeitherALookNorTheTakingAwayOfLeftLocksFailsAnotherRunsClaim) {
   const Path mine = scratch / "b/qev-orvik";
   std::atomic<bool> done = false;
