@@ -309,8 +309,9 @@ def test_a_write_takes_away_the_drafts_that_killed_runs_left_but_not_one_that_a_
     installing = user.start(user.executable, "install", "-n", "true", "-i", "v5.4.1", environment=holding)
     wait_until(lambda: held.exists() and held.read_text() != "")
     [drafting] = hidden_in(user.tools)
-    # As a run killed while it wrote the installations file leaves it.
+    # As a run killed while it wrote the installations file leaves it, and one killed as it made a folder there.
     (user.tools / ".qob-0123456789").write_text('{"orvikInstalled": [')
+    (user.tools / ".qob-abcdef0123.new/inside").mkdir(parents=True)
 
     user.qob("select", "recorded").check()
     assert hidden_in(user.tools) == [drafting]

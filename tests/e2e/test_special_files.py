@@ -1,8 +1,11 @@
 """Files that qob reads or logs to, with a pipe, a folder, a device or a link in their place: refused at once, and left
 as they are."""
 
+import contextlib
 import os
+import socket
 import stat
+import tempfile
 
 import pytest
 
@@ -70,12 +73,21 @@ def make_device(path):
     os.mknod(path, stat.S_IFCHR | 0o666, os.makedev(1, 5))
 
 
+def make_socket(path):
+    # Bound where its name is short enough for a socket's address, then moved, as a socket may be.
+    with tempfile.TemporaryDirectory() as folder, socket.socket(socket.AF_UNIX) as bound:
+        bound.bind(f"{folder}/socket")
+        os.rename(f"{folder}/socket", path)
+
+
 # Each with what qob calls it, in one of its languages.
 IN_PLACE_OF_A_LOCK = {
     "pipe": ("en", "a pipe", os.mkfifo),
     "device": ("cn", "设备", make_device),
     "folder": ("en", "a directory", os.mkdir),
+    "socket": ("en", "a socket", make_socket),
     "link": ("cn", "链接", lambda path: path.symlink_to(path.with_name("kept.txt"))),
+    "link to nothing": ("en", "a link", lambda path: path.symlink_to(path.with_name("missing.txt"))),
 }
 
 
@@ -104,6 +116,7 @@ def test_what_is_not_a_plain_file_where_a_lock_goes_is_refused_at_once_and_left(
     left = os.lstat(lock)
     assert (left.st_ino, left.st_mode, left.st_rdev) == (found.st_ino, found.st_mode, found.st_rdev)
     assert (user.tools / "kept.txt").read_text() == "another's"
+    assert not (user.tools / "missing.txt").exists()
 
 
 # Each with what the warning calls it.
@@ -146,3 +159,53 @@ def test_windows_logs_to_no_folder_device_or_link(windows_user):
         assert f"Not a regular file but {shown} while opening {place}" in run.stderr
     assert list(folder.iterdir()) == []
     assert (windows_user.work / "kept.txt").read_text() == "another's"
+
+
+@pytest.mark.parametrize("kind", ["pipe", "folder", "link to nothing"])
+def test_windows_refuses_an_installation_before_it_begins_where_the_installations_file_cannot_be_locked(
+    windows_user, stand_ins, kind
+):
+    user = windows_user
+    stand_ins.put_on_path("git", "python")
+    language, shown, make = IN_PLACE_OF_A_LOCK[kind]
+    lock = user.installations_file.with_name(user.installations_file.name + ".lock")
+    lock.parent.mkdir(parents=True)
+    make(lock)
+
+    run = user.qob("-l", language, "install", "-a", "true", "-i", "v5.4.1").check(1)
+
+    assert f"{user.host_path(lock)} is {shown}, where qob keeps a lock file" in run.stderr.splitlines()[-1]
+    # Nothing was fetched, nor anything else begun.
+    assert "Cloning" not in run.output and not user.base.exists()
+    assert sorted(path.name for path in lock.parent.iterdir()) == [lock.name]
+
+
+def test_a_link_swapped_into_the_name_of_a_lock_file_deletes_nothing(windows_user):
+    """The lock files of a rename are swapped for a link to another file as soon as each appears, before the run can
+    reopen it by its name."""
+    user = windows_user
+    install(user, "main")
+    folder, kept = user.installations_file.parent, user.work / "kept.txt"
+    swapped = []
+
+    def swap_each_lock_file(run):
+        while run.is_running():
+            for name in os.listdir(folder):
+                lock = folder / name
+                if name.endswith(".lock") and not lock.is_symlink():
+                    link = folder / f"link to {name}"
+                    link.symlink_to(kept)
+                    with contextlib.suppress(FileNotFoundError):
+                        os.replace(link, lock)
+                        swapped.append(name)
+                    link.unlink(missing_ok=True)
+
+    for number in range(5):
+        kept.write_text("another's")
+        run = user.start(user.executable, "rename", *(("main", "other") if number % 2 == 0 else ("other", "main")))
+        swap_each_lock_file(run)
+        run.finish()
+        for lock in folder.glob("*.lock"):
+            lock.unlink()
+        assert kept.read_text() == "another's", number
+    assert swapped

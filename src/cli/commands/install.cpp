@@ -20,12 +20,15 @@
 namespace qob::cli {
 namespace {
 
-void prepare_installations_file(const Settings& settings) {
+Result<void> prepare_installations_file(const Settings& settings) {
+  // The end of the run records it there, which it must not find out only then.
+  QOB_CHECK(check_installations_file_lock(installations_file_of(settings)));
   if (const auto ensured = ensure_installations_file(settings)) {
     log::debug("QEV-ORVIK JSON initialized at configured path.");
   } else {
     log::warn("Failed to initialize QEV-ORVIK JSON: {}. IDE integration may not work correctly.", ensured.error());
   }
+  return {};
 }
 
 /// Only the end of a run stores its settings, whatever became of the status afterwards.
@@ -135,7 +138,7 @@ Result<void> handle_install(const Invocation& invocation) {
   QOB_CHECK(check_versions_lie_apart(settings));
   log::debug("Settings before adjustments: {}", debug_form(settings));
   settings.install_all_prerequisites = invocation.arguments.boolean("install_all_prerequisites").value_or(true);
-  prepare_installations_file(settings);
+  QOB_CHECK(prepare_installations_file(settings));
   log::debug("Settings after adjustments: {}", debug_form(settings));
 
   const auto& parent = invocation.parent_session;
@@ -156,7 +159,7 @@ Result<void> handle_wizard(const Invocation& invocation) {
   QOB_TRY(auto settings, invocation.build_settings());
   QOB_CHECK(settings.settle_version_names());
   settings.non_interactive = false;
-  prepare_installations_file(settings);
+  QOB_CHECK(prepare_installations_file(settings));
   resolve_incomplete_installations(installations_file_of(settings));
   return install_and_report(std::move(settings), TelemetryMode::Wizard, invocation.parent_session);
 }

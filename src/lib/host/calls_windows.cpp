@@ -84,25 +84,31 @@ FILETIME to_file_time(std::int64_t seconds) {
   return std::bit_cast<FILETIME>((static_cast<std::uint64_t>(seconds) + kSecondsFrom1601To1970) * kTicksPerSecond);
 }
 
-namespace {
+std::optional<NotALockFile> odd_file_kind(DWORD attributes, DWORD reparse_tag, DWORD file_type) {
+  // First: a link, opened as itself, has the attributes of a plain file or a directory besides.
+  if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+    // A socket's name is such a point, which leads nowhere.
+    return reparse_tag == IO_REPARSE_TAG_AF_UNIX ? NotALockFile::Socket : NotALockFile::Link;
+  }
+  if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
+    return NotALockFile::Directory;
+  }
+  switch (file_type) {
+    case FILE_TYPE_DISK: return std::nullopt;
+    case FILE_TYPE_PIPE: return NotALockFile::Pipe;
+    default: return NotALockFile::Device;
+  }
+}
 
 std::optional<NotALockFile> not_a_plain_file(const File& seen) {
   FILE_ATTRIBUTE_TAG_INFO attributes{};
   if (!GetFileInformationByHandleEx(handle_of(seen), FileAttributeTagInfo, &attributes, sizeof attributes)) {
     return NotALockFile::Device;
   }
-  if (attributes.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) {
-    return NotALockFile::Link;
-  }
-  if (attributes.FileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-    return NotALockFile::Directory;
-  }
-  switch (GetFileType(handle_of(seen))) {
-    case FILE_TYPE_DISK: return std::nullopt;
-    case FILE_TYPE_PIPE: return NotALockFile::Pipe;
-    default: return NotALockFile::Device;
-  }
+  return odd_file_kind(attributes.FileAttributes, attributes.ReparseTag, GetFileType(handle_of(seen)));
 }
+
+namespace {
 
 std::wstring final_path(HANDLE handle) {
   std::wstring path(MAX_PATH, L'\0');
@@ -115,8 +121,8 @@ std::wstring final_path(HANDLE handle) {
   }
 }
 
-/// Whether the file that was opened is the one that the name gives in its folder, not one elsewhere that a link in
-/// its place leads to, which some systems show as a plain file.
+}  // namespace
+
 bool bears_its_own_name(const File& seen, const Path& lock) {
   const Path full = full_path(lock);
   const auto folder = open_handle(full.parent(), FILE_READ_ATTRIBUTES, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS);
@@ -131,23 +137,71 @@ bool bears_its_own_name(const File& seen, const Path& lock) {
                                                  static_cast<int>(expected.size()), TRUE) == CSTR_EQUAL;
 }
 
+namespace {
+
+Result<void> check_is_own_plain_file(const File& opened, const Path& lock) {
+  if (const auto found = not_a_plain_file(opened)) {
+    return fail(not_a_lock_file(lock, *found));
+  }
+  if (!bears_its_own_name(opened, lock)) {
+    return fail(not_a_lock_file(lock, NotALockFile::Link));
+  }
+  return {};
+}
+
+/// ERROR_NO_SUCH_DEVICE, which the headers lack.
+constexpr DWORD kNoSuchDevice = 433;
+
+/// Whether anything bears the name, looked at for its attributes alone: no holder's sharing refuses that, it opens
+/// nothing of a device, and it makes nothing where a link leads to nothing. What is there must be a plain file.
+Result<bool> look_at_lock_file(const Path& lock) {
+  const auto seen =
+      open_handle(lock, FILE_READ_ATTRIBUTES, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS);
+  if (seen) {
+    QOB_CHECK(check_is_own_plain_file(*seen, lock));
+    return true;
+  }
+  switch (seen.error().os_code) {
+    case ERROR_FILE_NOT_FOUND: return false;
+    // So Wine shows a socket, which it cannot open.
+    case kNoSuchDevice: return fail(not_a_lock_file(lock, NotALockFile::Socket));
+    default: return fail(doing("looking at", lock)(seen.error()));
+  }
+}
+
+/// A name that changes between the look and the opening is looked at again, a few times.
+constexpr int kMostLooks = 5;
+
+bool is_name_taken(const Error& error) {
+  return error.os_code == ERROR_FILE_EXISTS || error.os_code == ERROR_ALREADY_EXISTS;
+}
+
 }  // namespace
 
 Result<File> open_named_lock_file(const Path& lock) {
-  // For its attributes alone, which no holder's sharing refuses and which open nothing of a device.
-  QOB_TRY(const auto seen, open_handle(lock, FILE_READ_ATTRIBUTES, OPEN_ALWAYS,
-                                       FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS));
-  if (const auto found = not_a_plain_file(seen)) {
-    return fail(not_a_lock_file(lock, *found));
+  for (int looks = 1;; ++looks) {
+    QOB_TRY(const bool there, look_at_lock_file(lock));
+    // Alone, and made only where nothing bears the name: a link that leads to nothing is refused, not followed.
+    auto opened = open_handle(lock, DELETE | FILE_READ_ATTRIBUTES, there ? OPEN_EXISTING : CREATE_NEW,
+                              FILE_FLAG_OPEN_REPARSE_POINT, 0);
+    if (!opened) {
+      const bool changed = there ? opened.error().os_code == ERROR_FILE_NOT_FOUND : is_name_taken(opened.error());
+      if (changed && looks < kMostLooks) {
+        continue;
+      }
+      if (!there && is_name_taken(opened.error())) {
+        return fail(not_a_lock_file(lock, NotALockFile::Link));
+      }
+      return fail(doing("opening", lock)(opened.error()));
+    }
+    // The handle is what the checks and the deletion go by, never the name again: whatever takes the name meanwhile
+    // is neither checked in its place nor deleted.
+    QOB_CHECK(check_is_own_plain_file(*opened, lock));
+    FILE_DISPOSITION_INFO deletion{.DeleteFile = TRUE};
+    QOB_CHECK(checked(SetFileInformationByHandle(handle_of(*opened), FileDispositionInfo, &deletion, sizeof deletion))
+                  .map_error(doing("marking for deletion", lock)));
+    return opened;
   }
-  if (!bears_its_own_name(seen, lock)) {
-    return fail(not_a_lock_file(lock, NotALockFile::Link));
-  }
-  // The very file that was looked at, and only now to be deleted as it closes.
-  const HANDLE handle =
-      ReOpenFile(handle_of(seen), GENERIC_WRITE, 0, FILE_FLAG_DELETE_ON_CLOSE | FILE_FLAG_OPEN_REPARSE_POINT);
-  QOB_CHECK(checked(handle != INVALID_HANDLE_VALUE));
-  return File(reinterpret_cast<File::Native>(handle), lock);
 }
 
 Result<File> open_lock_file_alone(const Path& lock, bool wait_for_holder) {
@@ -160,10 +214,6 @@ Result<File> open_lock_file_alone(const Path& lock, bool wait_for_holder) {
     return held ? RetryDelay(kLockPause) : std::nullopt;
   };
   return retry([&](int) { return open_named_lock_file(lock); }, wait);
-}
-
-bool opened_by_its_own_name(const File& seen, const Path& path) {
-  return bears_its_own_name(seen, path);
 }
 
 }  // namespace qob::win32

@@ -2,10 +2,12 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "base/result.hpp"
+#include "host/claims/lock_file.hpp"
 #include "host/file.hpp"
 #include "host/files.hpp"
 #include "host/os_error.hpp"
@@ -50,10 +52,17 @@ Result<File> open_handle(const Path& path, DWORD access, DWORD disposition, DWOR
 
 /// Whether the file that `seen` opened is the one that `path` names in its folder, and not one elsewhere that a link
 /// there leads to, which Wine shows as a plain file.
-bool opened_by_its_own_name(const File& seen, const Path& path);
+bool bears_its_own_name(const File& seen, const Path& path);
+/// What a file is that is no plain file, by its attributes, the tag of its reparse point and its type; none for a plain
+/// file. A link opened as itself, which shows the attributes of what it stands for besides, counts as a link.
+std::optional<NotALockFile> odd_file_kind(DWORD attributes, DWORD reparse_tag, DWORD file_type);
+/// The same of an opened file; a handle whose attributes cannot be read is a device's.
+std::optional<NotALockFile> not_a_plain_file(const File& seen);
 
 /// The file `lock`, which only one can have open, and which the system deletes when its holder lets go. What bears
-/// the name is looked at before, following no link: anything but a plain file is refused, and left as it is.
+/// the name is looked at before, following no link: anything but a plain file is refused, and left as it is, and
+/// nothing is made where a link leads to nothing. The handle that is returned is checked likewise, and marked for
+/// deletion, by itself: a name swapped in meanwhile is neither taken for the lock nor deleted.
 Result<File> open_named_lock_file(const Path& lock);
 
 /// Such a file beside `path`.

@@ -92,7 +92,7 @@ Result<void> replace_file(const Path& file, std::string_view content) {
   }
   QOB_TRY(const Path target, follow_links(file));
   // What killed runs left here as they wrote, and no run holds now.
-  remove_abandoned_files(target.parent());
+  remove_abandoned_drafts(target.parent());
   const auto mode = old ? std::optional(old->mode) : std::nullopt;
   // Claimed until it is in its place, so that no other run takes it for one that a killed run left. It is this user's
   // to read until it has its mode, as its claim reads it.

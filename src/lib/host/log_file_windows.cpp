@@ -9,23 +9,16 @@ namespace {
 
 using namespace win32;
 
-/// None for a plain file on a disk; else what stands in its place.
-std::optional<std::string_view> not_plain(const File& log) {
-  FILE_ATTRIBUTE_TAG_INFO attributes{};
-  if (!GetFileInformationByHandleEx(handle_of(log), FileAttributeTagInfo, &attributes, sizeof attributes)) {
-    return "a device";
+/// What the log's refusal calls what stands in the place of a plain file.
+std::string_view called(NotALockFile found) {
+  switch (found) {
+    case NotALockFile::Directory: return "a directory";
+    case NotALockFile::Link: return "a link";
+    case NotALockFile::Pipe: return "a pipe";
+    case NotALockFile::Socket: return "a socket";
+    case NotALockFile::Device: return "a device";
   }
-  if (attributes.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) {
-    return "a link";
-  }
-  if (attributes.FileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-    return "a directory";
-  }
-  switch (GetFileType(handle_of(log))) {
-    case FILE_TYPE_DISK: return std::nullopt;
-    case FILE_TYPE_PIPE: return "a pipe";
-    default: return "a device";
-  }
+  return "a device";
 }
 
 }  // namespace
@@ -41,10 +34,10 @@ Result<File> open_log_file(const Path& file, bool) {
   QOB_TRY(auto log, open_handle(file, (FILE_GENERIC_WRITE & ~FILE_WRITE_DATA) | FILE_READ_ATTRIBUTES, OPEN_ALWAYS,
                                 FILE_FLAG_OPEN_REPARSE_POINT)
                         .map_error(opening));
-  if (const auto found = not_plain(log)) {
-    return fail(opening(not_a_regular_file(*found)));
+  if (const auto found = not_a_plain_file(log)) {
+    return fail(opening(not_a_regular_file(called(*found))));
   }
-  if (!opened_by_its_own_name(log, file)) {
+  if (!bears_its_own_name(log, file)) {
     return fail(opening(not_a_regular_file("a link")));
   }
   return log;

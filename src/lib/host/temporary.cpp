@@ -35,10 +35,15 @@ void remove_abandoned_directories(const Path& folder) {
   }
 }
 
-void remove_abandoned_files(const Path& folder) {
+void remove_abandoned_drafts(const Path& folder) {
   for (const auto& entry : list_directory(folder).value_or(std::vector<DirectoryEntry>())) {
-    if (is_hidden_name(entry.name)) {
-      (void)remove_abandoned_file(folder / entry.name);
+    const Path draft = folder / entry.name;
+    // Each looks at what the name holds, a file or a directory, and leaves anything else.
+    if (is_hidden_name(entry.name) && remove_abandoned_file(draft)) {
+      continue;
+    }
+    if (is_hidden_directory_name(entry.name) && is_abandoned_directory(draft)) {
+      (void)remove_tree(draft);
     }
   }
 }
@@ -47,7 +52,7 @@ TemporaryDirectory::TemporaryDirectory(Path path, std::optional<File> claim, Cle
     : path_(std::move(path)), claim_(std::move(claim)), cleanup_([tree = path_] { remove_while_in_use(tree); }, at) {}
 
 Result<TemporaryDirectory> TemporaryDirectory::create_at(const Path& path, unsigned mode, CleanupAt at) {
-  remove_abandoned_directories(path.parent());
+  remove_abandoned_drafts(path.parent());
   const UninterruptedStep step;
   QOB_TRY(auto claim, create_claimed_directory(path, mode));
   return TemporaryDirectory(path, std::move(claim), at);

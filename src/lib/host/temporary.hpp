@@ -43,7 +43,8 @@ class TemporaryDirectory {
 /// Removes what killed processes left of their temporary directories in `folder`, and the hidden directories that
 /// nobody claims, such as a checkout that a removal had set aside.
 void remove_abandoned_directories(const Path& folder);
-/// Removes the drafts of files in `folder` that killed processes left as they wrote them (`replace_file`).
-void remove_abandoned_files(const Path& folder);
+/// Removes what killed processes left in `folder` as they wrote there: the drafts of files (`replace_file`), and those
+/// directories too, so that every draft goes with the next file or directory made beside it.
+void remove_abandoned_drafts(const Path& folder);
 
 }  // namespace qob

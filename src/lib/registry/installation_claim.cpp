@@ -1,5 +1,6 @@
 #include "registry/installation_claim.hpp"
 
+#include "base/letter_case.hpp"
 #include "base/log.hpp"
 #include "base/sha256.hpp"
 #include "base/translate.hpp"
@@ -12,9 +13,10 @@
 namespace qob {
 namespace {
 
-/// Windows takes either case of a letter for the other in a path.
+/// Windows takes either case of a letter for the other in a path, in every script: folded as the comparison of places
+/// folds them (`is_same_place`), so that two spellings of one folder that entries take for one meet one claim.
 std::string comparable(const Path& path) {
-  return on_windows() ? to_lower(path.text()) : path.text();
+  return on_windows() ? fold_case(path.text()) : path.text();
 }
 
 constexpr std::string_view kPlacePrefix = "installation-";

@@ -109,6 +109,15 @@ Result<FileLock> lock_installations_file(const Path& file) {
   return FileLock::acquire(file);
 }
 
+Result<void> check_installations_file_lock(const Path& file) {
+  // A folder that is not there holds nothing in the lock's place, and a run that fails should not leave it behind.
+  if (!is_directory(file.parent())) {
+    return {};
+  }
+  QOB_TRY(const auto lock, FileLock::acquire(file));
+  return {};
+}
+
 Result<void> change_installations_file(const Path& file, const InstallationsChange& change) {
   // Locking creates the folder, which a failed command should not leave behind.
   QOB_CHECK(file_status(file));

@@ -22,6 +22,9 @@ Path get_default_config_path();
 /// Creates the folder of the file, then waits for the right to change it. Every opened terminal runs `qob select`, so
 /// writers do meet.
 Result<FileLock> lock_installations_file(const Path& file);
+/// Whether the right to change the file can be had, where its folder is there: a run that could record nothing, as
+/// where something that is no lock file stands in the place of the lock, is refused so before it begins.
+Result<void> check_installations_file_lock(const Path& file);
 
 using InstallationsChange = std::function<Result<void>(OrvikConfig&)>;
 

@@ -136,6 +136,27 @@ def test_a_second_installation_into_the_same_place_is_refused_and_leaves_no_entr
     assert [(entry["id"], entry["status"]) for entry in user.installations()] == [(entry["id"], "finished")]
 
 
+def test_on_windows_two_spellings_of_one_new_folder_meet_one_claim(windows_user, stand_ins, sandbox):
+    user = windows_user
+    stand_ins.put_on_path("git", "python")
+    user.tools.mkdir(parents=True)
+    user.installations_file.write_text('{"gitPath": "git", "orvikInstalled": []}')
+    # The first run claims its folder, then waits at its first look at Git, before it makes anything there.
+    stand_ins.hold("--version")
+    first = start_installation(user, "-p", user.host_path(user.base / "Ärger"))
+    wait_until(lambda: list(user.tools.glob(".installation-*.lock")))
+
+    # Windows takes either for the other, as the entries do. A claim of its own would hold it at Git too.
+    second = start_installation(user, "-p", user.host_path(user.base / "ärger"))
+    claims = lambda: list(user.tools.glob(".installation-*.lock"))  # noqa: E731
+    wait_until(lambda: not second.is_running() or len(claims()) > 1)
+
+    assert len(claims()) == 1
+    assert REFUSED in second.finish().check(1).stderr
+    first.kill()
+    assert user.installations() == [] and not user.base.exists()
+
+
 def offline_archive(user, sandbox):
     archive = user.work / "offline.zst"
     archive.write_bytes(archive_of(archive.name, sandbox.offline_entries("v5.4.1")))

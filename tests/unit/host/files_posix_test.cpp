@@ -100,7 +100,7 @@ TEST(PosixFiles, ADraftThatASweepTookBeforeItsClaimIsMadeAgain) {
     };
   };
   // Its claim opens the draft first.
-  test::before_next_open(is_draft, sweep(remove_abandoned_files));
+  test::before_next_open(is_draft, sweep(remove_abandoned_drafts));
   EXPECT_OK(replace_file(scratch / "file", "written"));
   EXPECT_TRUE(test::hooks_ran());
   EXPECT_EQ(scratch.read("file"), "written");

@@ -9,6 +9,7 @@
 #include "host/files.hpp"
 #include "host/host.hpp"
 #include "host/path_forms.hpp"
+#include "host/place_comparison.hpp"
 #include "host/processes/work_stop.hpp"
 
 namespace qob::test {
@@ -40,6 +41,19 @@ TEST_F(InstallationClaim, OneCheckoutHasOnePlaceHoweverItIsSpelled) {
   EXPECT_NE(installation_claim_place(scratch / "b/qev-orvik", file).value(), place);
 }
 
+TEST_F(InstallationClaim, OnWindowsCaseInAnyScriptLeavesTheClaimAsItLeavesThePlace) {
+  const std::pair<std::string, std::string> spellings[] = {{"Ärger", "ärger"}, {"ΣΟΦΊΑ", "σοφία"}, {"ДОМ", "дом"}};
+  for (const auto& [one, other] : spellings) {
+    const Path left = scratch / one / "qev-orvik";
+    const Path right = scratch / other / "qev-orvik";
+    // Neither is there yet, as where a new installation goes.
+    ASSERT_EQ(is_same_place(left, right), on_windows()) << one;
+    EXPECT_EQ(installation_claim_place(left, file).value() == installation_claim_place(right, file).value(),
+              on_windows())
+        << one;
+  }
+}
+
 TEST_F(InstallationClaim, AnotherRunIsRefusedWhileTheHolderTakesItAgain) {
   InstallationClaims holder;
   ASSERT_OK(holder.take(checkout, file, WhenClaimed::Refuse));
@@ -64,6 +78,18 @@ TEST_F(InstallationClaim, ALockThatAKilledRunLeftGoesWithTheNextClaim) {
   InstallationClaims claims;
   ASSERT_OK(claims.take(checkout, file, WhenClaimed::Refuse));
   EXPECT_FALSE(exists(left));
+}
+
+TEST_F(InstallationClaim, ALookSeesTheClaimByAnySpellingWhileItIsHeldAndNotOnceItEnds) {
+  // As the window's list of unfinished installations looks, to tell live work from what a killed run left.
+  EXPECT_FALSE(another_run_holds(checkout, file));
+  {
+    InstallationClaims holder;
+    ASSERT_OK(holder.take(checkout, file, WhenClaimed::Refuse));
+    EXPECT_TRUE(another_run_holds(scratch / "a/./qev-orvik", file));
+    EXPECT_FALSE(another_run_holds(scratch / "b/qev-orvik", file));
+  }
+  EXPECT_FALSE(another_run_holds(checkout, file));
 }
 
 TEST_F(InstallationClaim, NeitherALookNorTheTakingAwayOfLeftLocksFailsAnotherRunsClaim) {

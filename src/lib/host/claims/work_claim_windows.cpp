@@ -10,7 +10,7 @@ Result<std::optional<WorkClaim>> WorkClaim::try_take_lock(const Path& lock) {
     if (handle.error().os_code == ERROR_SHARING_VIOLATION) {
       return std::optional<WorkClaim>();
     }
-    return fail(context("{}", lock)(handle.error()));
+    return fail(handle.error());
   }
   return std::optional(WorkClaim(lock, std::move(*handle)));
 }
