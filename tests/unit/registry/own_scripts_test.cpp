@@ -1,7 +1,12 @@
 #include "registry/own_scripts.hpp"
 
+#include <functional>
+
+#include "activation/scripts.hpp"
+#include "activation/variables.hpp"
 #include "catalogue/version_names.hpp"
 #include "fixture.hpp"
+#include "host/files.hpp"
 
 namespace qob::test {
 namespace {
@@ -54,6 +59,39 @@ TEST_F(OwnScripts, TheFirstOfANameHasItsScriptsAndEveryOtherPlaceItsOwnForGood) 
   }
   const auto other = for_place("mine", {with_scripts("first", "5.1", "5.1"), with_scripts("third", "5.1", mine)});
   EXPECT_TRUE(scripts_mark(other) && other != mine) << "a mark that another place has: " << other;
+}
+
+TEST_F(OwnScripts, TheNamesOnesAreTakenWhileTheFolderHoldsThemForAnotherCheckout) {
+  const std::string relative = "scripts/" + activation_script_name("5.1");
+  const Path script = scratch / relative;
+  const auto activating = [](const Path& checkout) {
+    return render_script(current_host() == Host::Windows ? Script::PowerShellProfile : Script::ShellActivation,
+                         {.orvik_path = checkout,
+                          .version_name = "5.1",
+                          .environment = build_environment_variables("/tools", checkout)});
+  };
+  struct Case {
+    std::string_view what;
+    std::function<void()> lay_out;
+    bool taken;
+  };
+  const std::vector<Case> cases = {
+      {"by its own checkout's", [&] { scratch.write(relative, activating(checkout("mine"))); }, false},
+      {"by another checkout's", [&] { scratch.write(relative, activating(checkout("other"))); }, true},
+      {"by a file that is not qob's", [&] { scratch.write(relative, "echo mine\n"); }, true},
+      {"by a link, even to its own",
+       [&] {
+         scratch.write("scripts/target", activating(checkout("mine")));
+         ASSERT_OK(create_link("target", script));
+       },
+       true},
+  };
+  for (const auto& [what, lay_out, taken] : cases) {
+    ASSERT_OK(create_directories(directory));
+    lay_out();
+    EXPECT_EQ(scripts_mark(for_place("mine", {})).has_value(), taken) << what;
+    ASSERT_OK(remove_file(script));
+  }
 }
 
 TEST_F(OwnScripts, AreNamedAsNoVersionNameCouldBe) {
