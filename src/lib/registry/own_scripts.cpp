@@ -95,11 +95,14 @@ auto* pending_entry_of(const Settings& settings, const VersionPaths& paths, Entr
   return found;
 }
 
-/// The run's pending entry of `paths`, when it lies where the version no longer does.
+/// The run's pending entry of `paths`, when it lies where the version no longer does. An entry that a repair completes
+/// again stays where it is until the repair has finished.
 template <typename Entries>
 auto* left_behind(const Settings& settings, const VersionPaths& paths, Entries& entries) {
   auto* entry = pending_entry_of(settings, paths, entries);
-  return entry && !lies_at(*entry, paths.orvik_path, current_host()) ? entry : nullptr;
+  const bool left =
+      entry && entry->status == InstallationStatus::InProgress && !lies_at(*entry, paths.orvik_path, current_host());
+  return left ? entry : nullptr;
 }
 
 /// The places of this run's versions, which its questions may have changed since the pending entries were written.

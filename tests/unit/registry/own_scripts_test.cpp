@@ -62,8 +62,6 @@ TEST_F(OwnScripts, TheFirstOfANameHasItsScriptsAndEveryOtherPlaceItsOwnForGood) 
 }
 
 TEST_F(OwnScripts, TheNamesOnesAreTakenWhileTheFolderHoldsThemForAnotherCheckout) {
-  const std::string relative = "scripts/" + activation_script_name("5.1");
-  const Path script = scratch / relative;
   const auto activating = [](const Path& checkout) {
     return render_script(current_host() == Host::Windows ? Script::PowerShellProfile : Script::ShellActivation,
                          {.orvik_path = checkout,
@@ -72,25 +70,31 @@ TEST_F(OwnScripts, TheNamesOnesAreTakenWhileTheFolderHoldsThemForAnotherCheckout
   };
   struct Case {
     std::string_view what;
-    std::function<void()> lay_out;
+    /// Lays out what the scripts folder holds under the name of the activation script.
+    std::function<void(const Path&)> lay_out;
     bool taken;
   };
-  const std::vector<Case> cases = {
-      {"by its own checkout's", [&] { scratch.write(relative, activating(checkout("mine"))); }, false},
-      {"by another checkout's", [&] { scratch.write(relative, activating(checkout("other"))); }, true},
-      {"by a file that is not qob's", [&] { scratch.write(relative, "echo mine\n"); }, true},
-      {"by a link, even to its own",
-       [&] {
-         scratch.write("scripts/target", activating(checkout("mine")));
-         ASSERT_OK(create_link("target", script));
-       },
-       true},
+  std::vector<Case> cases = {
+      {"by its own checkout's",
+       [&](const Path& script) { ASSERT_OK(write_file(script, activating(checkout("mine")))); }, false},
+      {"by another checkout's",
+       [&](const Path& script) { ASSERT_OK(write_file(script, activating(checkout("other")))); }, true},
+      {"by a file that is not qob's", [&](const Path& script) { ASSERT_OK(write_file(script, "echo mine\n")); }, true},
+      {"by a folder", [&](const Path& script) { ASSERT_OK(create_directory(script)); }, true},
   };
-  for (const auto& [what, lay_out, taken] : cases) {
+  if (!on_windows()) {
+    cases.push_back({"by a link, even to its own",
+                     [&](const Path& script) {
+                       ASSERT_OK(write_file(script.parent() / "target", activating(checkout("mine"))));
+                       ASSERT_OK(create_link("target", script));
+                     },
+                     true});
+  }
+  for (std::size_t index = 0; index < cases.size(); ++index) {
+    directory = scratch / fmt::format("scripts{}", index);
     ASSERT_OK(create_directories(directory));
-    lay_out();
-    EXPECT_EQ(scripts_mark(for_place("mine", {})).has_value(), taken) << what;
-    ASSERT_OK(remove_file(script));
+    cases[index].lay_out(directory / activation_script_name("5.1"));
+    EXPECT_EQ(scripts_mark(for_place("mine", {})).has_value(), cases[index].taken) << cases[index].what;
   }
 }
 
