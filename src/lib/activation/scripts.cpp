@@ -39,6 +39,60 @@ std::string file_name(Script script, std::string_view name) {
   return {};
 }
 
+/// What `quote_shell` made of a word that begins at `at`: quoted runs, with `\'` between them for a quote.
+std::optional<std::string> read_shell_word(std::string_view text, std::size_t at) {
+  std::string word;
+  for (;;) {
+    if (at >= text.size() || text[at] != '\'') {
+      return std::nullopt;
+    }
+    const auto end = text.find('\'', at + 1);
+    if (end == std::string_view::npos) {
+      return std::nullopt;
+    }
+    word += text.substr(at + 1, end - at - 1);
+    at = end + 1;
+    if (!text.substr(at).starts_with(R"(\')")) {
+      return word;
+    }
+    word += '\'';
+    at += 2;
+  }
+}
+
+/// What `escape_powershell` made of a string's content that begins at `at`, up to its closing quote.
+std::optional<std::string> read_powershell_string(std::string_view text, std::size_t at) {
+  std::string content;
+  for (; at < text.size(); ++at) {
+    if (text[at] == '"') {
+      return content;
+    }
+    if (text[at] != '`') {
+      content += text[at];
+    } else if (++at < text.size()) {
+      content += text[at] == 'n' ? '\n' : text[at] == 'r' ? '\r' : text[at];
+    }
+  }
+  return std::nullopt;
+}
+
+/// Collects what every place in `text` where `marker` begins a word sets, into `values`; false for one that cannot be
+/// read. A longer name that ends like it is another variable.
+bool collect_values(std::string_view text, std::string_view marker, Strings& values,
+                    std::optional<std::string> (*read)(std::string_view, std::size_t)) {
+  for (auto at = text.find(marker); at != std::string_view::npos; at = text.find(marker, at + 1)) {
+    if (at > 0 && std::string_view(" \t\n").find(text[at - 1]) == std::string_view::npos) {
+      continue;
+    }
+    auto value = read(text, at + marker.size());
+    if (!value) {
+      return false;
+    }
+    values.push_back(std::move(*value));
+  }
+  return true;
+}
+
 }  // namespace
 
 std::string render_script(Script script, const ActivationScriptContext& context) {
@@ -64,6 +118,17 @@ bool script_holds_checkout(std::string_view script_text, const Path& orvik_path)
   const std::string& path = orvik_path.text();
   return contains(script_text, path) || contains(script_text, escape_powershell(path)) ||
          contains(script_text, quote_shell(path));
+}
+
+std::optional<std::string> activated_checkout(std::string_view script_text) {
+  Strings values;
+  // The word begins at its quote; the string's content just after it.
+  if (!collect_values(script_text, "ORVIK_PATH=", values, read_shell_word) ||
+      !collect_values(script_text, R"("ORVIK_PATH" = ")", values, read_powershell_string) || values.empty() ||
+      std::ranges::count(values, values.front()) != std::ranges::ssize(values)) {
+    return std::nullopt;
+  }
+  return values.front();
 }
 
 }  // namespace qob

@@ -17,12 +17,15 @@ namespace qob {
 /// The name of the scripts of the installation `name` at `checkout`, whose scripts go into `directory`, beside
 /// `entries`: those that an entry at `checkout` records, while they are of this name and no entry elsewhere records
 /// them; else the name's own, unless an entry elsewhere records them, or records none and has that name; else its own
-/// ones, marked after the checkout, which stay the same for it whenever they are settled anew.
+/// ones, marked after the checkout, which stay the same for it whenever they are settled anew. Scripts whose
+/// activation script lies in `directory` and activates another checkout, as those of another installations file do, or
+/// that cannot be read as this checkout's, are another's as well.
 std::string scripts_name_for(std::string_view name, const Path& checkout, const Path& directory,
                              const Installations& entries, Host host = current_host());
 
 /// Settles in `settings.scripts_names` the scripts of each of its versions whose place has none settled yet, beside the
-/// entries of its installations file.
+/// entries of its installations file. A pending entry of the run that its questions moved to another place follows it
+/// there, under the file's lock, and records the scripts settled for it: it is no installation of its name elsewhere.
 void settle_scripts_names(Settings& settings);
 
 }  // namespace qob

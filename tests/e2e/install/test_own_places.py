@@ -1,13 +1,17 @@
 """What one installation has on disk stays its own: no checkout lies in another's, no scripts are another's, and no
 tool of a catalogue takes a name that qob keeps in the tools folder."""
 
+import json
 import re
 
 import pytest
 
+from harness import wait_until
 from harness.recorded import activation_script, install_at, names
-from sandbox import archive_of
+from sandbox import Stall, archive_of
 from sandbox.tools import File, Tool
+from test_beside_removal import Moment
+from test_wizard import wizard
 
 
 def installed(entry):
@@ -178,6 +182,83 @@ def test_an_installation_at_the_place_of_a_renamed_one_takes_away_the_scripts_th
 
     [entry] = user.installations()
     assert entry["name"] == "v5.4.1" and own_files(user) == files
+
+
+def test_the_first_installation_of_a_name_has_its_scripts_at_the_place_typed_into_the_wizard(someone, sandbox, request):
+    user = someone
+    stand_ins = request.getfixturevalue("stand_ins") if user.is_windows else None
+    (user.home / "Desktop").mkdir(exist_ok=True)
+    terminal = wizard(user, sandbox, "v5.4.1", *(["install_all_prerequisites = true"] if user.is_windows else []))
+    terminal.answer("installation location", str(user.host_path(user.home / "typed")))
+    terminal.answer("save the installer configuration", "n")
+
+    assert terminal.finish() == 0, terminal.transcript()
+    [entry] = user.installations()
+    assert entry["path"] == user.host_path(user.home / "typed/v5.4.1/qev-orvik")
+    assert entry["activationScript"] == user.host_path(user.tools / activation_script(user, "v5.4.1"))
+    assert activated_checkout(user, stand_ins, entry) == entry["path"]
+    assert not [name for name in own_files(user) if "-v5.4.1-" in name]
+
+
+def test_the_pending_entry_of_a_place_typed_into_the_wizard_tells_a_run_at_the_first_place_whose_scripts_are_whose(
+    user, sandbox
+):
+    sandbox.keep_tools("compiler")
+    sandbox.inject("/compiler-", Stall(in_body=True), times=1)
+    typed = wizard(user, sandbox, "v5.4.1")
+    typed.answer("installation location", str(user.home / "typed"))
+    # Between its pending entry and its scripts.
+    sandbox.wait_for_request("/compiler-")
+    at_first_place = user.start(user.executable, "install", "-i", "v5.4.1")
+    first_place = str(user.base / "v5.4.1/qev-orvik")
+    wait_until(lambda: first_place in [entry["path"] for entry in user.installations()])
+
+    [pending] = [entry for entry in user.installations() if entry["path"] == first_place]
+    assert "-v5.4.1-" in pending["activationScript"]
+    sandbox.clear_faults()
+    typed.answer("save the installer configuration", "n")
+    assert typed.finish() == 0
+    at_first_place.finish().check()
+    entries = user.installations()
+    assert [activated_checkout(user, None, entry) for entry in entries] == [entry["path"] for entry in entries]
+    by_place = {entry["path"]: entry["activationScript"] for entry in entries}
+    assert by_place[str(user.home / "typed/v5.4.1/qev-orvik")] == str(user.tools / activation_script(user, "v5.4.1"))
+    assert by_place[first_place] == pending["activationScript"]
+
+
+def test_a_repair_beside_an_installation_of_the_name_elsewhere_keeps_the_scripts_that_the_pending_entry_leaves_it(
+    user, sandbox
+):
+    user.qob("install", "-i", "v5.4.1").check()
+    [first] = user.installations()
+    elsewhere = Moment(user, sandbox, "download", "-p", user.home / "elsewhere")
+
+    user.qob("fix", "-p", first["path"]).check()
+
+    repaired = next(entry for entry in user.installations() if entry["id"] == first["id"])
+    assert repaired["activationScript"] == first["activationScript"]
+    elsewhere.release()
+    elsewhere.run.finish().check()
+    entries = user.installations()
+    assert [activated_checkout(user, None, entry) for entry in entries] == [entry["path"] for entry in entries]
+
+
+def test_an_installation_beside_another_installations_file_leaves_it_the_scripts_that_activate_its_checkout(
+    any_user, request
+):
+    user = any_user
+    install, stand_ins = installing(user, request)
+    user.run(*install).check()
+    [first] = user.installations()
+    other = ["--qev-orvik-json-path", user.home / "other"]
+    user.run(*install, *other, "-p", user.home / "elsewhere").check()
+    [second] = json.loads((user.home / "other/qob_orvik.json").read_bytes())["orvikInstalled"]
+
+    assert second["activationScript"] != first["activationScript"]
+    assert activated_checkout(user, stand_ins, first) == first["path"]
+    user.qob("remove", second["id"], *other).check()
+    assert activated_checkout(user, stand_ins, first) == first["path"]
+    assert not user.local_path(second["activationScript"]).exists()
 
 
 @pytest.mark.parametrize(

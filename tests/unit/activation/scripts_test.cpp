@@ -83,6 +83,24 @@ TEST(Scripts, ACheckoutIsRecognisedInItsQuotedForm) {
   }
 }
 
+TEST(Scripts, TheActivatedCheckoutIsReadBackOnlyWhereEveryPlaceThatSetsItAgrees) {
+  const std::string checkout = "/it's $x`\"y/qev";
+  for (const auto script : {Script::PowerShellProfile, Script::ShellActivation}) {
+    auto context = installation_in(checkout);
+    context.environment = build_environment_variables("/tools", checkout);
+    EXPECT_EQ(activated_checkout(render_script(script, context)), checkout);
+
+    // A value of another variable that holds what looks like the setting counts too, and differs.
+    context.environment.emplace_back("NOTE", " ORVIK_PATH='/other' \"ORVIK_PATH\" = \"/other\"");
+    EXPECT_EQ(activated_checkout(render_script(script, context)), std::nullopt);
+    // One that only ends like it is another variable.
+    context.environment.back() = {"MY_ORVIK_PATH", "/other"};
+    EXPECT_EQ(activated_checkout(render_script(script, context)), checkout);
+  }
+  EXPECT_EQ(activated_checkout("echo nothing"), std::nullopt);
+  EXPECT_EQ(activated_checkout("export ORVIK_PATH='/unended"), std::nullopt);
+}
+
 TEST(Scripts, WritingCreatesTheDirectoryOrSaysWhatFailed) {
   const test::Scratch scratch;
   auto context = installation_in("qev");

@@ -1,7 +1,12 @@
 #include "registry/own_scripts.hpp"
 
+#include <functional>
+
+#include "activation/scripts.hpp"
+#include "activation/variables.hpp"
 #include "catalogue/version_names.hpp"
 #include "fixture.hpp"
+#include "host/files.hpp"
 
 namespace qob::test {
 namespace {
@@ -54,6 +59,43 @@ TEST_F(OwnScripts, TheFirstOfANameHasItsScriptsAndEveryOtherPlaceItsOwnForGood) 
   }
   const auto other = for_place("mine", {with_scripts("first", "5.1", "5.1"), with_scripts("third", "5.1", mine)});
   EXPECT_TRUE(scripts_mark(other) && other != mine) << "a mark that another place has: " << other;
+}
+
+TEST_F(OwnScripts, TheNamesOnesAreTakenWhileTheFolderHoldsThemForAnotherCheckout) {
+  const auto activating = [](const Path& checkout) {
+    return render_script(current_host() == Host::Windows ? Script::PowerShellProfile : Script::ShellActivation,
+                         {.orvik_path = checkout,
+                          .version_name = "5.1",
+                          .environment = build_environment_variables("/tools", checkout)});
+  };
+  struct Case {
+    std::string_view what;
+    /// Lays out what the scripts folder holds under the name of the activation script.
+    std::function<void(const Path&)> lay_out;
+    bool taken;
+  };
+  std::vector<Case> cases = {
+      {"by its own checkout's",
+       [&](const Path& script) { ASSERT_OK(write_file(script, activating(checkout("mine")))); }, false},
+      {"by another checkout's",
+       [&](const Path& script) { ASSERT_OK(write_file(script, activating(checkout("other")))); }, true},
+      {"by a file that is not qob's", [&](const Path& script) { ASSERT_OK(write_file(script, "echo mine\n")); }, true},
+      {"by a folder", [&](const Path& script) { ASSERT_OK(create_directory(script)); }, true},
+  };
+  if (!on_windows()) {
+    cases.push_back({"by a link, even to its own",
+                     [&](const Path& script) {
+                       ASSERT_OK(write_file(script.parent() / "target", activating(checkout("mine"))));
+                       ASSERT_OK(create_link("target", script));
+                     },
+                     true});
+  }
+  for (std::size_t index = 0; index < cases.size(); ++index) {
+    directory = scratch / fmt::format("scripts{}", index);
+    ASSERT_OK(create_directories(directory));
+    cases[index].lay_out(directory / activation_script_name("5.1"));
+    EXPECT_EQ(scripts_mark(for_place("mine", {})).has_value(), cases[index].taken) << cases[index].what;
+  }
 }
 
 TEST_F(OwnScripts, AreNamedAsNoVersionNameCouldBe) {
