@@ -96,8 +96,8 @@ Result<void> prepare_installations_directory(const OfflineArchiveReporter& repor
   return {};
 }
 
-/// As the command line does: once a version is in place, its entry is there to be repaired, whatever ends the run.
-/// Without them, each entry is written as its version finishes.
+/// Written before the checkouts are copied, so that a version which is in place has an entry to be repaired by,
+/// whatever ends the run. Where they cannot be written, each entry is still written as its version finishes.
 std::optional<PendingEntries> record_pending_entries(Settings& settings) {
   auto written = PendingEntries::write(settings);
   if (!written) {
