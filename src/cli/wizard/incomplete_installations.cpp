@@ -6,6 +6,7 @@
 #include "cli/terminal/output.hpp"
 #include "cli/terminal/prompts.hpp"
 #include "cli/wizard/wizard.hpp"
+#include "registry/installation_claim.hpp"
 #include "registry/removal.hpp"
 #include "registry/repair.hpp"
 
@@ -56,6 +57,11 @@ void resolve_incomplete_installations(const Path& file) {
     print_line(translate("wizard.incomplete.entry", {{"name", installation.name},
                                                      {"status", installation_status_label(installation.status)},
                                                      {"path", installation.path}}));
+    // That run's to finish: a repair or a deletion now would undo what it does.
+    if (another_run_is_at_work_on(installation, file)) {
+      print_line(translate("wizard.incomplete.at_work"));
+      continue;
+    }
     switch (ask_action()) {
       case Action::Fix: repair(installation, file); break;
       case Action::Delete: delete_entry(installation, file); break;

@@ -6,6 +6,8 @@
 #include "host/claims/directory_claim.hpp"
 #include "host/file.hpp"
 #include "host/native.hpp"
+#include "host/os_error.hpp"
+#include "host/path_forms.hpp"
 #include "host/processes/interrupt.hpp"
 #include "host/temporary.hpp"
 
@@ -40,6 +42,15 @@ Result<void> write_durably(ClaimedDraft& draft, std::string_view content, std::o
   QOB_CHECK(draft.file.write(content));
   QOB_CHECK(draft.file.sync());
   return draft.file.close();
+}
+
+/// The draft is this function's own affair: a failure names the file that it was to write, with its folder, as the
+/// draft's name tells the user nothing.
+auto writing_instead_of_draft(const Path& file) {
+  return [&file](const Error& cause) {
+    const Path shown = make_absolute_path(file).value_or(file);
+    return doing("writing", shown)(cause.os_code != 0 ? os_error(cause.os_code) : cause);
+  };
 }
 
 }  // namespace
@@ -96,11 +107,13 @@ Result<void> replace_file(const Path& file, std::string_view content) {
   const auto mode = old ? std::optional(old->mode) : std::nullopt;
   // Claimed until it is in its place, so that no other run takes it for one that a killed run left. It is this user's
   // to read until it has its mode, as its claim reads it.
-  QOB_TRY(auto draft, create_claimed_draft(target, mode ? 0600 : 0666));
+  QOB_TRY(auto draft, create_claimed_draft(target, mode ? 0600 : 0666).map_error(writing_instead_of_draft(target)));
   const auto discard = [&] { (void)remove_file(draft.path); };
   const InterruptCleanup cleanup(discard);
 
-  auto replaced = write_durably(draft, content, mode).and_then([&] { return rename_path(draft.path, target); });
+  auto replaced = write_durably(draft, content, mode)
+                      .and_then([&] { return rename_path(draft.path, target); })
+                      .map_error(writing_instead_of_draft(target));
   if (!replaced) {
     discard();
   }

@@ -5,6 +5,7 @@
 #include "base/sha256.hpp"
 #include "base/translate.hpp"
 #include "host/files.hpp"
+#include "host/folders.hpp"
 #include "host/host.hpp"
 #include "host/path_forms.hpp"
 #include "host/processes/work_stop.hpp"
@@ -77,6 +78,11 @@ bool another_run_holds(const Path& checkout, const Path& installations_file) {
     return false;
   }
   return WorkClaim::is_held(*place, ClaimKind::Installation);
+}
+
+bool another_run_is_at_work_on(const OrvikInstallation& entry, const Path& installations_file) {
+  return !entry.path.empty() && !lies_in_another_users_home(installations_file.parent()) &&
+         another_run_holds(Path(entry.path), installations_file);
 }
 
 Result<void> InstallationClaims::take_for(const Settings& settings) {

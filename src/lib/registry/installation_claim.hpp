@@ -7,6 +7,7 @@
 #include "base/result.hpp"
 #include "host/claims/work_claim.hpp"
 #include "host/path.hpp"
+#include "registry/orvik_config.hpp"
 #include "settings/settings.hpp"
 
 // An installation that a run installs, repairs, renames or removes is that run's until the run ends: another that
@@ -37,6 +38,12 @@ class InstallationClaims {
 
 /// Whether another run holds the installation of `checkout` now, as one that installs or repairs it does until it ends.
 bool another_run_holds(const Path& checkout, const Path& installations_file);
+
+/// The same for an unfinished entry of `installations_file`, which such a run is still at work on, and which is not for
+/// the user to repair or delete meanwhile. The look opens and marks the lock file that it finds, which a process of
+/// another user's has no business with, so it is not taken in a home of another user's, where repairs and removals are
+/// refused anyway.
+bool another_run_is_at_work_on(const OrvikInstallation& entry, const Path& installations_file);
 
 /// The place whose `ClaimKind::Installation` is the claim of the installation of `checkout`: one for every spelling of
 /// it, in the folder of the installations file.

@@ -31,15 +31,16 @@ bool lies_at(const OrvikInstallation& entry, const Path& checkout, Host host) {
 /// Far more than any activation script that qob writes; a larger file under that name is not one.
 constexpr std::uint64_t kLargestScript = 1 << 20;
 
-/// Whether the file `script` is there and activates another checkout than `checkout`: that of an installation that
-/// another installations file records, or a file that cannot be read as qob's script of this checkout, which is then
-/// the user's or another program's. A link is never followed, whatever it leads to.
+/// Whether the file `script` is there and is not qob's script of `checkout`: another checkout's, such as that of an
+/// installation that another installations file records, or a file or a link of the user's, which is never followed nor
+/// replaced. What can be no script at all, such as a folder, is no other installation's: writing there fails as it did,
+/// and says why.
 bool activates_another(const Path& script, const Path& checkout, Host host) {
   const auto status = link_status(script);
-  if (!status) {
+  if (!status || (status->type != FileType::File && status->type != FileType::Link)) {
     return false;
   }
-  if (status->type != FileType::File || status->size > kLargestScript) {
+  if (status->type == FileType::Link || status->size > kLargestScript) {
     return true;
   }
   const auto text = read_file(script);

@@ -1,10 +1,12 @@
 """Installations from offline archives: the user's own, and those that the one-click set-up downloads."""
 
+import json
 from pathlib import Path
 
 import pytest
 
 from harness import Desktop
+from harness.recorded import activation_script
 from sandbox import File, Status, archive_of
 from sandbox.offline import PLATFORM_TAGS
 from sandbox.tools import LINUX
@@ -33,7 +35,7 @@ def test_an_archive_of_two_versions_is_installed_without_a_request(user, sandbox
 
         marks = ("Processing QEV", "Installing development", "Configuring development", "Finalizing", "Saving IDE")
         shown = [each["percentage"] for each in desktop.progress if each["message"].startswith(marks)]
-        assert shown == [40, 47, 55, 80, 62, 55, 70, 80, 88]
+        assert shown == [40, 47, 55, 80, 62, 62, 55, 70, 80, 85]
         assert desktop.stages[-1] == "complete"
         assert desktop.log("error") == []
 
@@ -45,6 +47,31 @@ def test_an_archive_of_two_versions_is_installed_without_a_request(user, sandbox
     assert list(user.temporary.iterdir()) == []
     run = user.qob("run", "orvik.py --version && orvik.py build", "v5.3.2").check()
     assert run.stdout.endswith("QEV-ORVIK v5.3.2 (orvik-core 1.4.0)\nBuilt with qev-gcc 14.2.0\n")
+
+
+def test_a_version_that_fails_keeps_the_one_before_it_finished_and_its_own_entry_for_a_repair(
+    any_user, sandbox, request
+):
+    user = any_user
+    if user.is_windows:
+        request.getfixturevalue("stand_ins")
+    archive = write_archive(user, sandbox.offline_entries("v5.4.1", "v5.3.2", platform=user.platform))
+    # Where the second version's script would go.
+    (user.tools / activation_script(user, "v5.3.2")).mkdir(parents=True)
+
+    with Desktop(user) as desktop:
+        reply = desktop.error_of("start_offline_installation", archives=[archive], installPath="")
+        unfinished = desktop.invoke("check_incomplete_installations")
+
+    assert reply.startswith("Failed to setup tools: Failed to create ")
+    first, second = user.installations()
+    assert [(entry["name"], entry["status"]) for entry in (first, second)] == [
+        ("v5.4.1", "finished"),
+        ("v5.3.2", "in_progress"),
+    ]
+    assert [(entry["id"], entry["atWork"]) for entry in unfinished] == [(second["id"], False)]
+    assert json.loads(user.installations_file.read_text())["orvikSelectedId"] == first["id"]
+    user.qob("run", "orvik.py --version", "v5.4.1").check()
 
 
 def leftovers_in(temporary):
@@ -60,16 +87,17 @@ def test_what_cannot_be_installed_ends_with_an_error_and_no_entry(desktop, sandb
     junk = user.work / "junk"
     junk.write_text("no archive")
 
-    def error_of(*archives, path=""):
+    def error_of(*archives, path="", left=()):
         desktop.forget_events()
         reply = desktop.error_of("start_offline_installation", archives=archives, installPath=path)
         assert desktop.stages[-1] == "error"
         assert not desktop.invoke("is_installing")
-        assert user.installations() == [] and leftovers_in(user.temporary) == []
+        assert [(entry["name"], entry["status"]) for entry in user.installations()] == list(left)
+        assert leftovers_in(user.temporary) == []
         return reply
 
-    def error_without(part):
-        return error_of(write_archive(user, [entry for entry in whole if not entry.path.startswith(part)]))
+    def error_without(part, left=()):
+        return error_of(write_archive(user, [entry for entry in whole if not entry.path.startswith(part)]), left=left)
 
     assert error_of() == "No archives provided for offline installation"
     assert error_of("gone.zst", junk) == "Archive file does not exist: gone.zst"
@@ -77,14 +105,16 @@ def test_what_cannot_be_installed_ends_with_an_error_and_no_entry(desktop, sandb
     assert error_of(junk).startswith("Failed to use offline archive: ")
     assert error_of(write_archive(user, [File("config.toml", "orvik_versions = []")])).startswith("Failed to use")
     assert error_without("v5.4.1/").startswith("Failed to copy QEV-ORVIK from offline archive: ")
-    assert error_without("dist/").startswith("Failed to copy tool directory: ")
-    # The checkout that this left is not installed over.
-    assert error_of(write_archive(user, whole)) == "Installation path not available"
+    # What the checkouts left are recorded for a repair, and not installed over.
+    unfinished = [("v5.4.1", "in_progress")]
     (user.tools / "activate_orvik_v5.4.1.sh").mkdir(parents=True)
-    setup = error_of(write_archive(user, whole), path=user.work / "elsewhere")
+    setup = error_of(write_archive(user, whole), path=user.work / "elsewhere", left=unfinished)
     assert setup.startswith("Failed to setup tools: Failed to create activation script")
+    assert error_without("dist/", left=2 * unfinished).startswith("Failed to copy tool directory: ")
+    again = error_of(write_archive(user, whole), left=2 * unfinished)
+    assert again.startswith("A run of qob that was stopped left v5.4.1 unfinished at ")
     two = write_archive(user, [File("config.toml", 'orvik_versions = ["v5.4.1", "v5.3.2"]')])
-    assert "cannot both be installed in" in error_of(two, path=user.base / "v5.4.1/qev-orvik")
+    assert "cannot both be installed in" in error_of(two, path=user.base / "v5.4.1/qev-orvik", left=2 * unfinished)
     assert "offline archive_invalid installer extract" in outcomes(10)
 
 

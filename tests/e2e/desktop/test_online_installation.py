@@ -240,25 +240,25 @@ def test_on_windows_the_one_click_set_up_brings_git_and_python_for_its_child(win
     assert settings_files(windows_user) == []
 
 
-def test_on_windows_the_child_takes_its_settings_file_along_when_the_window_closes_first(
-    windows_user, stand_ins, sandbox
-):
-    stand_ins.put_on_path("git", "python")
-    windows_user.add_windows_terminal()
+def test_the_child_goes_on_to_finish_when_the_window_closes_first(any_user, sandbox, request):
+    user = any_user
+    if user.is_windows:
+        request.getfixturevalue("stand_ins").put_on_path("git", "python")
+        user.add_windows_terminal()
     fetch = Stall()
     sandbox.inject("git-upload-pack", fetch, method="POST", times=1)
-    with Desktop(windows_user) as desktop:
+    with Desktop(user) as desktop:
         desktop.invoke("set_versions", versions=["v5.4.1"])
         desktop.invoke("start_installation")
         sandbox.wait_for_request("git-upload-pack", method="POST")
-        assert settings_files(windows_user)
+        assert settings_files(user)
+    # The window has ended while its child waits at the fetch.
     fetch.release()
-
+    # The child takes the folder along as it ends.
     wait_until(
-        lambda: statuses(windows_user) == [("v5.4.1", "finished")] and not settings_files(windows_user),
-        lambda: (statuses(windows_user), settings_files(windows_user)),
+        lambda: statuses(user) == [("v5.4.1", "finished")] and not list(user.temporary.glob(".qob*")),
+        lambda: (statuses(user), list(user.temporary.rglob("*"))),
     )
-    assert [path for path in windows_user.temporary.iterdir() if path.name.startswith(".qob")] == []
 
 
 def test_on_windows_a_shell_that_stops_running_after_the_git_download_fails_the_one_click_set_up(

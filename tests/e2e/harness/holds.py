@@ -14,7 +14,7 @@ from .waiting import PATIENCE
 HOLDER = """\
 #!/bin/sh
 case "$*" in
-    *{text}*) : >{reached} && exec sleep {seconds} ;;
+    *{text}*) printf %s "$TMPDIR" >{reached} && exec sleep {seconds} ;;
 esac
 exec {program} "$@"
 """
@@ -47,6 +47,10 @@ class Hold:
 
     def reached(self):
         return self._reached.exists()
+
+    def temporary_folder(self):
+        """The temporary folder that the program held first was given."""
+        return Path(self._reached.read_text())
 
     def release(self):
         """Lets the starts that come from now on go by. Those that are held stay so."""

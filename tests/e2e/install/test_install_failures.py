@@ -177,6 +177,22 @@ def test_a_run_keeps_what_it_finished_and_no_entry_of_a_version_that_does_not_ex
         assert "QEV-ORVIK v5.4.1" in user.qob("run", "orvik.py --version", "v5.4.1").check().stdout
 
 
+@pytest.mark.skipif(os.geteuid() != 0, reason="needs root, to run as another user")
+def test_settings_that_cannot_be_saved_name_their_file_and_its_folder(nobody, sandbox):
+    sandbox.keep_tools("compiler")
+    locked = nobody.root / "locked"
+    locked.mkdir()
+
+    run = nobody.qob("install", "-i", "v5.4.1", directory=locked)
+
+    assert run.code == 1
+    assert run.stderr.splitlines()[-1] == (
+        "Error executing CLI: Configuration save failed Permission denied (os error 13) while writing "
+        f"{locked / 'qob_config.toml'}"
+    )
+    assert [(entry["name"], entry["status"]) for entry in nobody.installations()] == [("v5.4.1", "finished")]
+
+
 @pytest.mark.parametrize(
     "settings, complaint",
     [

@@ -7,6 +7,7 @@ import pytest
 
 from harness import Key
 from harness.recorded import install_at
+from sandbox import Stall
 from test_beside_removal import REFUSED, Moment
 from test_names_on_every_road import INVALID
 
@@ -154,14 +155,52 @@ def test_a_version_whose_checkout_would_lie_inside_another_installations_is_refu
     assert not (user.base / "v5.3.2/qev-orvik").exists()
 
 
+AT_WORK = "Another run of qob is installing or repairing it: let that run end"
+
+
+def held_at_its_compiler(user, sandbox, version):
+    """A run of the command line that installs `version` and stays at the download of its compiler."""
+    sandbox.forget_requests()
+    sandbox.inject("/compiler-", Stall(in_body=True), times=1)
+    run = user.start(user.executable, "install", "-i", version)
+    sandbox.wait_for_request("/compiler-")
+    return run
+
+
+def test_an_unfinished_installation_is_left_to_the_live_run_that_holds_it_and_offered_where_a_killed_run_left_it(
+    user, sandbox
+):
+    sandbox.keep_tools("compiler")
+    held_at_its_compiler(user, sandbox, "v5.3.2").kill()
+    sandbox.clear_faults()
+    other = held_at_its_compiler(user, sandbox, "v5.4.1")
+
+    terminal = wizard(user, sandbox, "v5.3.2")
+    terminal.wait_until(lambda: "Skip" in terminal.transcript().partition("v5.3.2 [in progress]")[2])
+    terminal.send(Key.UP, Key.ENTER)
+    terminal.wait_for("installation location")
+    transcript = terminal.transcript()
+    terminal.kill()
+    sandbox.clear_faults()
+    other.finish().check()
+
+    assert "Found 2 incomplete installation(s):" in transcript
+    killed, _, held = transcript.partition("v5.4.1 [in progress]")
+    assert AT_WORK not in killed
+    assert AT_WORK in held and "What would you like" not in held.partition("installation location")[0]
+    assert [(entry["name"], entry["status"]) for entry in user.installations()] == [
+        ("v5.3.2", "in_progress"),
+        ("v5.4.1", "finished"),
+    ]
+
+
 def test_a_place_that_another_run_installs_is_refused_once_it_is_answered_without_the_entries_of_the_refused_run(
     user, sandbox
 ):
     installation = Moment(user, sandbox, "download", "-p", user.home / "elsewhere")
     [entry] = user.installations()
     terminal = wizard(user, sandbox, "v5.4.1")
-    terminal.wait_until(lambda: "Skip" in terminal.transcript())
-    terminal.send(Key.UP, Key.ENTER)
+    terminal.wait_for(AT_WORK)
     terminal.answer("installation location", "~/elsewhere")
     terminal.wait_until(lambda: "already exists" in terminal.transcript() or REFUSED in terminal.transcript())
     if REFUSED not in terminal.transcript():

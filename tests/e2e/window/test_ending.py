@@ -60,3 +60,19 @@ def test_a_window_that_ends_amid_its_work_leaves_none_of_its_lock_files(user, di
     assert lock_files(user) == []
     if end is closed:
         outcome.check()
+
+
+def test_a_window_that_closes_amid_its_work_takes_the_temporary_folder_that_its_programs_were_given(
+    user, display, sandbox
+):
+    archive = user.work / "offline.zst"
+    archive.write_bytes(archive_of(archive.name, sandbox.offline_entries("v5.4.1")))
+    hold = Hold(user, "python3", "-m venv /")
+    with Window(user, display) as window:
+        window.begin("start_offline_installation", archives=[archive], installPath="here")
+        wait_until(hold.reached, window.text)
+        given = hold.temporary_folder()
+        assert given.parent == user.temporary and given.is_dir()
+        window.close().check()
+
+    assert not given.exists()

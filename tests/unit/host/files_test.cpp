@@ -67,6 +67,8 @@ TEST_F(Files, AFailureSaysWhatWasBeingDoneWhere) {
       {test::error_of(create_directory(file / "folder")),
        fmt::format(" while creating the folder {}", file / "folder")},
       {test::error_of(rename_path(missing, file)), fmt::format(" while renaming {} to {}", missing, file)},
+      // Not the draft, whose name tells nothing.
+      {test::error_of(replace_file(missing / "file", "")), fmt::format(" while writing {}", missing / "file")},
       {test::error_of(remove_file(missing)), fmt::format(" while removing {}", missing)},
       {test::error_of(remove_empty_directory(missing)), fmt::format(" while removing the folder {}", missing)},
       {test::error_of(file_status(missing)), fmt::format(" while looking at {}", missing)},

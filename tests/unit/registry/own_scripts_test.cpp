@@ -80,7 +80,8 @@ TEST_F(OwnScripts, TheNamesOnesAreTakenWhileTheFolderHoldsThemForAnotherCheckout
       {"by another checkout's",
        [&](const Path& script) { ASSERT_OK(write_file(script, activating(checkout("other")))); }, true},
       {"by a file that is not qob's", [&](const Path& script) { ASSERT_OK(write_file(script, "echo mine\n")); }, true},
-      {"by a folder", [&](const Path& script) { ASSERT_OK(create_directory(script)); }, true},
+      // Where no script can be written, the writing says so.
+      {"by a folder", [&](const Path& script) { ASSERT_OK(create_directory(script)); }, false},
   };
   if (!on_windows()) {
     cases.push_back({"by a link, even to its own",

@@ -1,5 +1,7 @@
 #include "gui/commands/installation/offline/offline_installation.hpp"
 
+#include <optional>
+
 #include "base/log.hpp"
 #include "base/scope_exit.hpp"
 #include "gui/commands/installation/offline/offline_failures.hpp"
@@ -86,13 +88,30 @@ Result<void> set_up_version(App& app, const OfflineVersionReporter& report, cons
   return {};
 }
 
-Result<void> record_versions(const OfflineArchiveReporter& report, const Settings& settings) {
-  report.saving();
+Result<void> prepare_installations_directory(const OfflineArchiveReporter& report, const Settings& settings) {
   const Path directory = settings.qev_orvik_json_path.value_or("");
   log::debug("IDE configuration path: {}", directory);
   QOB_CHECK(ensure_path(directory).map_error(kInstallationsDirectoryFailure.told_by(report)));
   report.installations_directory_created();
-  QOB_CHECK(save_installations_file(settings).map_error(kInstallationsFileFailure.told_by(report)));
+  return {};
+}
+
+/// Written before the checkouts are copied, so that a version which is in place has an entry to be repaired by,
+/// whatever ends the run. Where they cannot be written, each entry is still written as its version finishes.
+std::optional<PendingEntries> record_pending_entries(Settings& settings) {
+  auto written = PendingEntries::write(settings);
+  if (!written) {
+    log::warn("Failed to create pending installation entries: {}", written.error());
+    settle_scripts_names(settings);
+    return std::nullopt;
+  }
+  return std::move(*written);
+}
+
+Result<void> record_version(const OfflineVersionReporter& report, const Settings& settings,
+                            const std::string& version) {
+  report.saving();
+  QOB_CHECK(finish_installation_entry(settings, version).map_error(kInstallationsFileFailure.told_by(report)));
   log::debug("IDE configuration saved.");
   return {};
 }
@@ -102,18 +121,29 @@ Result<void> install_unpacked(App& app, const OfflineArchiveReporter& report, co
   InstallationClaims claims;
   QOB_CHECK(claims.take_for(settings).map_error(kVersionPathsFailure.told_by(report)));
   QOB_CHECK(check_versions_lie_apart(settings).map_error(kVersionPathsFailure.told_by(report)));
-  settle_scripts_names(settings);
+  // The entries need git, which may come with the prerequisites.
   QOB_CHECK(install_bundled_prerequisites(report, workspace, settings));
+  QOB_CHECK(prepare_installations_directory(report, settings));
+  // Declared after the claims, so that what it takes back goes while the run still holds their places.
+  const auto pending = record_pending_entries(settings);
+
+  const Strings versions = *settings.orvik_versions;
+  for (const auto& version : versions) {
+    if (const auto paths = settings.get_version_paths(version); paths && pending) {
+      pending->begin_at_place(paths->actual_version);
+    }
+  }
   report.copying_framework();
   QOB_CHECK(copy_orvik_versions_from_archive(workspace, settings).map_error(kFrameworkCopyFailure.told_by(report)));
   report.framework_copied();
 
-  const Strings versions = *settings.orvik_versions;
   for (std::size_t index = 0; index < versions.size(); ++index) {
     const std::string& version = versions[index];
-    QOB_CHECK(set_up_version(app, report.for_version(version, {index, versions.size()}), workspace, settings, version));
+    const auto version_report = report.for_version(version, {index, versions.size()});
+    QOB_CHECK(set_up_version(app, version_report, workspace, settings, version));
+    QOB_CHECK(record_version(version_report, settings, version));
   }
-  return record_versions(report, settings);
+  return {};
 }
 
 Result<void> install_archive(App& app, const Path& archive, Position position, const Path& install_path) {

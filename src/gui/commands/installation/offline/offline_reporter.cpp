@@ -55,6 +55,11 @@ void OfflineVersionReporter::configured() const {
   success(translate("gui.offline.version_configured", {{"version", name_}}));
 }
 
+void OfflineVersionReporter::saving() const {
+  progress(Stage::Configure, percentage_at(position_.index + 1, position_.count),
+           translate("gui.offline.saving_ide_config"), translate("gui.offline.updating_settings"));
+}
+
 std::uint32_t OfflineVersionReporter::percentage_at(std::size_t part, std::size_t whole) const {
   return static_cast<std::uint32_t>(base_ + (end_ - base_) * part / whole);
 }
@@ -114,11 +119,6 @@ void OfflineArchiveReporter::framework_copied() const {
 
 OfflineVersionReporter OfflineArchiveReporter::for_version(const std::string& version, Position position) const {
   return {*this, version, position, percentage_at(40), percentage_at(85)};
-}
-
-void OfflineArchiveReporter::saving() const {
-  progress(Stage::Configure, percentage_at(88), translate("gui.offline.saving_ide_config"),
-           translate("gui.offline.updating_settings"));
 }
 
 void OfflineArchiveReporter::installations_directory_created() const {

@@ -33,6 +33,7 @@ class OfflineVersionReporter : public Reporter {
   void setting_up_tools() const;
   void finalizing() const;
   void configured() const;
+  void saving() const;
 
  private:
   [[nodiscard]] std::uint32_t percentage_at(std::size_t part, std::size_t whole) const;
@@ -59,9 +60,8 @@ class OfflineArchiveReporter : public Reporter {
   void installing_prerequisites() const;
   void copying_framework() const;
   void framework_copied() const;
-  [[nodiscard]] OfflineVersionReporter for_version(const std::string& version, Position position) const;
-  void saving() const;
   void installations_directory_created() const;
+  [[nodiscard]] OfflineVersionReporter for_version(const std::string& version, Position position) const;
   void processed() const;
 
  private:

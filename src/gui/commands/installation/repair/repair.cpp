@@ -12,7 +12,6 @@
 #include "gui/commands/installation/tools/tool_setup.hpp"
 #include "gui/commands/installed_versions.hpp"
 #include "host/files.hpp"
-#include "host/folders.hpp"
 #include "host/processes/sweep/dead_runs.hpp"
 #include "registry/install_entries.hpp"
 #include "registry/installation_claim.hpp"
@@ -137,18 +136,13 @@ Result<void> repair(App& app, const Path& file, const OrvikInstallation& install
 Json check_incomplete_installations(App& app) {
   const Path file = installations_file(app);
   const auto config = OrvikConfig::from_file(file);
-  // The look at a claim opens and marks the lock file that it finds, which a process of another user's has no business
-  // with in a home of another user's, where repairs and removals are refused anyway.
-  const bool may_look = !lies_in_another_users_home(file.parent());
   Json list = Json::array();
   for (const auto& entry : config ? config->incomplete_installations() : Installations()) {
-    // One that a run which lives is installing or repairing is not for the user to repair or delete.
-    const bool at_work = may_look && !entry.path.empty() && another_run_holds(Path(entry.path), file);
     list.push_back({{"id", entry.id},
                     {"name", entry.name},
                     {"path", entry.path},
                     {"status", status_name(entry.status)},
-                    {"atWork", at_work}});
+                    {"atWork", another_run_is_at_work_on(entry, file)}});
   }
   return list;
 }
