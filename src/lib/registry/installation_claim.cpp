@@ -1,5 +1,7 @@
 #include "registry/installation_claim.hpp"
 
+#include <algorithm>
+
 #include "base/log.hpp"
 #include "base/sha256.hpp"
 #include "base/translate.hpp"
@@ -34,7 +36,54 @@ void take_away_abandoned_locks(const Path& folder) {
   }
 }
 
+constexpr std::string_view kReplacedSuffix = ".replaced";
+
+/// Hidden beside the claim's lock file: the checkout on the first line, then an id on each.
+Result<Path> replaced_ids_file(const Path& checkout, const Path& installations_file) {
+  QOB_TRY(const Path place, installation_claim_place(checkout, installations_file));
+  return place.parent() / fmt::format(".{}{}", place.name(), kReplacedSuffix);
+}
+
 }  // namespace
+
+Result<void> record_replaced_ids(const Path& checkout, const Path& installations_file, const Strings& ids) {
+  QOB_TRY(const Path file, replaced_ids_file(checkout, installations_file));
+  if (contains(checkout.text(), "\n")) {
+    return {};  // A line of its own could not hold it; such a place is found by its entry alone.
+  }
+  QOB_CHECK(ensure_path(file.parent()));
+  return replace_file(file, fmt::format("{}\n{}\n", checkout.text(), join(ids, "\n")));
+}
+
+void forget_replaced_ids(const Path& checkout, const Path& installations_file) {
+  if (const auto file = replaced_ids_file(checkout, installations_file); file && exists(*file)) {
+    if (const auto removed = remove_file(*file); !removed) {
+      log::debug("Failed to take away the ids that this run replaced: {}", removed.error());
+    }
+  }
+}
+
+std::optional<Path> checkout_replacing(std::string_view id, const Path& installations_file) {
+  const auto folder = as_on_disk(expand_tilde(installations_file)).map(&Path::parent);
+  if (!folder) {
+    return std::nullopt;
+  }
+  const std::string prefix = fmt::format(".{}", kPlacePrefix);
+  for (const auto& entry : list_directory(*folder).value_or(std::vector<DirectoryEntry>())) {
+    const std::string& name = entry.name;
+    if (name.size() <= prefix.size() + kReplacedSuffix.size() || !name.starts_with(prefix) ||
+        !name.ends_with(kReplacedSuffix)) {
+      continue;
+    }
+    const auto lines = split_lines(read_text_file(*folder / name).value_or(""));
+    const Path place = *folder / name.substr(1, name.size() - 1 - kReplacedSuffix.size());
+    if (lines.size() > 1 && std::ranges::find(lines.begin() + 1, lines.end(), id) != lines.end() &&
+        WorkClaim::is_held(place, ClaimKind::Installation)) {
+      return Path(lines.front());
+    }
+  }
+  return std::nullopt;
+}
 
 Result<Path> installation_claim_place(const Path& checkout, const Path& installations_file) {
   // Where the checkout lies on the disk, whether it is there yet or not: a name would not do, as entries may share one
