@@ -190,7 +190,7 @@ def selected(user, command):
 
 
 def ran(user, command):
-    assert command.stdout.splitlines()[-1] == "in_it"
+    assert "in_it" in command.stdout.splitlines()
 
 
 def renamed(user, command):
@@ -198,10 +198,11 @@ def renamed(user, command):
 
 
 BY_THE_OLD_ID = {
-    "remove": (lambda old: ("remove", old), removed),
-    "rename": (lambda old: ("rename", old, "early"), renamed),
-    "select": (lambda old: ("select", old), selected),
-    "run": (lambda old: ("run", "echo in_it", old), ran),
+    "remove": (lambda user, old: ("remove", old), removed),
+    "rename": (lambda user, old: ("rename", old, "early"), renamed),
+    "select": (lambda user, old: ("select", old), selected),
+    # Of PowerShell, Wine's stand-in knows this much.
+    "run": (lambda user, old: ("run", "Write-Output 'in_it'" if user.is_windows else "echo in_it", old), ran),
 }
 
 
@@ -229,7 +230,7 @@ def test_a_command_by_the_id_that_a_reinstall_replaces_waits_for_it_and_then_act
     assert pending["id"] != old["id"]
 
     arguments, outcome = BY_THE_OLD_ID[command]
-    waiting = user.start(user.executable, *arguments(old["id"]))
+    waiting = user.start(user.executable, *arguments(user, old["id"]))
     waiting.wait_for(WAITING)
     installation.release()
     installation.run.finish().check()
