@@ -21,22 +21,34 @@ std::string comparable(const Path& path) {
 
 constexpr std::string_view kPlacePrefix = "installation-";
 
-/// A run that was killed while it held a claim leaves its lock file, which no later claim of another installation
-/// would take away: each claim takes away those that nobody holds, in a way that never fails a claim meanwhile.
-void take_away_abandoned_locks(const Path& folder) {
+constexpr std::string_view kReplacedSuffix = ".replaced";
+
+/// The place whose claim `name`, a file in its folder, belongs to, if it ends in `suffix`.
+std::optional<std::string> place_of(const std::string& name, std::string_view suffix) {
   const std::string prefix = fmt::format(".{}", kPlacePrefix);
+  if (name.size() > prefix.size() + suffix.size() && name.starts_with(prefix) && name.ends_with(suffix)) {
+    return name.substr(1, name.size() - 1 - suffix.size());
+  }
+  return std::nullopt;
+}
+
+/// A run that was killed while it held a claim leaves its lock file and the ids that it replaced, which no later claim
+/// of another installation would take away: each claim takes away those that nobody holds, in a way that never fails a
+/// claim meanwhile.
+void take_away_abandoned_locks(const Path& folder) {
   const Path sample = WorkClaim::lock_file(folder / kPlacePrefix, ClaimKind::Installation);
-  const std::string suffix = sample.name().substr(prefix.size());
+  const std::string lock_suffix = sample.name().substr(kPlacePrefix.size() + 1);
   for (const auto& entry : list_directory(folder).value_or(std::vector<DirectoryEntry>())) {
-    const std::string& name = entry.name;
-    if (name.size() > prefix.size() + suffix.size() && name.starts_with(prefix) && name.ends_with(suffix)) {
-      const std::string place = name.substr(1, name.size() - 1 - suffix.size());
-      WorkClaim::take_away_if_abandoned(folder / place, ClaimKind::Installation);
+    if (const auto place = place_of(entry.name, lock_suffix)) {
+      WorkClaim::take_away_if_abandoned(folder / *place, ClaimKind::Installation);
+    } else if (const auto recorded = place_of(entry.name, kReplacedSuffix);
+               recorded && !WorkClaim::is_held(folder / *recorded, ClaimKind::Installation)) {
+      if (const auto removed = remove_file(folder / entry.name); !removed) {
+        log::debug("Failed to take away the ids that a killed run replaced: {}", removed.error());
+      }
     }
   }
 }
-
-constexpr std::string_view kReplacedSuffix = ".replaced";
 
 /// Hidden beside the claim's lock file: the checkout on the first line, then an id on each.
 Result<Path> replaced_ids_file(const Path& checkout, const Path& installations_file) {
@@ -68,17 +80,14 @@ std::optional<Path> checkout_replacing(std::string_view id, const Path& installa
   if (!folder) {
     return std::nullopt;
   }
-  const std::string prefix = fmt::format(".{}", kPlacePrefix);
   for (const auto& entry : list_directory(*folder).value_or(std::vector<DirectoryEntry>())) {
-    const std::string& name = entry.name;
-    if (name.size() <= prefix.size() + kReplacedSuffix.size() || !name.starts_with(prefix) ||
-        !name.ends_with(kReplacedSuffix)) {
+    const auto place = place_of(entry.name, kReplacedSuffix);
+    if (!place) {
       continue;
     }
-    const auto lines = split_lines(read_text_file(*folder / name).value_or(""));
-    const Path place = *folder / name.substr(1, name.size() - 1 - kReplacedSuffix.size());
+    const auto lines = split_lines(read_text_file(*folder / entry.name).value_or(""));
     if (lines.size() > 1 && std::ranges::find(lines.begin() + 1, lines.end(), id) != lines.end() &&
-        WorkClaim::is_held(place, ClaimKind::Installation)) {
+        WorkClaim::is_held(*folder / *place, ClaimKind::Installation)) {
       return Path(lines.front());
     }
   }
