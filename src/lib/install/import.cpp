@@ -125,7 +125,7 @@ void settle_scripts(Installations beside, std::vector<Import>& imports) {
 }
 
 /// An import may be the first thing that qob does in a home.
-Result<void> ensure_installations_file(const Path& file) {
+Result<void> create_if_missing(const Path& file) {
   const auto status = file_status(file);
   if (status || status.error().kind != ErrorKind::NotFound) {
     return status.map([](const auto&) {});
@@ -206,7 +206,7 @@ Result<Recorded> record_entries(const Path& file, std::vector<Import>& imports, 
 Result<void> update_config_file_env(const Path& tool_set_file, const std::optional<Path>& installations_file) {
   QOB_TRY(auto imports, plan_imports(tool_set_file));
   const Path file = installations_file ? *installations_file : get_default_config_path();
-  QOB_CHECK(ensure_installations_file(file));
+  QOB_CHECK(create_if_missing(file));
   // Nothing is written for a record that does not fit.
   QOB_TRY(const auto before, OrvikConfig::from_file(file));
   QOB_TRY(auto written, settle(before.orvik_installed, imports));
