@@ -4,6 +4,7 @@ import json
 
 import pytest
 
+from harness import places, wait_until
 from harness.recorded import activation_script, install, install_at, names, record, run_import
 
 
@@ -155,3 +156,35 @@ def test_records_of_one_name_at_other_places_each_activate_their_own_checkout(us
         assert shown.splitlines()[-1] == entry["path"]
     user.qob("remove", "1").check()
     assert user.local_path(entries[1]["activationScript"]).is_file()
+
+
+def held_as_it_writes_the_scripts_of(user, version, *records):
+    """Starts an import of the records and returns once it holds the first script of `version`, with the mark that lets
+    it go on."""
+    (user.work / "tool_set.json").write_text(json.dumps(records))
+    held = user.work / "held"
+    holding = {
+        "LD_PRELOAD": str(places.built(user.build / "tests" / "libheld_calls_probe.so")),
+        "HELD_RENAMING_TO": activation_script(user, version),
+        "HELD_MARK": str(held),
+    }
+    run = user.start(user.executable, "import", "tool_set.json", environment=holding)
+    wait_until(lambda: held.exists() and held.read_text() != "")
+    return run, held
+
+
+@pytest.mark.parametrize(
+    "command, ids, selected", [(("select", "v5.2"), ["1", "2", "3"], "2"), (("remove", "v5.1"), ["2", "3"], "")]
+)
+def test_a_selection_or_removal_beside_an_import_stays(user, command, ids, selected):
+    run_import(user, record(user, 1, "v5.1"), record(user, 2, "v5.2")).check()
+    user.qob("select", "v5.1").check()
+    importing, held = held_as_it_writes_the_scripts_of(user, "v5.3", record(user, 3, "v5.3"))
+
+    user.qob(*command).check()
+    held.write_text("")
+    importing.finish().check()
+
+    content = json.loads(user.installations_file.read_text())
+    assert [entry["id"] for entry in content["orvikInstalled"]] == ids
+    assert content["orvikSelectedId"] == selected

@@ -119,7 +119,7 @@ def test_prompts_act_on_the_chosen_one_of_two_with_the_same_name(user):
     (checkout(user, 1) / "tools/requirements.json").write_text('{"version": 1, "features": []}')
     for command in ("list-tools", "list-features"):
         assert f"for ORVIK: twin ({checkout(user, 1)})" in choose_the_second(command)
-    assert f'. "{user.tools}/activate_orvik_1.sh"' in choose_the_second("select")
+    assert f". '{user.tools}/activate_orvik_1.sh'" in choose_the_second("select")
     choose_the_second("rename", "Enter new name:", "second")
     assert names(user) == ["twin", "second"]
     user.qob("rename", "second", "twin").check()
@@ -191,6 +191,15 @@ def test_selecting_an_unfinished_installation_tells_how_to_repair_it(user, local
     printed = terminal.transcript().replace("\n", "")
     assert all(unfinished in told and repair in told for told in (records, printed))
     assert "INFO - . " not in records and '. ""' not in printed
+
+
+def test_the_activation_line_of_a_selection_works_as_typed(user):
+    folder = user.work / "my files"
+    install(user, "main", folder=folder)
+    told = user.qob("select", "main", "--qev-orvik-json-path", folder).check().stderr
+    [line] = [line.split(" - INFO - ")[1] for line in told.splitlines() if " - INFO - . " in line]
+    typed = subprocess.run(["bash", "-c", f"{line} && echo $ACTIVE"], capture_output=True, text=True, check=True)
+    assert typed.stdout == "id0\n"
 
 
 def test_a_rename_without_an_answer_keeps_the_name(user):

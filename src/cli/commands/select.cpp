@@ -9,20 +9,23 @@
 namespace qob::cli {
 namespace {
 
-/// In the quoting of the shell that the activation scripts are written for.
+/// In the quoting of the shell that the activation scripts are written for, so that each command works as typed.
+std::string quoted(std::string_view text) {
+  return on_windows() ? quote_powershell(text) : quote_shell(text);
+}
+
 std::string repair_command(const OrvikInstallation& installation, const Invocation& invocation) {
-  const auto quote = on_windows() ? quote_powershell : quote_shell;
-  std::string command = fmt::format("qob fix -p {}", quote(installation.path));
+  std::string command = fmt::format("qob fix -p {}", quoted(installation.path));
   if (invocation.json_dir_override) {
-    command += fmt::format(" --qev-orvik-json-path {}", quote(*invocation.json_dir_override));
+    command += fmt::format(" --qev-orvik-json-path {}", quoted(*invocation.json_dir_override));
   }
   return command;
 }
 
-/// `say` gets each line, and `quote` stands on both sides of the script's path.
+/// `say` gets each line.
 template <class Say>
 Result<void> select_and_explain(std::string_view identifier, std::string_view name, const Invocation& invocation,
-                                Say say, std::string_view quote) {
+                                Say say) {
   const auto file = invocation.installations_file_override();
   QOB_CHECK(select_orvik_version(identifier, file));
   say(translate("select.success", {{"version", name}}));
@@ -37,7 +40,7 @@ Result<void> select_and_explain(std::string_view identifier, std::string_view na
     say(translate("select.unfinished", {{"name", selected->name}, {"command", repair_command(*selected, invocation)}}));
   } else {
     say(translate("cli.select.activation_instructions"));
-    say(fmt::format(". {0}{1}{0}", quote, printable(selected->activation_script.value_or(""))));
+    say(fmt::format(". {}", printable(quoted(selected->activation_script.value_or("")))));
   }
   say(translate("wizard.separator.line"));
   return {};
@@ -48,7 +51,7 @@ Result<void> select_and_explain(std::string_view identifier, std::string_view na
 Result<void> handle_select(const Invocation& invocation) {
   if (const auto version = invocation.arguments.text("version")) {
     QOB_CHECK(require_installations_file(invocation.installations_file_override()));
-    return select_and_explain(*version, *version, invocation, log::info, "");
+    return select_and_explain(*version, *version, invocation, log::info);
   }
   QOB_TRY(const auto installations,
           load_installations_to_change(invocation.installations_file_override()).map_error([](Error cause) {
@@ -61,7 +64,7 @@ Result<void> handle_select(const Invocation& invocation) {
   }
   print_line(translate("select.available_title"));
   QOB_TRY(const auto chosen, choose_installation("select.prompt", installations));
-  return select_and_explain(chosen.id, chosen.name, invocation, print_line, "\"");
+  return select_and_explain(chosen.id, chosen.name, invocation, print_line);
 }
 
 }  // namespace qob::cli

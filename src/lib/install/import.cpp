@@ -124,17 +124,81 @@ void settle_scripts(Installations beside, std::vector<Import>& imports) {
   }
 }
 
-Result<OrvikConfig> create_installations_file(const Path& file) {
+/// An import may be the first thing that qob does in a home.
+Result<void> create_if_missing(const Path& file) {
+  const auto status = file_status(file);
+  if (status || status.error().kind != ErrorKind::NotFound) {
+    return status.map([](const auto&) {});
+  }
   log::info("Config file not found, creating a new one at: {}", file);
   Settings settings = Settings::defaults();
   settings.orvik_versions = Strings();
   settings.qev_orvik_json_path = file.parent().text();
-  if (const auto saved = save_installations_file(settings)) {
-    log::info("Created new config file at: {}", file);
-  } else {
+  if (const auto saved = save_installations_file(settings); !saved) {
     log::error("Failed to create config file: {}", saved.error());
+    return fail(saved.error());
   }
-  return OrvikConfig::from_file(file);
+  log::info("Created new config file at: {}", file);
+  return {};
+}
+
+/// The scripts of each record, as the records lie beside the entries of the file.
+Result<Strings> settle(const Installations& known, std::vector<Import>& imports) {
+  QOB_CHECK(check_names_lie_apart(known, imports));
+  QOB_CHECK(check_ids_are_free(known, imports));
+  settle_scripts(known, imports);
+  Strings scripts;
+  for (const auto& [entry, context] : imports) {
+    scripts.push_back(entry.activation_script.value_or(""));
+  }
+  return scripts;
+}
+
+/// The scripts run programs of the installation, which may take the file's lock to select it: they are written before
+/// the entries, outside the lock.
+Result<void> write_scripts(const std::vector<Import>& imports) {
+  for (const auto& [entry, scripts] : imports) {
+    QOB_CHECK(setup_activation_environment(scripts, {}));
+  }
+  return {};
+}
+
+/// A script selects its installation by its name as it runs, which an import does not do: a selection of an entry of
+/// one of those names goes back to what it was before, and only another's stays.
+void keep_selection(OrvikConfig& config, const std::vector<Import>& imports, const std::string& before) {
+  const auto* selected = config.selected_installation();
+  const bool by_a_script =
+      selected && config.orvik_selected_id != before &&
+      std::ranges::any_of(imports, [&](const Import& import) { return import.entry.name == selected->name; });
+  if (by_a_script) {
+    const bool was_there = std::ranges::count(config.orvik_installed, before, &OrvikInstallation::id) > 0;
+    config.orvik_selected_id = was_there ? before : std::string();
+  }
+}
+
+enum class Recorded { Yes, ScriptsTaken };
+
+/// Checks and settles the records again under the file's lock, beside what other runs changed meanwhile: their
+/// selections, removals and the scripts that their entries record. Where another run took scripts that this import
+/// wrote, nothing is recorded, and they are to be written again under the names that are free now.
+Result<Recorded> record_entries(const Path& file, std::vector<Import>& imports, const Strings& written,
+                                const std::string& selected_before) {
+  Recorded recorded = Recorded::Yes;
+  QOB_CHECK(change_installations_file(file, [&](OrvikConfig& config) -> Result<void> {
+    QOB_TRY(const auto settled, settle(config.orvik_installed, imports));
+    if (settled != written) {
+      recorded = Recorded::ScriptsTaken;
+      return {};
+    }
+    keep_selection(config, imports, selected_before);
+    Installations entries;
+    for (const auto& [entry, scripts] : imports) {
+      entries.push_back(entry);
+    }
+    config.merge_installations(std::move(entries));
+    return {};
+  }));
+  return recorded;
 }
 
 }  // namespace
@@ -142,22 +206,19 @@ Result<OrvikConfig> create_installations_file(const Path& file) {
 Result<void> update_config_file_env(const Path& tool_set_file, const std::optional<Path>& installations_file) {
   QOB_TRY(auto imports, plan_imports(tool_set_file));
   const Path file = installations_file ? *installations_file : get_default_config_path();
-  const auto existing = OrvikConfig::from_file(file);
-  if (!existing && existing.error().kind != ErrorKind::NotFound) {
-    return fail(existing.error());
+  QOB_CHECK(create_if_missing(file));
+  // Nothing is written for a record that does not fit.
+  QOB_TRY(const auto before, OrvikConfig::from_file(file));
+  QOB_TRY(auto written, settle(before.orvik_installed, imports));
+  for (;;) {
+    QOB_CHECK(write_scripts(imports));
+    QOB_TRY(const auto recorded, record_entries(file, imports, written, before.orvik_selected_id));
+    if (recorded == Recorded::Yes) {
+      break;
+    }
+    QOB_TRY(written, OrvikConfig::from_file(file).and_then(
+                         [&](const OrvikConfig& config) { return settle(config.orvik_installed, imports); }));
   }
-  const Installations known = existing ? existing->orvik_installed : Installations();
-  QOB_CHECK(check_names_lie_apart(known, imports));
-  QOB_CHECK(check_ids_are_free(known, imports));
-  settle_scripts(known, imports);
-  QOB_TRY(auto config, existing ? existing : create_installations_file(file));
-
-  config.orvik_installed.clear();  // The merging write takes the new entries alone.
-  for (const auto& [entry, scripts] : imports) {
-    QOB_CHECK(setup_activation_environment(scripts, {}));
-    config.orvik_installed.push_back(entry);
-  }
-  QOB_CHECK(config.append_to_file(file).map_error(context("Failed to update config file")));
   log::debug("Updated config file with new tool set");
   return {};
 }

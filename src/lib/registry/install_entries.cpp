@@ -17,6 +17,7 @@
 #include "host/files.hpp"
 #include "host/path_forms.hpp"
 #include "registry/entry_scripts.hpp"
+#include "registry/installation_claim.hpp"
 #include "registry/installation_places.hpp"
 #include "registry/installations_file.hpp"
 #include "registry/own_scripts.hpp"
@@ -281,6 +282,26 @@ Result<void> take_back_entries(const PendingEntries::State& state, Waiting waiti
   return config.to_file(state.file);
 }
 
+/// A command by the id of an entry that a pending one replaced waits for this run, and then finds what it left there.
+void record_replaced(const PendingEntries::State& state) {
+  for (const auto& [name, version] : state.versions) {
+    Strings ids;
+    std::ranges::transform(version.replaced, std::back_inserter(ids), &OrvikInstallation::id);
+    if (const auto recorded = ids.empty() ? Result<void>() : record_replaced_ids(version.place, state.file, ids);
+        !recorded) {
+      log::warn("Failed to record the entries that this run replaced: {}", recorded.error());
+    }
+  }
+}
+
+void forget_replaced(const PendingEntries::State& state) {
+  for (const auto& [name, version] : state.versions) {
+    if (!version.replaced.empty()) {
+      forget_replaced_ids(version.place, state.file);
+    }
+  }
+}
+
 void take_back(PendingEntries::State& state, Waiting waiting) {
   const std::scoped_lock lock(state.mutex);
   if (std::exchange(state.ended, true)) {
@@ -289,6 +310,7 @@ void take_back(PendingEntries::State& state, Waiting waiting) {
   if (const auto taken = take_back_entries(state, waiting); !taken) {
     log::warn("Failed to take away the entries of the versions that this run did not begin: {}", taken.error());
   }
+  forget_replaced(state);
 }
 
 Result<void> finish_entries(const Settings& settings, const std::function<bool(const std::string&)>& to_finish) {
@@ -365,6 +387,8 @@ Result<PendingEntries> PendingEntries::write(Settings& settings) {
       });
       state->versions[paths.actual_version].replaced = std::move(before);
     }
+    // Before the file no longer holds them.
+    record_replaced(*state);
   }));
   settings.pending_installation_ids = std::move(pending);
   return PendingEntries(std::move(state));

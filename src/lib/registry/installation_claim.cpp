@@ -1,5 +1,7 @@
 #include "registry/installation_claim.hpp"
 
+#include <algorithm>
+
 #include "base/letter_case.hpp"
 #include "base/log.hpp"
 #include "base/sha256.hpp"
@@ -22,22 +24,78 @@ std::string comparable(const Path& path) {
 
 constexpr std::string_view kPlacePrefix = "installation-";
 
-/// A run that was killed while it held a claim leaves its lock file, which no later claim of another installation
-/// would take away: each claim takes away those that nobody holds, in a way that never fails a claim meanwhile.
-void take_away_abandoned_locks(const Path& folder) {
+constexpr std::string_view kReplacedSuffix = ".replaced";
+
+/// The place whose claim `name`, a file in its folder, belongs to, if it ends in `suffix`.
+std::optional<std::string> place_of(const std::string& name, std::string_view suffix) {
   const std::string prefix = fmt::format(".{}", kPlacePrefix);
+  if (name.size() > prefix.size() + suffix.size() && name.starts_with(prefix) && name.ends_with(suffix)) {
+    return name.substr(1, name.size() - 1 - suffix.size());
+  }
+  return std::nullopt;
+}
+
+/// A run that was killed while it held a claim leaves its lock file and the ids that it replaced, which no later claim
+/// of another installation would take away: each claim takes away those that nobody holds, in a way that never fails a
+/// claim meanwhile.
+void take_away_abandoned_locks(const Path& folder) {
   const Path sample = WorkClaim::lock_file(folder / kPlacePrefix, ClaimKind::Installation);
-  const std::string suffix = sample.name().substr(prefix.size());
+  const std::string lock_suffix = sample.name().substr(kPlacePrefix.size() + 1);
   for (const auto& entry : list_directory(folder).value_or(std::vector<DirectoryEntry>())) {
-    const std::string& name = entry.name;
-    if (name.size() > prefix.size() + suffix.size() && name.starts_with(prefix) && name.ends_with(suffix)) {
-      const std::string place = name.substr(1, name.size() - 1 - suffix.size());
-      WorkClaim::take_away_if_abandoned(folder / place, ClaimKind::Installation);
+    if (const auto place = place_of(entry.name, lock_suffix)) {
+      WorkClaim::take_away_if_abandoned(folder / *place, ClaimKind::Installation);
+    } else if (const auto recorded = place_of(entry.name, kReplacedSuffix);
+               recorded && !WorkClaim::is_held(folder / *recorded, ClaimKind::Installation)) {
+      if (const auto removed = remove_file(folder / entry.name); !removed) {
+        log::debug("Failed to take away the ids that a killed run replaced: {}", removed.error());
+      }
     }
   }
 }
 
+/// Hidden beside the claim's lock file: the checkout on the first line, then an id on each.
+Result<Path> replaced_ids_file(const Path& checkout, const Path& installations_file) {
+  QOB_TRY(const Path place, installation_claim_place(checkout, installations_file));
+  return place.parent() / fmt::format(".{}{}", place.name(), kReplacedSuffix);
+}
+
 }  // namespace
+
+Result<void> record_replaced_ids(const Path& checkout, const Path& installations_file, const Strings& ids) {
+  QOB_TRY(const Path file, replaced_ids_file(checkout, installations_file));
+  if (contains(checkout.text(), "\n")) {
+    return {};  // A line of its own could not hold it; such a place is found by its entry alone.
+  }
+  QOB_CHECK(ensure_path(file.parent()));
+  return replace_file(file, fmt::format("{}\n{}\n", checkout.text(), join(ids, "\n")));
+}
+
+void forget_replaced_ids(const Path& checkout, const Path& installations_file) {
+  if (const auto file = replaced_ids_file(checkout, installations_file); file && exists(*file)) {
+    if (const auto removed = remove_file(*file); !removed) {
+      log::debug("Failed to take away the ids that this run replaced: {}", removed.error());
+    }
+  }
+}
+
+std::optional<Path> checkout_replacing(std::string_view id, const Path& installations_file) {
+  const auto folder = as_on_disk(expand_tilde(installations_file)).map(&Path::parent);
+  if (!folder) {
+    return std::nullopt;
+  }
+  for (const auto& entry : list_directory(*folder).value_or(std::vector<DirectoryEntry>())) {
+    const auto place = place_of(entry.name, kReplacedSuffix);
+    if (!place) {
+      continue;
+    }
+    const auto lines = split_lines(read_text_file(*folder / entry.name).value_or(""));
+    if (lines.size() > 1 && std::ranges::find(lines.begin() + 1, lines.end(), id) != lines.end() &&
+        WorkClaim::is_held(*folder / *place, ClaimKind::Installation)) {
+      return Path(lines.front());
+    }
+  }
+  return std::nullopt;
+}
 
 Result<Path> installation_claim_place(const Path& checkout, const Path& installations_file) {
   // Where the checkout lies on the disk, whether it is there yet or not: a name would not do, as entries may share one

@@ -3,8 +3,10 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "base/result.hpp"
+#include "base/text.hpp"
 #include "host/claims/work_claim.hpp"
 #include "host/path.hpp"
 #include "registry/orvik_config.hpp"
@@ -44,6 +46,14 @@ bool another_run_holds(const Path& checkout, const Path& installations_file);
 /// another user's has no business with, so it is not taken in a home of another user's, where repairs and removals are
 /// refused anyway.
 bool another_run_is_at_work_on(const OrvikInstallation& entry, const Path& installations_file);
+
+/// While a run that holds the installation of `checkout` has replaced entries there, their ids stand beside its claim,
+/// so that a command by one of them finds the run to wait for, as the file no longer holds them. What a killed run
+/// leaves counts only while the claim is held, and the next record of the place replaces it.
+Result<void> record_replaced_ids(const Path& checkout, const Path& installations_file, const Strings& ids);
+void forget_replaced_ids(const Path& checkout, const Path& installations_file);
+/// The checkout of the installation whose holder records that it replaced the entry `id`.
+std::optional<Path> checkout_replacing(std::string_view id, const Path& installations_file);
 
 /// The place whose `ClaimKind::Installation` is the claim of the installation of `checkout`: one for every spelling of
 /// it, in the folder of the installations file.

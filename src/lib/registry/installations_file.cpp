@@ -1,7 +1,6 @@
 #include "registry/installations_file.hpp"
 
 #include <algorithm>
-#include <utility>
 
 #include "base/encodings.hpp"
 #include "base/json.hpp"
@@ -41,23 +40,6 @@ Result<void> write_config(OrvikConfig& config, const Path& file) {
       .map_error(context("writing to file {} failed", kInstallationsFileName));
 }
 
-void merge_behind(Installations earlier, OrvikConfig& config) {
-  for (const auto& entry : config.orvik_installed) {
-    std::erase_if(earlier, [&](const OrvikInstallation& other) {
-      const bool replaced = other.is_same_installation(entry);
-      if (replaced && other.id == config.orvik_selected_id) {
-        config.orvik_selected_id = entry.id;
-      }
-      return replaced;
-    });
-  }
-  for (auto& entry : std::exchange(config.orvik_installed, std::move(earlier))) {
-    if (std::ranges::count(config.orvik_installed, entry.id, &OrvikInstallation::id) == 0) {
-      config.orvik_installed.push_back(std::move(entry));
-    }
-  }
-}
-
 }  // namespace
 
 JsonRead read_json(const JsonNode& node, OrvikConfig& config) {
@@ -81,18 +63,6 @@ Result<OrvikConfig> OrvikConfig::from_file(const Path& file) {
 Result<void> OrvikConfig::to_file(const Path& file) {
   QOB_CHECK(ensure_folder_of(file));
   log::debug("Creating new ide config file");
-  return write_config(*this, file);
-}
-
-Result<void> OrvikConfig::append_to_file(const Path& file) {
-  QOB_TRY(const auto lock, lock_installations_file(file));
-  if (!exists(file)) {
-    return to_file(file);
-  }
-  log::debug("Config file already exists, appending to it");
-  QOB_TRY(auto existing, from_file(file));
-  merge_behind(std::move(existing.orvik_installed), *this);
-  log::debug("Merged existing config with new installations");
   return write_config(*this, file);
 }
 

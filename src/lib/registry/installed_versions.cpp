@@ -8,6 +8,7 @@
 #include "host/files.hpp"
 #include "registry/installation_places.hpp"
 #include "registry/installations_file.hpp"
+#include "registry/named_installation.hpp"
 
 namespace qob {
 
@@ -63,8 +64,10 @@ std::optional<OrvikInstallation> take_matching_installation(Installations instal
 }
 
 Result<std::string> select_orvik_version(std::string_view identifier, const std::optional<Path>& file) {
-  QOB_CHECK(change_installations_file(file.value_or(get_default_config_path()), [&](OrvikConfig& config) {
-    return config.select_installation(identifier) ? Result<void>() : not_installed(identifier);
+  const Path installations_file = file.value_or(get_default_config_path());
+  QOB_TRY(const auto chosen, identifier_after_replacement(identifier, installations_file));
+  QOB_CHECK(change_installations_file(installations_file, [&](OrvikConfig& config) {
+    return config.select_installation(chosen) ? Result<void>() : not_installed(identifier);
   }));
   return fmt::format("Version {} selected", identifier);
 }
@@ -75,19 +78,19 @@ Result<std::string> rename_orvik_version(std::string_view identifier, const std:
   // A repair names the scripts and the Python environment after it.
   QOB_CHECK(check_version_name(new_name));
   const Path installations_file = file.value_or(get_default_config_path());
-  QOB_TRY(const auto first, load_installations(installations_file).and_then([&](const Installations& installations) {
-    return find_by_id_or_name(installations, identifier);
-  }));
   InstallationClaims claims;
-  QOB_CHECK(claims.take(first.path, installations_file, when));
+  QOB_TRY(const auto first, claim_named_installation(identifier, find_by_id_or_name, installations_file, when, claims));
+  if (!first) {
+    return removed_meanwhile(identifier);
+  }
   QOB_CHECK(change_installations_file(installations_file, [&](OrvikConfig& config) -> Result<void> {
-    // By its id: a run that had it meanwhile may have removed it.
-    const auto renamed = std::ranges::find(config.orvik_installed, first.id, &OrvikInstallation::id);
+    // By its id: no run that installs, repairs or removes it changes it while this one holds it.
+    const auto renamed = std::ranges::find(config.orvik_installed, first->id, &OrvikInstallation::id);
     if (renamed == config.orvik_installed.end()) {
       return not_installed(identifier);
     }
     Installations others = config.orvik_installed;
-    std::erase_if(others, [&](const OrvikInstallation& entry) { return entry.id == first.id; });
+    std::erase_if(others, [&](const OrvikInstallation& entry) { return entry.id == first->id; });
     QOB_CHECK(check_new_version_name(new_name, {.installed = names_of(others)}));
     QOB_CHECK(check_scripts_lie_apart(new_name, {.installed = others}));
     renamed->name = new_name;

@@ -92,6 +92,23 @@ bool OrvikConfig::complete_installation(std::string_view identifier, const Versi
   return true;
 }
 
+void OrvikConfig::merge_installations(Installations entries) {
+  for (const auto& entry : entries) {
+    std::erase_if(orvik_installed, [&](const OrvikInstallation& other) {
+      const bool replaced = other.is_same_installation(entry);
+      if (replaced && other.id == orvik_selected_id) {
+        orvik_selected_id = entry.id;
+      }
+      return replaced;
+    });
+  }
+  for (auto& entry : entries) {
+    if (std::ranges::count(orvik_installed, entry.id, &OrvikInstallation::id) == 0) {
+      orvik_installed.push_back(std::move(entry));
+    }
+  }
+}
+
 void OrvikConfig::add_installation(OrvikInstallation installation) {
   drop_others_at_path(*this, orvik_installed.emplace_back(std::move(installation)));
 }

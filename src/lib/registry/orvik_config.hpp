@@ -28,9 +28,9 @@ struct OrvikConfig {
   static Result<OrvikConfig> from_file(const Path& file);
   /// Replaces the file in one step and creates its folder. To change a file, use `change_installations_file`.
   Result<void> to_file(const Path& file);
-  /// Writes this record with the file's entries before its own. An entry of the file with the same path, name and tools
-  /// path as one of this record gives way to it; after that, an entry of this record whose id is taken is left out.
-  Result<void> append_to_file(const Path& file);
+  /// Puts `entries` behind the record's own. An entry of the record with the same path, name and tools path as one of
+  /// them gives way to it, with the selection; after that, one of them whose id is taken is left out.
+  void merge_installations(Installations entries);
 
   // Each of these changes the first entry that matches, and says whether there was one.
 

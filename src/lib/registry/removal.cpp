@@ -15,6 +15,7 @@
 #include "registry/installation_places.hpp"
 #include "registry/installations_file.hpp"
 #include "registry/installed_versions.hpp"
+#include "registry/named_installation.hpp"
 
 namespace qob {
 namespace {
@@ -177,19 +178,17 @@ Installations installations_to_remove(const Installations& installations, std::s
 Result<std::string> remove_single_orvik_version(std::string_view identifier, Checkout checkout,
                                                 const std::optional<Path>& file, WhenClaimed when) {
   const Path installations_file = file.value_or(get_default_config_path());
-  QOB_TRY(const auto named, get_orvik_config(file).and_then([&](const OrvikConfig& config) {
-    return the_one_to_remove(config.orvik_installed, identifier);
-  }));
   InstallationClaims claims;
-  QOB_CHECK(claims.take(named.path, installations_file, when));
-  // A run that had it meanwhile may have finished the entry, or removed it. The file is not locked from here on: a
-  // checkout is slow to delete, and no terminal could open until then.
-  QOB_TRY(auto config, get_orvik_config(file));
-  const auto now = std::ranges::find(config.orvik_installed, named.id, &OrvikInstallation::id);
-  if (now == config.orvik_installed.end()) {
-    return not_installed(identifier);
+  // A run that had it meanwhile may have finished the entry, replaced or removed it. The file is not locked from here
+  // on: a checkout is slow to delete, and no terminal could open until then.
+  QOB_TRY(const auto named, claim_named_installation(identifier, the_one_to_remove, installations_file, when, claims));
+  if (!named) {
+    // What was asked for is so, and a purge that met another removal of the same entry did not fail.
+    log::info(translate("installations.removed_meanwhile", {{"name", identifier}}));
+    return fmt::format("Version {} removed", identifier);
   }
-  const OrvikInstallation installation = *now;
+  QOB_TRY(auto config, get_orvik_config(file));
+  const OrvikInstallation installation = *named;
   if (checkout == Checkout::Keep && installation.status == InstallationStatus::Finished) {
     return fail(translate("remove.finished_meanwhile", {{"name", installation.name}, {"path", installation.path}}));
   }

@@ -2,7 +2,9 @@
 
 #include "activation/commands.hpp"
 #include "host/files.hpp"
+#include "registry/installations_file.hpp"
 #include "registry/installed_versions.hpp"
+#include "registry/named_installation.hpp"
 
 namespace qob {
 namespace {
@@ -19,8 +21,9 @@ Result<Path> existing_activation_script(std::string_view identifier, const std::
 }  // namespace
 
 Result<Path> find_activation_script(std::string_view identifier, const std::optional<Path>& file) {
+  QOB_TRY(const auto named, identifier_after_replacement(identifier, file.value_or(get_default_config_path())));
   QOB_TRY(auto installations, load_installations(file).map_error(context("Failed to list installed versions")));
-  const auto installation = take_matching_installation(std::move(installations), identifier);
+  const auto installation = take_matching_installation(std::move(installations), named);
   if (!installation) {
     return not_installed(identifier);
   }

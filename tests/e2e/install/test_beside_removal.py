@@ -7,7 +7,7 @@ import signal
 
 import pytest
 
-from harness import Desktop, wait_until
+from harness import Desktop, places, wait_until
 from harness.holds import Pause
 from sandbox import Stall, archive_of
 
@@ -200,3 +200,112 @@ def test_the_windows_offline_installation_is_refused_where_another_run_installs_
 
     sandbox.clear_faults()
     other.finish()
+
+
+REPLACED = "another run of qob replaced {} at {} with the installation {}, which this one takes in its stead"
+
+
+def selected(user, command):
+    [entry] = user.installations()
+    assert json.loads(user.installations_file.read_text())["orvikSelectedId"] == entry["id"]
+
+
+def ran(user, command):
+    assert "in_it" in command.stdout.splitlines()
+
+
+def renamed(user, command):
+    assert names_of(user) == ["early"]
+
+
+BY_THE_OLD_ID = {
+    "remove": (lambda user, old: ("remove", old), removed),
+    "rename": (lambda user, old: ("rename", old, "early"), renamed),
+    "select": (lambda user, old: ("select", old), selected),
+    # Of PowerShell, Wine's stand-in knows this much.
+    "run": (lambda user, old: ("run", "Write-Output 'in_it'" if user.is_windows else "echo in_it", old), ran),
+}
+
+
+def names_of(user):
+    return [entry["name"] for entry in user.installations()]
+
+
+def reinstall_held_at_a_download(user, sandbox):
+    """Installs v5.4.1 again at its place, into tools of its own that it downloads anew, and holds it there."""
+    sandbox.forget_requests()
+    for archive in user.dist.glob("compiler-*"):
+        archive.unlink()
+    return Moment(user, sandbox, "download", "-n", "true", "--tool-install-folder-name", user.home / "other tools")
+
+
+@pytest.mark.parametrize("command", BY_THE_OLD_ID)
+def test_a_command_by_the_id_that_a_reinstall_replaces_waits_for_it_and_then_acts_on_what_it_left(
+    someone, sandbox, command
+):
+    user = someone
+    start_installation(user).finish().check()
+    [old] = user.installations()
+    installation = reinstall_held_at_a_download(user, sandbox)
+    [pending] = user.installations()
+    assert pending["id"] != old["id"]
+
+    arguments, outcome = BY_THE_OLD_ID[command]
+    waiting = user.start(user.executable, *arguments(user, old["id"]))
+    waiting.wait_for(WAITING)
+    installation.release()
+    installation.run.finish().check()
+    done = waiting.finish().check()
+
+    assert done.output.count(WAITING) == 1
+    assert REPLACED.format(old["id"], pending["path"], pending["id"]) in done.output
+    outcome(user, done)
+
+
+def held_as_it_records_its_entry(user, *arguments):
+    """Starts an installation and returns once it holds its place, before its entry takes the place of the one there,
+    with the mark that lets it go on."""
+    held = user.work / "held"
+    holding = {
+        "LD_PRELOAD": str(places.built(user.build / "tests" / "libheld_calls_probe.so")),
+        "HELD_RENAMING_TO": "qob_orvik.json",
+        "HELD_MARK": str(held),
+    }
+    run = start_installation(user, *arguments, environment=holding)
+    wait_until(lambda: held.exists() and held.read_text() != "")
+    return run, held
+
+
+@pytest.mark.parametrize("command", [("remove", "v5.4.1"), ("purge",)])
+def test_a_removal_that_waits_for_a_reinstall_removes_what_it_left(user, sandbox, command):
+    start_installation(user).finish().check()
+    installation, held = held_as_it_records_its_entry(user)
+    # It found the entry that the installation is about to replace.
+    waiting = user.start(user.executable, *command)
+    waiting.wait_for(WAITING)
+
+    held.write_text("")
+    assert "Successfully installed ORVIK" in installation.finish().check().output
+    waiting.finish().check()
+    removed(user, None)
+
+
+def test_a_purge_that_waits_for_another_removal_of_the_same_entry_ends_well(user, sandbox):
+    start_installation(user).finish().check()
+    held = user.work / "held"
+    holding = {
+        "LD_PRELOAD": str(places.built(user.build / "tests" / "libheld_calls_probe.so")),
+        # As the checkout goes aside.
+        "HELD_RENAMING": "qev-orvik",
+        "HELD_MARK": str(held),
+    }
+    removal = user.start(user.executable, "remove", "v5.4.1", environment=holding)
+    wait_until(lambda: held.exists() and held.read_text() != "")
+    purge = user.start(user.executable, "purge")
+    purge.wait_for(WAITING)
+
+    held.write_text("")
+    removal.finish().check()
+    done = purge.finish().check()
+    assert "another run of qob removed" in done.output and "failed" not in done.output
+    removed(user, None)

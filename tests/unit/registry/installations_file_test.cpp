@@ -70,7 +70,8 @@ TEST_F(InstallationsFile, ADamagedOneNamesItselfAndItsFaultAndKeepsItsBytes) {
   for (const auto& [text, message] : cases) {
     scratch.write("registry/qob_orvik.json", text);
     EXPECT_THAT(error_of(select_orvik_version("a", file)), StartsWith(message));
-    EXPECT_THAT(error_of(OrvikConfig().append_to_file(file)), StartsWith(message));
+    EXPECT_THAT(error_of(change_installations_file(file, [](OrvikConfig&) { return Result<void>(); })),
+                StartsWith(message));
     EXPECT_EQ(scratch.read("registry/qob_orvik.json"), text);
   }
 }
@@ -82,11 +83,12 @@ TEST_F(InstallationsFile, AMissingOneIsNotCreatedByAFailedCommand) {
   EXPECT_FALSE(exists(file.parent()));
 }
 
-TEST_F(InstallationsFile, AppendingReplacesTheSameInstallationAndSkipsATakenId) {
-  record({entry("a", "again"), entry("b", "kept")});
+TEST_F(InstallationsFile, MergingReplacesTheSameInstallationAndSkipsATakenId) {
+  OrvikConfig config{"git", {entry("a", "again"), entry("b", "kept")}, "a"};
   auto again = entry("a", "again");
   again.id = "new";
-  ASSERT_OK(OrvikConfig{"git", {again, entry("b", "taken"), entry("c", "added")}, "a"}.append_to_file(file));
+  config.merge_installations({again, entry("b", "taken"), entry("c", "added")});
+  ASSERT_OK(config.to_file(file));
   EXPECT_EQ(listing(), "kept:finished again:finished* added:finished");
 }
 
