@@ -8,6 +8,7 @@
 #include <charconv>
 #include <sstream>
 
+#include "base/text.hpp"
 #include "host/calls_posix.hpp"
 #include "host/files.hpp"
 
@@ -88,8 +89,16 @@ std::optional<ProcStat> read_proc_stat(pid_t process) {
 }
 
 std::vector<pid_t> process_ids() {
+  return listed_process_ids().value_or(std::vector<pid_t>());
+}
+
+std::optional<std::vector<pid_t>> listed_process_ids() {
+  const auto entries = list_directory("/proc");
+  if (!entries) {
+    return std::nullopt;
+  }
   std::vector<pid_t> ids;
-  for (const auto& entry : list_directory("/proc").value_or(std::vector<DirectoryEntry>())) {
+  for (const auto& entry : *entries) {
     pid_t id = 0;
     if (is_number(entry.name) &&
         std::from_chars(entry.name.data(), entry.name.data() + entry.name.size(), id).ec == std::errc()) {
@@ -97,6 +106,21 @@ std::vector<pid_t> process_ids() {
     }
   }
   return ids;
+}
+
+std::optional<pid_t> last_id_given_out() {
+  // Its last field, after the counts of the processes that run and of all of them: "0.01 0.02 0.00 1/123 4567".
+  const auto text = read_proc_file(AT_FDCWD, "/proc/loadavg");
+  if (!text) {
+    return std::nullopt;
+  }
+  const auto words = split_words(*text);
+  pid_t id = 0;
+  if (words.size() != 5 || !is_number(words.back()) ||
+      std::from_chars(words.back().data(), words.back().data() + words.back().size(), id).ec != std::errc()) {
+    return std::nullopt;
+  }
+  return id;
 }
 
 std::optional<std::uint64_t> start_of(pid_t process) {

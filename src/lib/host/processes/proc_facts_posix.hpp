@@ -40,6 +40,11 @@ std::optional<ProcStat> read_proc_stat(pid_t process);
 
 /// The ids that /proc shows, ended or not.
 std::vector<pid_t> process_ids();
+/// The same, absent where /proc could not be read to its end.
+std::optional<std::vector<pid_t>> listed_process_ids();
+
+/// The id last given to a process or thread of this PID namespace: while it stays the same, none has started.
+std::optional<pid_t> last_id_given_out();
 
 /// Ticks after boot; absent for a process that is gone.
 std::optional<std::uint64_t> start_of(pid_t process);

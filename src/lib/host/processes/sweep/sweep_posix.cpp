@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <vector>
 
@@ -16,6 +17,11 @@ constexpr auto kTimeToBeGone = std::chrono::seconds(5);
 /// This process and its keeper carry the mark of whatever run started this one, if any, and its children this run's.
 bool is_this_run(pid_t process, const ProcStat& stat) {
   return process == ::getpid() || stat.parent == ::getpid();
+}
+
+/// Whether the call that has just come back empty-handed found no descriptor free.
+bool out_of_descriptors() {
+  return errno == EMFILE || errno == ENFILE;
 }
 
 }  // namespace
@@ -35,31 +41,69 @@ void Sweep::add_run(const std::string& run) {
 bool Sweep::take_more() {
   met_one_without_environment_ = false;
   ran_short_ = false;
+  unfollowed_ = false;
   for (auto& [id, process] : taken_) {
     process.settle();
   }
-  const bool took = look_at(std::nullopt);
-  return take_children() || took;
+  // Whatever started after this has an id given out after it, which the next look forgets that it judged.
+  const auto first = last_id_given_out();
+  if (first) {
+    forget_ids_given_out_up_to(*first);
+  } else {
+    judged_.clear();  // Any of them may have been given out again.
+  }
+  auto ids = listed_process_ids();
+  if (ids) {
+    std::erase_if(*ids, [&](pid_t id) { return judged_.contains(id); });
+  }
+  const bool took = ids && look_at(*ids);
+  const bool took_children = take_children();
+  saw_all_ = ids && first && last_id_given_out() == first && !unfollowed_;
+  return took || took_children;
 }
 
-bool Sweep::look_at(const std::optional<std::vector<pid_t>>& ids) {
+void Sweep::forget_ids_given_out_up_to(pid_t last) {
+  // Ids are given out in turn, and from the lowest again past the highest.
+  if (last_id_ && *last_id_ <= last) {
+    judged_.erase(judged_.upper_bound(*last_id_), judged_.upper_bound(last));
+  } else if (last_id_) {
+    judged_.erase(judged_.upper_bound(*last_id_), judged_.end());
+    judged_.erase(judged_.begin(), judged_.upper_bound(last));
+  }
+  last_id_ = last;
+}
+
+std::optional<bool> Sweep::is_of_this_user(const HeldProcess& process) {
+  errno = 0;
+  const bool is = process.is_of_this_user();
+  return is || !out_of_descriptors() ? std::optional(is) : std::nullopt;
+}
+
+bool Sweep::look_at(const std::vector<pid_t>& ids) {
   bool took = false;
   const auto visit = [&](std::optional<HeldProcess>& held, const ProcStat& stat) {
-    if (stat.kernel_thread || stat.ended || is_this_run(held->id(), stat) || is_taken(held->id())) {
+    const pid_t id = held->id();
+    if (stat.kernel_thread || stat.ended || is_this_run(id, stat) || is_taken(id)) {
+      judged_.insert(id);
       return;
     }
     // Its user is read last, as it costs the most, and only matters for one that would be taken or waited for.
     auto verdict = judge(*held, stat);
-    if (verdict.run && held->is_of_this_user()) {
+    const auto ours = verdict.run || verdict.without_environment ? is_of_this_user(*held) : std::optional(false);
+    if (verdict.unread || !ours) {
+      ran_short_ = true;  // Not to be told from a dead run's work, it is looked at again.
+    } else if (verdict.run && *ours) {
       took = true;
       take(std::move(*held), stat, *verdict.run);
-    } else if (verdict.without_environment && held->is_of_this_user()) {
+      judged_.insert(id);
+    } else if (verdict.without_environment && *ours) {
       met_one_without_environment_ = true;  // Its mark, if it has one, is not to be seen yet.
+    } else if (!verdict.run) {
+      // One with a run's mark that is not of this user now, as a program that changes its user runs, may be later.
+      judged_.insert(id);
     }
   };
-  const bool held_all =
-      ids ? visit_processes(*ids, visit, WhenShort::HoldByStart) : visit_processes(visit, WhenShort::HoldByStart);
-  ran_short_ = ran_short_ || !held_all;
+  ran_short_ = !visit_processes(ids, visit, WhenShort::HoldByStart) || ran_short_;
   return took;
 }
 
@@ -68,10 +112,14 @@ bool Sweep::take_children() {
   for (bool more = true; more;) {
     std::vector<pid_t> children;
     for (const auto& [id, process] : taken_) {
-      if (followed_.insert(id).second) {
-        for (const pid_t child : process.children().value_or(std::vector<pid_t>())) {
-          children.push_back(child);
-        }
+      if (followed_.contains(id)) {
+        continue;
+      }
+      if (const auto listed = process.children()) {
+        followed_.insert(id);
+        children.insert(children.end(), listed->begin(), listed->end());
+      } else if (process.lives()) {
+        unfollowed_ = true;  // Looked at again with the next look.
       }
     }
     more = !children.empty() && look_at(children);
@@ -108,7 +156,11 @@ Sweep::Verdict Sweep::judge(const HeldProcess& process, const ProcStat& stat) co
       return {.run = run};
     }
   }
+  errno = 0;
   const auto environment = process.environment();
+  if (!environment && out_of_descriptors()) {
+    return {.unread = true};
+  }
   if (environment && !environment->empty()) {
     if (variable_in(*environment, kUsersOwn)) {
       return {};  // The user's, with all below it.
