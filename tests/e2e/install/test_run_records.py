@@ -645,6 +645,23 @@ def chain_of(work):
     return lives
 
 
+def test_a_sweep_that_never_sees_all_processes_at_once_keeps_the_record_for_the_next(nobody):
+    work = DeadRunsWork(nobody, "sleep", "600")
+    [records] = nobody.run_records
+    # A process starts in every look, so that none can tell that it saw every process.
+    starting = {
+        "LD_PRELOAD": str(places.built(nobody.build / "tests" / "libheld_calls_probe.so")),
+        "HELD_START_AS_IDS_ARE_READ": "1",
+    }
+
+    swept = work.run(nobody, nobody.executable, *SWEEP, environment=starting).check(1)
+    assert "faster than they were found; the next run goes on with the rest" in swept.stderr
+    assert work.has_ended() and any(records.rglob(work.mark))
+
+    sweep(work, nobody)
+    assert not any(records.rglob(work.mark))
+
+
 # At 9 a program that has just started cannot be held, and each of the chain has: the record stays.
 @pytest.mark.parametrize("limit", [1024, 64, 9])
 def test_a_dead_runs_program_that_forks_its_successor_and_exits_ends_before_its_record_goes(nobody, limit):
