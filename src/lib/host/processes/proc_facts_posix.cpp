@@ -108,19 +108,40 @@ std::optional<std::vector<pid_t>> listed_process_ids() {
   return ids;
 }
 
+namespace {
+
+std::optional<pid_t> id_in(std::string_view text) {
+  pid_t id = 0;
+  return is_number(text) && std::from_chars(text.data(), text.data() + text.size(), id).ec == std::errc()
+             ? std::optional(id)
+             : std::nullopt;
+}
+
+}  // namespace
+
 std::optional<pid_t> last_id_given_out() {
   // Its last field, after the counts of the processes that run and of all of them: "0.01 0.02 0.00 1/123 4567".
   const auto text = read_proc_file(AT_FDCWD, "/proc/loadavg");
-  if (!text) {
-    return std::nullopt;
+  const auto words = text ? split_words(*text) : Strings();
+  return words.size() == 5 ? id_in(words.back()) : std::nullopt;
+}
+
+std::optional<pid_t> highest_id() {
+  // The first id that is never given out.
+  const auto text = read_proc_file(AT_FDCWD, "/proc/sys/kernel/pid_max");
+  const auto words = text ? split_words(*text) : Strings();
+  const auto beyond = words.size() == 1 ? id_in(words.front()) : std::nullopt;
+  return beyond && *beyond > 1 ? std::optional(*beyond - 1) : std::nullopt;
+}
+
+bool is_process_id(pid_t id) {
+  const auto status = read_proc_file(AT_FDCWD, c_path(proc_of(id) / "status"));
+  const auto line = status ? status->find("\nTgid:") : std::string::npos;
+  if (line == std::string::npos) {
+    return true;
   }
-  const auto words = split_words(*text);
-  pid_t id = 0;
-  if (words.size() != 5 || !is_number(words.back()) ||
-      std::from_chars(words.back().data(), words.back().data() + words.back().size(), id).ec != std::errc()) {
-    return std::nullopt;
-  }
-  return id;
+  const auto words = split_words(std::string_view(*status).substr(line + 6, status->find('\n', line + 1) - line - 6));
+  return words.empty() || id_in(words.front()) == id;
 }
 
 std::optional<std::uint64_t> start_of(pid_t process) {

@@ -6,10 +6,15 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <utility>
 #include <vector>
 
 namespace qob::posix {
 namespace {
+
+/// How many times a look looks at the ids given out while it looked, and then at those given out meanwhile, before it
+/// leaves the rest to the next look.
+constexpr int kMostLooksAtNewIds = 20;
 
 /// How long a sweep waits for what it killed to be gone. One that sleeps in the kernel ends only as it wakes.
 constexpr auto kTimeToBeGone = std::chrono::seconds(5);
@@ -45,32 +50,66 @@ bool Sweep::take_more() {
   for (auto& [id, process] : taken_) {
     process.settle();
   }
-  // Whatever started after this has an id given out after it, which the next look forgets that it judged.
   const auto first = last_id_given_out();
   if (first) {
-    forget_ids_given_out_up_to(*first);
+    (void)forget_ids_given_out_up_to(*first);
   } else {
     judged_.clear();  // Any of them may have been given out again.
+    last_id_.reset();
   }
   auto ids = listed_process_ids();
   if (ids) {
     std::erase_if(*ids, [&](pid_t id) { return judged_.contains(id); });
   }
-  const bool took = ids && look_at(*ids);
-  const bool took_children = take_children();
-  saw_all_ = ids && first && last_id_given_out() == first && !unfollowed_;
-  return took || took_children;
+  bool took = ids && look_at(*ids);
+  took = take_children() || took;
+  // What started while it looked has an id given out since, which the listing may have passed by already: each is
+  // looked at by itself, until none was given out meanwhile. That takes so little that even while many programs start
+  // on the machine, it comes to an end.
+  bool caught_up = false;
+  for (int looks = 0; first && last_id_ && !caught_up && looks < kMostLooksAtNewIds; ++looks) {
+    const auto last = last_id_given_out();
+    if (!last) {
+      break;
+    }
+    caught_up = *last == *last_id_;
+    if (const auto given_out = forget_ids_given_out_up_to(*last); !given_out) {
+      break;
+    } else if (!caught_up) {
+      took = look_at(*given_out) || took;
+      took = take_children() || took;
+    }
+  }
+  saw_all_ = ids && caught_up && !unfollowed_;
+  return took;
 }
 
-void Sweep::forget_ids_given_out_up_to(pid_t last) {
-  // Ids are given out in turn, and from the lowest again past the highest.
-  if (last_id_ && *last_id_ <= last) {
-    judged_.erase(judged_.upper_bound(*last_id_), judged_.upper_bound(last));
-  } else if (last_id_) {
-    judged_.erase(judged_.upper_bound(*last_id_), judged_.end());
-    judged_.erase(judged_.begin(), judged_.upper_bound(last));
+std::optional<std::vector<pid_t>> Sweep::forget_ids_given_out_up_to(pid_t last) {
+  const auto after = std::exchange(last_id_, last);
+  if (!after || *after == last) {
+    return std::vector<pid_t>();
   }
-  last_id_ = last;
+  // Ids are given out in turn, and from the lowest again past the highest.
+  std::vector<std::pair<pid_t, pid_t>> ranges;
+  if (*after < last) {
+    ranges.emplace_back(*after + 1, last);
+  } else if (const auto highest = highest_id()) {
+    ranges.emplace_back(*after + 1, *highest);
+    ranges.emplace_back(1, last);
+  } else {
+    judged_.clear();
+    return std::nullopt;
+  }
+  std::vector<pid_t> given_out;
+  for (const auto& [from, to] : ranges) {
+    judged_.erase(judged_.lower_bound(from), judged_.upper_bound(to));
+    for (pid_t id = from; id <= to && id > 0; ++id) {
+      if (is_process_id(id)) {
+        given_out.push_back(id);
+      }
+    }
+  }
+  return given_out;
 }
 
 std::optional<bool> Sweep::is_of_this_user(const HeldProcess& process) {
@@ -101,6 +140,9 @@ bool Sweep::look_at(const std::vector<pid_t>& ids) {
     } else if (!verdict.run) {
       // One with a run's mark that is not of this user now, as a program that changes its user runs, may be later.
       judged_.insert(id);
+      if (verdict.by_parent) {
+        by_parent_.insert(id);
+      }
     }
   };
   ran_short_ = !visit_processes(ids, visit, WhenShort::HoldByStart) || ran_short_;
@@ -115,12 +157,17 @@ bool Sweep::take_children() {
       if (followed_.contains(id)) {
         continue;
       }
+      errno = 0;
       if (const auto listed = process.children()) {
-        followed_.insert(id);
         children.insert(children.end(), listed->begin(), listed->end());
       } else if (process.lives()) {
-        unfollowed_ = true;  // Looked at again with the next look.
+        if (out_of_descriptors()) {
+          unfollowed_ = true;  // Followed with the next look.
+          continue;
+        }
+        forget_those_judged_by_parent();  // Where the system cannot tell the children, the next look judges them anew.
       }
+      followed_.insert(id);
     }
     more = !children.empty() && look_at(children);
     took = took || more;
@@ -174,7 +221,7 @@ Sweep::Verdict Sweep::judge(const HeldProcess& process, const ProcStat& stat) co
   if (const auto* parent = held_parent(taken_, stat)) {
     return {.run = run_of_.at(parent->id())};
   }
-  return {.without_environment = environment && environment->empty()};
+  return {.without_environment = environment && environment->empty(), .by_parent = true};
 }
 
 void Sweep::take(HeldProcess process, const ProcStat& stat, const std::string& run) {
@@ -182,8 +229,19 @@ void Sweep::take(HeldProcess process, const ProcStat& stat, const std::string& r
   (void)process.signal(SIGSTOP);  // At once, so that it starts nothing more while the sweep goes on.
   taken_.emplace(id, std::move(process));
   run_of_.insert_or_assign(id, run);
-  // A run of qob among them dies by this sweep's hand: its own work goes with it.
+  // A run of qob among them dies by this sweep's hand: its own work goes with it, wherever a look judged it before.
+  const auto runs = starting_names_.size();
   add_run(RunMark{.pid_namespace = self_.pid_namespace, .id = id, .started = stat.started}.text());
+  if (starting_names_.size() != runs) {
+    judged_.clear();
+  }
+}
+
+void Sweep::forget_those_judged_by_parent() {
+  for (const pid_t judged : by_parent_) {
+    judged_.erase(judged);
+  }
+  by_parent_.clear();
 }
 
 std::set<pid_t> Sweep::ties_of_the_unheld() const {

@@ -52,6 +52,8 @@ class Sweep {
     bool without_environment = false;
     /// Whether it could not be judged, as no descriptor was left to read it with.
     bool unread = false;
+    /// Whether, without a mark of its own, it was judged by its parent alone.
+    bool by_parent = false;
   };
 
   /// Takes those of the processes with these ids that are a dead run's work.
@@ -65,8 +67,11 @@ class Sweep {
   [[nodiscard]] static std::optional<bool> is_of_this_user(const HeldProcess& process);
   /// A taken process keeps its id until it has been waited for; one that is gone has left its id to another.
   bool is_taken(pid_t id);
-  /// Forgets what it judged of the ids given out since the last look up to `last`, which other processes may have now.
-  void forget_ids_given_out_up_to(pid_t last);
+  /// Forgets what it judged of the ids given out since the last up to `last`, which other processes may have now, and
+  /// returns those of them that are processes' ids; absent where it cannot tell them.
+  std::optional<std::vector<pid_t>> forget_ids_given_out_up_to(pid_t last);
+  /// Those judged by their parents are judged again by the next look, where their parents may have been taken since.
+  void forget_those_judged_by_parent();
   /// Those that it took which may be all that ties a process that it could not look at to a dead run.
   [[nodiscard]] std::set<pid_t> ties_of_the_unheld() const;
 
@@ -82,7 +87,9 @@ class Sweep {
   std::set<pid_t> followed_;
   /// The ids of the processes that it has judged once and for all, as long as no other process may have taken them.
   std::set<pid_t> judged_;
-  /// The id last given out as the last look began.
+  /// Those of them that were judged by their parents, which a later taking may change.
+  std::set<pid_t> by_parent_;
+  /// The id last given out as far as the looks have caught up with.
   std::optional<pid_t> last_id_;
   bool saw_all_ = false;
   bool unfollowed_ = false;
