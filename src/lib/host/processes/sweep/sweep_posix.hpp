@@ -27,10 +27,10 @@ class Sweep {
   /// Looks at every process that it has not judged yet, and then at the children of what it took and theirs until there
   /// are no more; takes and stops those that are a dead run's work and not yet taken. Returns whether it took any.
   bool take_more();
-  /// Whether the last look saw every process that lived as it ended: no process started while it looked, so that each
-  /// was there as the look began and was listed, and it had judged each, then or before, and read the children of all
-  /// that it took. A look at all processes takes long enough for a program that starts its successor and exits to be
-  /// gone before it is read, and its successor, started after the listing, to go unseen.
+  /// Whether the last look saw every process that lived as it ended: it listed those that were there as it began, read
+  /// by itself each id given out since, and those given out meanwhile, until none was, judged each, then or before, and
+  /// read the children of all that it took. A look at all processes takes long enough for a program that starts its
+  /// successor and exits to be gone before it is read, and its successor, started after the listing, to go unseen.
   [[nodiscard]] bool saw_all() const { return saw_all_; }
   /// Whether every process taken has stopped, or sleeps in the kernel where the stop waits, or has ended.
   [[nodiscard]] bool all_taken_stand_still() const;
