@@ -14,13 +14,15 @@
 // Without holding anything, HELD_SIGNALS_LOG names a file to which each signal but 0 that it sends to another process
 // adds a line, "ID NUMBER", so that a test sees every process that was signalled, however briefly. With
 // HELD_BOOT_CLOCK_STILL set, the clock since boot stands at its first tick, so that every process seems to have
-// started in the tick that is now.
+// started in the tick that is now. With HELD_START_AS_IDS_ARE_READ set, each opening of /proc/loadavg, which tells the
+// id last given out, first starts a process that exits at once: between any two readings another id was given out.
 
 #include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdarg>
@@ -66,6 +68,7 @@ long held_signal = 0;
 const char* signal_mark = nullptr;
 const char* signals_log = nullptr;
 bool boot_clock_still = false;
+bool start_as_ids_are_read = false;
 
 /// Run again by a call that comes before this library's constructor, from the constructor of another.
 __attribute__((constructor)) void look_up() {
@@ -92,6 +95,7 @@ __attribute__((constructor)) void look_up() {
   signals_log = std::getenv("HELD_SIGNALS_LOG");
   real_clock_gettime = reinterpret_cast<ClockGettime>(dlsym(RTLD_NEXT, "clock_gettime"));
   boot_clock_still = std::getenv("HELD_BOOT_CLOCK_STILL") != nullptr;
+  start_as_ids_are_read = std::getenv("HELD_START_AS_IDS_ARE_READ") != nullptr;
 }
 
 bool is_named(const char* path, const char* name) {
@@ -131,6 +135,13 @@ void hold_an_opening_of(const char* path, int flags) {
   }
   if (held_opening && path && std::strcmp(path, held_opening) == 0) {
     hold_the_first();
+  }
+  if (start_as_ids_are_read && path && std::strcmp(path, "/proc/loadavg") == 0) {
+    if (const pid_t started = ::fork(); started == 0) {
+      ::_exit(0);
+    } else if (started > 0) {
+      ::waitpid(started, nullptr, 0);
+    }
   }
 }
 

@@ -25,10 +25,24 @@ std::optional<std::size_t> names_beyond(const Path& inner, const Path& outer, Ho
   return within ? std::optional(inside.size() - around.size()) : std::nullopt;
 }
 
+/// A name as Windows takes it: without the dots and spaces that end it, unless nothing else is left, as of "..".
+std::string_view as_windows_takes(std::string_view name) {
+  const auto end = name.find_last_not_of(". ");
+  return end == std::string_view::npos ? name : name.substr(0, end + 1);
+}
+
 }  // namespace
 
 bool is_same_file_name(std::string_view left, std::string_view right, Host host) {
-  return left == right || (host == Host::Windows && differ_only_in_case(left, right));
+  if (left == right) {
+    return true;
+  }
+  if (host != Host::Windows) {
+    return false;
+  }
+  const auto taken_left = as_windows_takes(left);
+  const auto taken_right = as_windows_takes(right);
+  return taken_left == taken_right || differ_only_in_case(taken_left, taken_right);
 }
 
 bool is_same_place(const Path& left, const Path& right, Host host) {

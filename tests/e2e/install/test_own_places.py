@@ -261,18 +261,32 @@ def test_an_installation_beside_another_installations_file_leaves_it_the_scripts
     assert not user.local_path(second["activationScript"]).exists()
 
 
-@pytest.mark.parametrize(
-    "name, kept",
-    [(".compiler-14.2.0.tool.lock", 'a name that begins with "."'), ("python", "python/v5.4.1/venv")],
-    ids=["a lock file", "the Python environments"],
-)
+# Windows drops the dots and spaces that end a name: such a tool would take the folder of the Git that qob puts in the
+# tools folder, whether or not that is there yet.
+TAKING_OWN_NAMES = {
+    "a lock file": (".compiler-14.2.0.tool.lock", "1.0", 'a name that begins with "."', False),
+    "the Python environments": ("python", "1.0", "python/v5.4.1/venv", False),
+    "a name too long": ("x" * 300, "1.0", "paths too long for this system", False),
+    "a version too long": ("tool", "9" * 300, "paths too long for this system", False),
+    "qob's Git with a dot": ("git.", "1.0", "which is qob's own", True),
+    "qob's Git with a space": ("git ", "1.0", "which is qob's own", True),
+}
+
+
+@pytest.mark.parametrize("name, version, kept, windows_only", TAKING_OWN_NAMES.values(), ids=TAKING_OWN_NAMES)
 def test_a_tool_named_like_what_qob_keeps_in_the_tools_folder_is_refused_before_anything_is_fetched(
-    user, sandbox, name, kept
+    someone, sandbox, name, version, kept, windows_only
 ):
+    user = someone
+    if windows_only and not user.is_windows:
+        pytest.skip("only Windows drops the end of such a name")
     sandbox.keep_tools("compiler")
-    sandbox.add_tools(Tool(name, "1.0", "tar", archive=archive_of("tool.tar", [File("bin/tool", "")])))
+    sandbox.add_tools(Tool(name, version, "tar", archive=archive_of("tool.tar", [File("bin/tool", "")])))
 
     refused = user.qob("install", "-i", "v5.4.1").check(1).stderr
-    assert f"Refusing the tool {name} 1.0 of the catalogue: " in refused and kept in refused
-    assert sandbox.requests("/releases/download/") == [] and not (user.tools / name).exists()
+    kept = kept.replace("/", "\\") if user.is_windows else kept
+    assert f"Refusing the tool {name} {version} of the catalogue: " in refused and kept in refused
+    assert sandbox.requests("/releases/download/") == []
+    made = {place.name for place in user.tools.iterdir()} if user.tools.exists() else set()
+    assert name not in made and name.rstrip(". ") not in made
     assert not list(user.tools.glob("*.lock"))

@@ -602,7 +602,82 @@ def test_a_dead_runs_chain_that_forks_on_ends_within_a_few_sweeps_and_leaves_not
     sweeps, said = sweeps_until_ended(work, nobody, limit, 2)
 
     assert sweeps is not None, said
-    assert not any(nobody.run_records[0].rglob(work.mark))
+    [records] = nobody.run_records
+    # A sweep whose time ran out before it had seen all keeps the record, and the next, finding nothing, drops it.
+    if any(records.rglob(work.mark)):
+        assert "the next run goes on with the rest" in said[-1], said
+        sweep(work, nobody)
+    assert not any(records.rglob(work.mark))
+
+
+# Forks its successor and exits, some hundreds of times a second, as the work of the dead run: whichever of the chain
+# a look at all processes lists has mostly gone by the time that the look reads it, and its successor came after the
+# listing. A reaper without the run's mark waits for each, so that the ended ones do not pile up and no parent that a
+# sweep takes leads to the chain. Each of the chain inherits the end of a pipe that the reaper reads from, which tells
+# at once whether any of them lives.
+FORKS_AND_EXITS = """\
+import ctypes, os, sys
+ctypes.CDLL(None).prctl(36, 1)  # Takes in what its descendants leave.
+reading, writing = os.pipe()
+os.set_inheritable(writing, True)
+chain = "import os, time\\nwhile True:\\n    time.sleep(0.002)\\n    if os.fork():\\n        os._exit(0)"
+os.posix_spawn(sys.executable, [sys.executable, "-c", chain], dict(os.environ, QOB_WORK_OF_RECORDED_RUN=sys.argv[1]))
+os.close(writing)
+print("reading from", reading, flush=True)
+while True:
+    os.wait()
+"""
+WITHOUT_THE_MARK = 'mark=$QOB_WORK_OF_RECORDED_RUN; unset QOB_WORK_OF_RECORDED_RUN; exec python3 -c "$0" "$mark"'
+
+
+def chain_of(work):
+    """Whether any of the chain lives, asked of the pipe that it holds."""
+    work.starter.wait_for("reading from")
+    reading = int(work.starter.stdout().split("reading from ")[1].split()[0])
+    pipe = os.open(f"/proc/{work.process}/fd/{reading}", os.O_RDONLY | os.O_NONBLOCK)
+
+    def lives():
+        try:
+            return os.read(pipe, 1) != b""
+        except BlockingIOError:
+            return True
+
+    return lives
+
+
+def test_a_sweep_that_never_sees_all_processes_at_once_keeps_the_record_for_the_next(nobody):
+    work = DeadRunsWork(nobody, "sleep", "600")
+    [records] = nobody.run_records
+    # A process starts in every look, so that none can tell that it saw every process.
+    starting = {
+        "LD_PRELOAD": str(places.built(nobody.build / "tests" / "libheld_calls_probe.so")),
+        "HELD_START_AS_IDS_ARE_READ": "1",
+    }
+
+    swept = work.run(nobody, nobody.executable, *SWEEP, environment=starting).check(1)
+    assert "faster than they were found; the next run goes on with the rest" in swept.stderr
+    assert work.has_ended() and any(records.rglob(work.mark))
+
+    sweep(work, nobody)
+    assert not any(records.rglob(work.mark))
+
+
+# At 9 a program that has just started cannot be held, and each of the chain has: the record stays.
+@pytest.mark.parametrize("limit", [1024, 64, 9])
+def test_a_dead_runs_program_that_forks_its_successor_and_exits_ends_before_its_record_goes(nobody, limit):
+    work = DeadRunsWork(nobody, "sh", "-c", WITHOUT_THE_MARK, FORKS_AND_EXITS)
+    work.start(nobody, "python3", "-c", OTHERS).wait_for("started")
+    lives = chain_of(work)
+    [records] = nobody.run_records
+
+    said = []
+    while any(records.rglob(work.mark)) and len(said) < 3:
+        said.append(work.run(nobody, "prlimit", f"--nofile={limit}:{limit}", nobody.executable, *SWEEP).check(1).stderr)
+        assert any(records.rglob(work.mark)) or not lives(), said
+        assert [process for process in programs_below(work.process) if state_of(process) == "T"] == []
+
+    print(f"sweeps with the limit {limit}: {len(said)}")
+    assert not lives() or limit == 9, said
 
 
 @pytest.mark.parametrize("limit", [4, 5])

@@ -8,6 +8,7 @@
 #include <charconv>
 #include <sstream>
 
+#include "base/text.hpp"
 #include "host/calls_posix.hpp"
 #include "host/files.hpp"
 
@@ -88,8 +89,16 @@ std::optional<ProcStat> read_proc_stat(pid_t process) {
 }
 
 std::vector<pid_t> process_ids() {
+  return listed_process_ids().value_or(std::vector<pid_t>());
+}
+
+std::optional<std::vector<pid_t>> listed_process_ids() {
+  const auto entries = list_directory("/proc");
+  if (!entries) {
+    return std::nullopt;
+  }
   std::vector<pid_t> ids;
-  for (const auto& entry : list_directory("/proc").value_or(std::vector<DirectoryEntry>())) {
+  for (const auto& entry : *entries) {
     pid_t id = 0;
     if (is_number(entry.name) &&
         std::from_chars(entry.name.data(), entry.name.data() + entry.name.size(), id).ec == std::errc()) {
@@ -97,6 +106,42 @@ std::vector<pid_t> process_ids() {
     }
   }
   return ids;
+}
+
+namespace {
+
+std::optional<pid_t> id_in(std::string_view text) {
+  pid_t id = 0;
+  return is_number(text) && std::from_chars(text.data(), text.data() + text.size(), id).ec == std::errc()
+             ? std::optional(id)
+             : std::nullopt;
+}
+
+}  // namespace
+
+std::optional<pid_t> last_id_given_out() {
+  // Its last field, after the counts of the processes that run and of all of them: "0.01 0.02 0.00 1/123 4567".
+  const auto text = read_proc_file(AT_FDCWD, "/proc/loadavg");
+  const auto words = text ? split_words(*text) : Strings();
+  return words.size() == 5 ? id_in(words.back()) : std::nullopt;
+}
+
+std::optional<pid_t> highest_id() {
+  // The first id that is never given out.
+  const auto text = read_proc_file(AT_FDCWD, "/proc/sys/kernel/pid_max");
+  const auto words = text ? split_words(*text) : Strings();
+  const auto beyond = words.size() == 1 ? id_in(words.front()) : std::nullopt;
+  return beyond && *beyond > 1 ? std::optional(*beyond - 1) : std::nullopt;
+}
+
+bool is_process_id(pid_t id) {
+  const auto status = read_proc_file(AT_FDCWD, c_path(proc_of(id) / "status"));
+  const auto line = status ? status->find("\nTgid:") : std::string::npos;
+  if (line == std::string::npos) {
+    return true;
+  }
+  const auto words = split_words(std::string_view(*status).substr(line + 6, status->find('\n', line + 1) - line - 6));
+  return words.empty() || id_in(words.front()) == id;
 }
 
 std::optional<std::uint64_t> start_of(pid_t process) {

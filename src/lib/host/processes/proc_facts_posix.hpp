@@ -40,6 +40,16 @@ std::optional<ProcStat> read_proc_stat(pid_t process);
 
 /// The ids that /proc shows, ended or not.
 std::vector<pid_t> process_ids();
+/// The same, absent where /proc could not be read to its end.
+std::optional<std::vector<pid_t>> listed_process_ids();
+
+/// The id last given to a process or thread of this PID namespace: while it stays the same, none has started.
+std::optional<pid_t> last_id_given_out();
+/// The highest id that a process may have, after which they are given out from the lowest again.
+std::optional<pid_t> highest_id();
+/// Whether the id is a process's rather than one of the other threads of a process, which /proc shows too when asked
+/// for them by id. True where it cannot be told, as of one that is gone.
+bool is_process_id(pid_t id);
 
 /// Ticks after boot; absent for a process that is gone.
 std::optional<std::uint64_t> start_of(pid_t process);

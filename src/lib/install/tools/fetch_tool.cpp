@@ -80,9 +80,14 @@ Result<WorkClaim> take(const Path& place, ClaimKind kind, const std::string& tex
 }
 
 /// Named in the install directory, which is there already, where the tool's own folder may not be yet.
+/// What the claim on a tool is taken on, the same for every run whatever its version's folder.
+Path claimed_tool_place(const Path& tools, const std::string& name, const std::string& version) {
+  return tools / fmt::format("{}-{}", name, version);
+}
+
 Result<WorkClaim> take_tool(const ToolJob& job, const std::stop_token& stop,
                             const std::function<void()>& before_waiting) {
-  return take(job.paths.tool_install_directory / fmt::format("{}-{}", job.name, job.chosen.version), ClaimKind::Tool,
+  return take(claimed_tool_place(job.paths.tool_install_directory, job.name, job.chosen.version), ClaimKind::Tool,
               translate("wizard.tools.waiting_for_tool", {{"tool", job.name}, {"version", job.chosen.version}}), stop,
               before_waiting);
 }
@@ -94,6 +99,14 @@ Result<WorkClaim> take_archive(const ToolJob& job, const std::stop_token& stop,
 }
 
 }  // namespace
+
+std::vector<Path> places_made_for(const std::string& name, const ToolDownload& chosen, const VersionPaths& paths) {
+  const Path directory = tool_directory(paths.tool_install_directory, name, chosen.version);
+  const Path archive = paths.tool_download_directory / download_file_name(chosen.download.url);
+  return {directory, directory.parent() / fresh_hidden_name(), archive,
+          WorkClaim::lock_file(claimed_tool_place(paths.tool_install_directory, name, chosen.version), ClaimKind::Tool),
+          WorkClaim::lock_file(archive, ClaimKind::Download)};
+}
 
 Path ToolJob::archive() const {
   return paths.tool_download_directory / download_file_name(chosen.download.url);

@@ -23,6 +23,10 @@ struct ToolJob {
   [[nodiscard]] Path directory() const;
 };
 
+/// The longest paths of each kind that fetching and installing the tool make of its names: its folder and the draft
+/// beside it, its archive, and the lock files of their claims.
+std::vector<Path> places_made_for(const std::string& name, const ToolDownload& chosen, const VersionPaths& paths);
+
 /// A tool that is not installed, and the claims on its folder and on its archive, which other runs wait for while this
 /// one works on them.
 struct ClaimedTool {

@@ -3,7 +3,9 @@
 #include <vector>
 
 #include "base/translate.hpp"
+#include "host/path_limits.hpp"
 #include "host/place_comparison.hpp"
+#include "install/tools/fetch_tool.hpp"
 #include "registry/installations_file.hpp"
 #include "system/prerequisites/install.hpp"
 
@@ -23,9 +25,16 @@ std::vector<Path> own_places(const VersionPaths& paths, Host host) {
   return places;
 }
 
-Result<void> check_tool(const std::string& name, const std::string& version, const VersionPaths& paths, Host host) {
+Result<void> check_tool(const std::string& name, const ToolDownload& chosen, const VersionPaths& paths, Host host) {
+  const std::string& version = chosen.version;
   if (name.starts_with('.') || version.starts_with('.')) {
     return fail(translate("tools.hidden_name", {{"tool", name}, {"version", version}}));
+  }
+  // Else it would fail only as it is made, after the tools before it were fetched.
+  for (const Path& place : places_made_for(name, chosen, paths)) {
+    if (!check_path_length(place)) {
+      return fail(translate("tools.too_long", {{"tool", name}, {"version", version}, {"path", place}}));
+    }
   }
   const Path folder = paths.tool_install_directory / name;
   for (const Path& own : own_places(paths, host)) {
@@ -41,7 +50,7 @@ Result<void> check_tool(const std::string& name, const std::string& version, con
 Result<void> check_tools_keep_clear_of_own_names(const ToolDownloadMap& downloads, const VersionPaths& paths,
                                                  Host host) {
   for (const auto& [name, chosen] : downloads) {
-    QOB_CHECK(check_tool(name, chosen.version, paths, host));
+    QOB_CHECK(check_tool(name, chosen, paths, host));
   }
   return {};
 }

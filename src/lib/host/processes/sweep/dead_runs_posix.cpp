@@ -55,8 +55,8 @@ std::vector<std::string> dead_runs(const RunRecords& records, const RunMark& sel
   return dead;
 }
 
-/// Looks again and again until a look holds every process, takes no more, and nothing taken can start another, or the
-/// time is up. Returns whether it got so far.
+/// Looks again and again until a look holds and sees every process, takes no more, and nothing taken can start another,
+/// or the time is up. Returns whether it got so far.
 bool take_all_that_is_to_be_found(Sweep& sweep) {
   const auto start = Clock::now();
   std::optional<Clock::time_point> first_without_environment;
@@ -70,7 +70,7 @@ bool take_all_that_is_to_be_found(Sweep& sweep) {
     const bool patient =
         sweep.met_one_without_environment() && Clock::now() - *first_without_environment < kPatienceWithoutEnvironment;
     // What it could not hold, a look a tick of the clock later holds by its start.
-    if (!sweep.ran_short() && sweep.all_taken_stand_still() && !patient) {
+    if (!sweep.ran_short() && sweep.saw_all() && sweep.all_taken_stand_still() && !patient) {
       return true;
     }
     std::this_thread::sleep_for(1ms);
