@@ -67,12 +67,8 @@ Result<std::vector<SkippedVersion>> install_versions(Settings& settings, const s
     };
   };
   if (workspace) {
-    for (const auto& version : *settings.orvik_versions) {
-      if (const auto paths = settings.get_version_paths(version)) {
-        begins_at(paths->actual_version)();
-      }
-    }
-    QOB_CHECK(copy_orvik_versions_from_archive(*workspace, settings));
+    QOB_CHECK(
+        copy_orvik_versions_from_archive(*workspace, settings, [&](const std::string& name) { begins_at(name)(); }));
   }
   std::vector<SkippedVersion> skipped;
   for (const auto& version : *settings.orvik_versions) {

@@ -59,7 +59,9 @@ def test_a_version_whose_requirements_do_not_merge_fails_the_run_but_not_the_oth
 
     assert "Error executing CLI: Failed to merge requirements: " in run.stderr
     assert "successfully installed QEV-ORVIK" not in run.stdout
-    assert statuses(user)["v5.4.1"] == "finished" and statuses(user).get("v5.3.2") != "finished"
+    # The copied checkout of the one that failed stays recorded, for a repair.
+    assert statuses(user) == {"v5.3.2": "in_progress", "v5.4.1": "finished"}
+    assert (user.base / "v5.3.2/qev-orvik/tools").is_dir()
 
 
 @pytest.mark.parametrize(
