@@ -77,20 +77,16 @@ def given_settings(user, sandbox):
 
 @pytest.mark.parametrize("command", [("install", "-n", "false"), ("wizard",)], ids=["install", "wizard"])
 def test_declining_to_go_on_over_the_checkout_at_a_given_place_leaves_its_entry_and_the_selection(
-    user, sandbox, command
+    someone, sandbox, command
 ):
+    user = someone
     place = user.home / "place"
-    user.qob(*INSTALL, "-p", place).check()
+    on_windows = ("-a", "true") if user.is_windows else ()
+    user.qob(*INSTALL, *on_windows, "-p", place).check()
     before = json.loads(user.installations_file.read_text())
 
-    terminal = user.terminal(
-        user.executable,
-        *command,
-        *given_settings(user, sandbox),
-        *INSTALL[1:],
-        "-p",
-        place,
-    )
+    arguments = (*command, *on_windows, *given_settings(user, sandbox), *INSTALL[1:], "-p", place)
+    terminal = user.terminal(user.executable, *arguments)
     terminal.answer("The path already exists")
 
     assert terminal.finish() == 1
@@ -115,3 +111,22 @@ def test_a_run_that_took_over_the_place_of_another_runs_pending_entry_never_give
 
     assert user.installations() == []
     assert not (user.base / "v5.4.1").exists()
+
+
+def test_a_windows_run_interrupted_before_its_checkout_is_in_place_leaves_nothing(windows_user, stand_ins, sandbox):
+    # The Python stand-in acts at once, so this holds the checks, before which nothing is put in place, and waits
+    # until the fetched checkout has begun its tools and waits for them.
+    stand_ins.put_on_path("git", "python")
+    stand_ins.hold("-m venv probe")
+    sandbox.keep_tools("compiler")
+    sandbox.inject("/compiler-", Stall(in_body=True))
+    # A Windows program of the graphical kind hears Ctrl-C only from a console.
+    terminal = windows_user.terminal(windows_user.executable, *INSTALL)
+    sandbox.wait_for_request("/compiler-")
+
+    terminal.send(Key.CTRL_C)
+
+    assert terminal.finish() != 0
+    sandbox.clear_faults()
+    assert windows_user.installations() == []
+    assert not (windows_user.base / "v5.4.1").exists()
