@@ -345,6 +345,8 @@ void take_back(PendingEntries::State& state, Waiting waiting) {
   if (const auto taken = take_back_entries(state, waiting); !taken) {
     log::warn("Failed to take away the entries of the versions that this run did not begin: {}", taken.error());
   }
+  // Those of runs that were killed while this one worked.
+  take_away_abandoned_entry_claims(state.file);
 }
 
 Result<void> finish_entries(const Settings& settings, const std::function<bool(const std::string&)>& to_finish) {
