@@ -38,18 +38,23 @@ Result<bool> fetch_or_reuse(const Settings& settings, const FrameworkCheckout& c
 }
 
 Result<void> fetch_into(const Settings& settings, const std::string& version, const Path& destination,
-                        const std::function<void(const Path& staged)>& while_staged) {
+                        const std::function<void(const Path& staged)>& while_staged,
+                        const std::function<void()>& putting_in_place) {
   QOB_CHECK(ensure_path(destination).map_error(logged_as(translate("wizard.orvik.path_creation_failure"))));
   const FrameworkCheckout checkout = {.destination = destination,
                                       .repo_stub = settings.repo_stub,
                                       .version = version,
                                       .mirror = settings.orvik_mirror,
                                       .recurse_submodules = settings.recurse_submodules == true,
-                                      .before_publishing = [&](const Path& staged) {
+                                      .before_publishing = [&](const Path& staged) -> Result<void> {
                                         if (while_staged) {
                                           while_staged(staged);
                                         }
-                                        return await_leave_to_publish();
+                                        QOB_CHECK(await_leave_to_publish());
+                                        if (putting_in_place) {
+                                          putting_in_place();
+                                        }
+                                        return {};
                                       }};
   QOB_TRY(const bool go_on, fetch_or_reuse(settings, checkout).map_error(logged_as(translate("wizard.orvik.failure"))));
   if (!go_on) {
@@ -64,9 +69,10 @@ Result<void> fetch_into(const Settings& settings, const std::string& version, co
 
 Result<void> clone_framework_with_progress(const Settings& settings, const std::string& version,
                                            const Path& destination,
-                                           const std::function<void(const Path& staged)>& while_staged) {
+                                           const std::function<void(const Path& staged)>& while_staged,
+                                           const std::function<void()>& putting_in_place) {
   FreshPlace place(destination, FreshPlace::Contents::Ours);
-  auto cloned = fetch_into(settings, version, destination, while_staged);
+  auto cloned = fetch_into(settings, version, destination, while_staged, putting_in_place);
   if (!cloned) {
     // A checkout that is not there would only stand in the way of the next run.
     place.take_back();

@@ -44,7 +44,8 @@ struct ToolsAhead {
 Result<void> provide_checkout(const Settings& settings, const VersionToInstall& version,
                               const std::function<void(const Path& staged)>& while_staged) {
   if (!version.workspace && !version.paths.using_existing_orvik) {
-    return clone_framework_with_progress(settings, version.name, version.paths.orvik_path, while_staged);
+    return clone_framework_with_progress(settings, version.name, version.paths.orvik_path, while_staged,
+                                         version.begins_at_place);
   }
   if (!is_valid_orvik_directory(version.paths.orvik_path)) {
     log::error(
@@ -142,6 +143,9 @@ void clean_up(const VersionToInstall& version, const ToolDownloadMap& downloads)
 Result<ToolExports> set_up_tools(Settings& settings, const VersionToInstall& version, ToolsAhead& ahead) {
   // A checkout that was there already puts nothing in place, and the tools are the first that do.
   QOB_CHECK(await_leave_to_publish());
+  if (version.begins_at_place) {
+    version.begins_at_place();
+  }
   QOB_TRY(auto begun, ahead.begun ? take_tools_ahead(ahead) : begin_tools(settings, version, version.paths.orvik_path));
   QOB_TRY(const auto downloads, download_tools(begun).map_error(logged_as("Failed to download and extract tools:")));
   log::info("{}: {}", translate("wizard.tools.downloaded"), begun.file);
@@ -187,9 +191,6 @@ Result<void> install_version(Settings& settings, const VersionToInstall& version
   // In a run without questions the tools need not wait for the checkout to be in place.
   ToolsAhead ahead;
   const bool ahead_of_checkout = !version.workspace && !is_interactive(settings);
-  if (version.begins_at_place) {
-    version.begins_at_place();
-  }
   QOB_CHECK(
       provide_checkout(settings, version, ahead_of_checkout ? begin_tools_ahead(settings, version, ahead) : nullptr));
   const auto python = python_request(settings, version, features);

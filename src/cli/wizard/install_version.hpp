@@ -14,7 +14,7 @@ struct VersionToInstall {
   VersionPaths paths;
   /// The unpacked offline archive, in a run that has one.
   std::optional<Path> workspace;
-  /// Called before the installation makes or changes anything at the version's place.
+  /// Called as the installation puts the checkout at the version's place, or begins to change one that was there.
   std::function<void()> begins_at_place;
 };
 

@@ -45,7 +45,7 @@ Result<void> check_prerequisites(Settings& settings, const std::optional<Path>& 
   return check_and_install_prerequisites(settings, tools_directory);
 }
 
-Result<void> settle_what_and_where(Settings& settings) {
+Result<void> settle_what_and_where(Settings& settings, const PendingEntries* pending) {
   QOB_CHECK(choose_targets(settings));
   QOB_CHECK(choose_versions(settings));
   if (!settings.use_local_archive) {
@@ -54,6 +54,9 @@ Result<void> settle_what_and_where(Settings& settings) {
   ask_installation_path(settings);
   QOB_CHECK(check_versions_lie_apart(settings));
   settle_scripts_names(settings);
+  if (pending) {
+    pending->follow_places(settings);
+  }
   return {};
 }
 
@@ -67,12 +70,8 @@ Result<std::vector<SkippedVersion>> install_versions(Settings& settings, const s
     };
   };
   if (workspace) {
-    for (const auto& version : *settings.orvik_versions) {
-      if (const auto paths = settings.get_version_paths(version)) {
-        begins_at(paths->actual_version)();
-      }
-    }
-    QOB_CHECK(copy_orvik_versions_from_archive(*workspace, settings));
+    QOB_CHECK(
+        copy_orvik_versions_from_archive(*workspace, settings, [&](const std::string& name) { begins_at(name)(); }));
   }
   std::vector<SkippedVersion> skipped;
   for (const auto& version : *settings.orvik_versions) {
@@ -92,7 +91,7 @@ Result<std::vector<SkippedVersion>> install_versions(Settings& settings, const s
 
 Result<void> plan_and_install(Settings& settings, const std::optional<Path>& workspace, InstallationClaims& claims,
                               const PendingEntries* pending) {
-  QOB_CHECK(settle_what_and_where(settings));
+  QOB_CHECK(settle_what_and_where(settings, pending));
   // Before any work on a version's place, and before the claims that the work takes.
   QOB_CHECK(claims.take_for(settings));
   QOB_TRY(const auto skipped, install_versions(settings, workspace, pending));

@@ -49,7 +49,14 @@ void remove_abandoned_drafts(const Path& folder) {
 }
 
 TemporaryDirectory::TemporaryDirectory(Path path, std::optional<File> claim, CleanupAt at)
-    : path_(std::move(path)), claim_(std::move(claim)), cleanup_([tree = path_] { remove_while_in_use(tree); }, at) {}
+    : path_(std::move(path)),
+      claim_(std::make_shared<std::optional<File>>(std::move(claim))),
+      cleanup_(
+          [tree = path_, claim = claim_] {
+            remove_while_in_use(tree);
+            claim->reset();
+          },
+          at) {}
 
 Result<TemporaryDirectory> TemporaryDirectory::create_at(const Path& path, unsigned mode, CleanupAt at) {
   remove_abandoned_drafts(path.parent());

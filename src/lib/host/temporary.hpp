@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 
 #include "base/result.hpp"
@@ -36,7 +37,9 @@ class TemporaryDirectory {
   static Result<TemporaryDirectory> create_at(const Path& path, unsigned mode, CleanupAt at = CleanupAt::Interrupt);
 
   Path path_;
-  std::optional<File> claim_;
+  /// Shared with the clean-up at an interrupt, which lets it go once the tree is gone: on Windows it is a file beside
+  /// the tree, which would keep the folder that holds them from being empty until the process has ended.
+  std::shared_ptr<std::optional<File>> claim_;
   InterruptCleanup cleanup_;
 };
 

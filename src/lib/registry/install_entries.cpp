@@ -12,8 +12,10 @@
 #include "base/translate.hpp"
 #include "base/uuid.hpp"
 #include "git/git_executable.hpp"
+#include "git/staged_checkout.hpp"
 #include "host/backup.hpp"
 #include "host/claims/file_lock.hpp"
+#include "host/claims/work_claim.hpp"
 #include "host/files.hpp"
 #include "host/path_forms.hpp"
 #include "registry/entry_scripts.hpp"
@@ -212,6 +214,40 @@ Result<std::optional<FileLock>> lock_for_taking_back(const Path& file, Waiting w
   }
 }
 
+/// The folders from `place` up that are not there yet, the deepest first.
+std::vector<Path> missing_folders(const Path& place) {
+  std::vector<Path> missing;
+  for (Path folder = place; !folder.empty() && !exists(folder) && folder.parent() != folder; folder = folder.parent()) {
+    missing.push_back(folder);
+  }
+  return missing;
+}
+
+/// The place of the claim that keeps the pending entry `id`, in the folder of the installations file.
+std::optional<Path> entry_claim_place(const Path& file, const std::string& id) {
+  // An id comes from the file, and must not lead elsewhere.
+  return is_plain_name(id) ? std::optional(file.parent() / id) : std::nullopt;
+}
+
+/// Whether the entry is one that another run has written as pending and may still finish or take back itself.
+bool is_live_runs_pending_entry(const Path& file, const OrvikInstallation& entry) {
+  const auto place = entry_claim_place(file, entry.id);
+  return entry.status == InstallationStatus::InProgress && place && WorkClaim::is_held(*place, ClaimKind::Entry);
+}
+
+/// A run that was killed leaves the lock files of its entries' claims, which no later claim would take again.
+void take_away_abandoned_entry_claims(const Path& file) {
+  const std::string suffix = WorkClaim::lock_file(file.parent() / "x", ClaimKind::Entry).name().substr(2);
+  for (const auto& found : list_directory(file.parent()).value_or(std::vector<DirectoryEntry>())) {
+    const std::string& name = found.name;
+    if (name.size() > suffix.size() + 1 && name.starts_with('.') && name.ends_with(suffix)) {
+      if (const auto place = entry_claim_place(file, name.substr(1, name.size() - 1 - suffix.size()))) {
+        WorkClaim::take_away_if_abandoned(*place, ClaimKind::Entry);
+      }
+    }
+  }
+}
+
 }  // namespace
 
 struct PendingEntries::State {
@@ -219,7 +255,9 @@ struct PendingEntries::State {
     std::string id;
     Path place;
     bool place_was_there = false;
-    /// Whether the run went on to make or change something there.
+    /// The folders of the place that were not there: those that are empty as the entry is taken back go with it.
+    std::vector<Path> missing;
+    /// Whether the checkout is in place, or one that was there began to change.
     bool begun = false;
     /// The entries at its place that the pending one took the place of.
     Installations replaced;
@@ -228,16 +266,27 @@ struct PendingEntries::State {
   Path file;
   std::string selected_before;
   std::map<std::string, Version, std::less<>> versions;
+  /// Held until the run has finished or taken back its entries, so that another run never gives one of them back.
+  std::vector<WorkClaim> claims;
   std::mutex mutex;
   bool ended = false;
 };
 
 namespace {
 
-/// A clone that fails takes away what it made, so a place that was missing and still is holds nothing of this run's;
-/// one that was there counts as changed once the run began to work on it.
+/// A checkout is moved into place whole, so a place that was missing and is empty still holds nothing of this run's,
+/// whatever moment it ended at; one that was there counts as changed once the run began to work on it.
 bool made_something(const PendingEntries::State::Version& version) {
-  return version.begun && (version.place_was_there || exists(version.place));
+  return version.begun && (version.place_was_there || holds_data(version.place));
+}
+
+/// What the run made on its way to a place where it put nothing would stand empty in a later run's way.
+void remove_folders_made(const PendingEntries::State::Version& version) {
+  for (const Path& folder : version.missing) {
+    if (!remove_empty_directory(folder) && exists(folder)) {
+      return;
+    }
+  }
 }
 
 /// Puts back what the entry replaced where it stood, unless the entry is no longer the run's to take back.
@@ -270,16 +319,23 @@ Result<void> take_back_entries(const PendingEntries::State& state, Waiting waiti
   }
   QOB_TRY(auto config, OrvikConfig::from_file(state.file));
   Strings taken_back;
+  std::vector<const PendingEntries::State::Version*> vacated;
   for (const auto& [name, version] : state.versions) {
     if (!made_something(version) && take_back_entry(config, version)) {
       taken_back.push_back(version.id);
+      vacated.push_back(&version);
     }
   }
   if (taken_back.empty()) {
     return {};
   }
   restore_selection(config, state, taken_back);
-  return config.to_file(state.file);
+  QOB_CHECK(config.to_file(state.file));
+  // Only where the entry was still this run's: another run that took the place over may be about to fill them.
+  for (const auto* version : vacated) {
+    remove_folders_made(*version);
+  }
+  return {};
 }
 
 /// A command by the id of an entry that a pending one replaced waits for this run, and then finds what it left there.
@@ -311,6 +367,8 @@ void take_back(PendingEntries::State& state, Waiting waiting) {
     log::warn("Failed to take away the entries of the versions that this run did not begin: {}", taken.error());
   }
   forget_replaced(state);
+  // Those of runs that were killed while this one worked.
+  take_away_abandoned_entry_claims(state.file);
 }
 
 Result<void> finish_entries(const Settings& settings, const std::function<bool(const std::string&)>& to_finish) {
@@ -355,6 +413,20 @@ Result<void> finish_entries(const Settings& settings, const std::function<bool(c
   return {};
 }
 
+Result<void> claim_new_ids(PendingEntries::State& state, const std::vector<PlacedVersion>& versions,
+                           PendingIds& pending) {
+  for (const auto& placed : versions) {
+    const std::string id = new_installation_id();
+    QOB_TRY(auto claim, WorkClaim::try_take(state.file.parent() / id, ClaimKind::Entry));
+    if (!claim) {
+      return fail("The pending entry {} is claimed already", id);
+    }
+    state.claims.push_back(std::move(*claim));
+    pending[placed.paths.actual_version] = id;
+  }
+  return {};
+}
+
 }  // namespace
 
 Result<void> ensure_installations_file(const Settings& settings) {
@@ -373,23 +445,34 @@ Result<PendingEntries> PendingEntries::write(Settings& settings) {
   PendingIds pending;
   settings.scripts_names.emplace();
   settings.replaced_scripts.emplace();
+  Result<void> claimed;
   QOB_CHECK(write_entries(settings, [&](OrvikConfig& config) {
+    take_away_abandoned_entry_claims(state->file);
+    // Claimed before they are written, so that no other run reads one of them unclaimed.
+    claimed = claim_new_ids(*state, versions, pending);
+    if (!claimed) {
+      return;
+    }
     state->selected_before = config.orvik_selected_id;
     for (const auto& [version, paths] : versions) {
-      const std::string id = new_installation_id();
-      pending[paths.actual_version] = id;
-      state->versions[paths.actual_version] = {
-          .id = id, .place = paths.orvik_path, .place_was_there = exists(paths.orvik_path)};
+      const std::string& id = pending[paths.actual_version];
+      state->versions[paths.actual_version] = {.id = id,
+                                               .place = paths.orvik_path,
+                                               .place_was_there = exists(paths.orvik_path),
+                                               .missing = missing_folders(paths.orvik_path)};
       Installations before = config.orvik_installed;
       add_pending_entry(config, settings, id, paths);
+      // Another run's pending entry is that run's to finish or take back.
       std::erase_if(before, [&](const OrvikInstallation& entry) {
-        return std::ranges::count(config.orvik_installed, entry.id, &OrvikInstallation::id) > 0;
+        return std::ranges::count(config.orvik_installed, entry.id, &OrvikInstallation::id) > 0 ||
+               is_live_runs_pending_entry(state->file, entry);
       });
       state->versions[paths.actual_version].replaced = std::move(before);
     }
     // Before the file no longer holds them.
     record_replaced(*state);
   }));
+  QOB_CHECK(claimed);
   settings.pending_installation_ids = std::move(pending);
   return PendingEntries(std::move(state));
 }
@@ -407,6 +490,20 @@ void PendingEntries::begin_at_place(const std::string& name) const {
   const std::scoped_lock lock(state_->mutex);
   if (const auto found = state_->versions.find(name); found != state_->versions.end()) {
     found->second.begun = true;
+  }
+}
+
+void PendingEntries::follow_places(const Settings& settings) const {
+  const std::scoped_lock lock(state_->mutex);
+  for (const auto& [name, paths] : place_versions(settings).value_or(std::vector<PlacedVersion>())) {
+    const auto found = state_->versions.find(paths.actual_version);
+    if (found == state_->versions.end() || is_same_place(found->second.place, paths.orvik_path)) {
+      continue;
+    }
+    auto& version = found->second;
+    version.place = paths.orvik_path;
+    version.place_was_there = exists(paths.orvik_path);
+    version.missing = missing_folders(paths.orvik_path);
   }
 }
 

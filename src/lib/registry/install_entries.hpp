@@ -17,9 +17,11 @@ namespace qob {
 Result<void> ensure_installations_file(const Settings& settings);
 
 /// The entries that a run writes as in progress before it works. As the run ends, by a failure, Ctrl-C or a request to
-/// end, those of the versions at whose places it made nothing go again, with the selection, and the entries that they
-/// replaced there come back as they were: a version that does not exist, a refusal or a stopped wait leaves no entry
-/// of a folder that is not there. The others stay in progress, for a repair, unless they finished.
+/// end, those of the versions at whose places it made nothing go again, with the selection and the empty folders that
+/// were missing there, and the entries that they replaced there come back as they were: a version that does not exist,
+/// a refusal or a stopped wait leaves no entry of a folder that is not there. The others stay in progress, for a
+/// repair, unless they finished. Each entry is claimed while it is pending, and a pending entry that another live run
+/// claims is never given back: that run finishes it or takes it back itself.
 class PendingEntries {
  public:
   /// Writes the entries and puts their ids into `pending_installation_ids`. Needs git.
@@ -29,9 +31,13 @@ class PendingEntries {
   PendingEntries& operator=(PendingEntries&& other) = delete;
   ~PendingEntries();
 
-  /// The run begins to make or change something at the place of the installation `name`, and whatever then ends it,
-  /// the entry stays for a repair unless the place is still missing.
+  /// The run puts the checkout of the installation `name` in place, or begins to change the one that was there, and
+  /// whatever then ends it, the entry stays for a repair unless the place is still missing or empty.
   void begin_at_place(const std::string& name) const;
+
+  /// The questions of the run have given its versions their places, which its entries follow
+  /// (`settle_scripts_names`): what is taken back as the run ends is then judged at those.
+  void follow_places(const Settings& settings) const;
 
   struct State;
 

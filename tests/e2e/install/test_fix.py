@@ -6,6 +6,7 @@ import shutil
 import pytest
 
 from harness import Key, places, wait_until
+from harness.holds import Hold
 from harness.recorded import install_at
 from sandbox import Stall
 
@@ -102,6 +103,26 @@ def test_a_terminal_chooses_which_of_two_entries_of_one_checkout_is_fixed_and_th
     assert (fixed["id"], fixed["name"], fixed["status"]) == ("twin", "mine", "finished")
     assert json.loads(user.installations_file.read_text())["orvikSelectedId"] == "twin"
     assert user.qob("run", "orvik.py --version").check().stdout.endswith("QEV-ORVIK v5.3.2 (orvik-core 1.4.0)\n")
+
+
+def test_while_a_fix_runs_only_the_entry_that_a_terminal_chose_is_marked_as_being_repaired(user):
+    user.qob("install", "-i", "v5.3.2").check()
+    content = json.loads(user.installations_file.read_text())
+    [entry] = content["orvikInstalled"]
+    content["orvikInstalled"].append({**entry, "id": "twin", "name": "mine"})
+    user.installations_file.write_text(json.dumps(content))
+    holding = Hold(user, "bash", "orvik_script_")
+
+    terminal = user.terminal(user.executable, "fix", "-p", entry["path"])
+    terminal.wait_until(lambda: f"  mine ({user.base}" in terminal.transcript())
+    terminal.send(Key.DOWN, Key.ENTER)
+    wait_until(holding.reached)
+
+    assert [(each["id"], each["status"]) for each in user.installations()] == [
+        (entry["id"], "finished"),
+        ("twin", "being_repaired"),
+    ]
+    terminal.kill()
 
 
 WAITING = "waiting for another run of qob, which is installing, repairing, renaming or removing the installation at"

@@ -55,11 +55,13 @@ def test_it_makes_no_request_and_gives_a_working_environment_that_can_be_repaire
 
 def test_a_version_whose_requirements_do_not_merge_fails_the_run_but_not_the_others(user, pack):
     damaged = File("v5.3.2/qev-orvik/tools/requirements/requirements.bad.txt", b"\xff")
-    run = install(user, pack(user, "v5.3.2", "v5.4.1", extra=[damaged])).check(1)
+    run = install(user, pack(user, "v5.3.2", "v5.4.1", extra=[damaged]), "-i", "v5.3.2").check(1)
 
     assert "Error executing CLI: Failed to merge requirements: " in run.stderr
     assert "successfully installed QEV-ORVIK" not in run.stdout
-    assert statuses(user)["v5.4.1"] == "finished" and statuses(user).get("v5.3.2") != "finished"
+    # The pending entry of the one that failed stays with its copied checkout, for a repair.
+    assert statuses(user) == {"v5.3.2": "in_progress", "v5.4.1": "finished"}
+    assert (user.base / "v5.3.2/qev-orvik/tools").is_dir()
 
 
 @pytest.mark.parametrize(

@@ -139,5 +139,41 @@ TEST_F(PendingEntries, OfVersionsThatMadeNothingGoAndGiveBackWhatTheyReplaced) {
   EXPECT_EQ(listing(), "other:finished 5.0:finished replaced:finished* 5.2:in_progress 5.3:in_progress");
 }
 
+// Also where the run had begun to put its checkout there, and was ended before it moved into place.
+TEST_F(PendingEntries, ThatMadeNothingTakeTheEmptyFoldersOfTheirPlacesAlong) {
+  scratch.write("base/5.2/notes");
+  {
+    const auto pending = qob::PendingEntries::write(settings);
+    ASSERT_OK(pending);
+    pending->begin_at_place("5.1");
+    ASSERT_OK(ensure_path(scratch / "base/5.1/qev-orvik"));
+    ASSERT_OK(ensure_path(scratch / "base/5.2/qev-orvik"));
+  }
+  EXPECT_EQ(listing(), "");
+  EXPECT_FALSE(exists(scratch / "base/5.1"));
+  EXPECT_FALSE(exists(scratch / "base/5.2/qev-orvik"));
+  EXPECT_EQ(scratch.read("base/5.2/notes"), "");
+}
+
+// One run writes its entry where the place is still to be asked; another takes the place over.
+TEST_F(PendingEntries, NeverGiveBackTheEntryThatAnotherLiveRunWrote) {
+  OrvikInstallation left = entry("base/5.2", "left");
+  left.status = InstallationStatus::InProgress;
+  record({left});
+  Settings first = settings;
+  first.orvik_versions = {"5.1"};
+  std::optional<Result<qob::PendingEntries>> waiting = qob::PendingEntries::write(first);
+  ASSERT_OK(*waiting);
+  {
+    const auto taking_over = qob::PendingEntries::write(settings);
+    ASSERT_OK(taking_over);
+    EXPECT_EQ(listing(), "5.1:in_progress 5.2:in_progress");
+    waiting.reset();
+    EXPECT_EQ(listing(), "5.1:in_progress 5.2:in_progress");
+  }
+  // What a run that ended long ago left is given back.
+  EXPECT_EQ(listing(), "left:in_progress");
+}
+
 }  // namespace
 }  // namespace qob::test

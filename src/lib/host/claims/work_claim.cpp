@@ -26,6 +26,7 @@ std::string_view kind_name(ClaimKind kind) {
     case ClaimKind::Prerequisite: return "prerequisite";
     case ClaimKind::Environment: return "environment";
     case ClaimKind::Installation: return "installation";
+    case ClaimKind::Entry: return "entry";
   }
   return "claim";
 }

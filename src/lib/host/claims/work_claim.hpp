@@ -18,6 +18,7 @@ enum class ClaimKind {
   Prerequisite,  ///< installing Git or Python into the tools folder
   Environment,   ///< making or changing a Python environment
   Installation,  ///< installing, repairing, renaming or removing one installation
+  Entry,         ///< keeping a pending entry that the run which wrote it is still to finish or take back
 };
 
 /// The right to work on a place that several runs of qob may share, such as a tool's folder or a download: one

@@ -40,17 +40,22 @@ Result<void> copy_version_tree(const std::string& version, const Path& source, c
 }
 
 /// Half a checkout would pass for a whole one.
-Result<void> copy_whole_or_nothing(const std::string& version, const Path& source, const VersionPaths& paths) {
+Result<void> copy_whole_or_nothing(const std::string& version, const Path& source, const VersionPaths& paths,
+                                   const std::function<void(const std::string& name)>& putting_in_place) {
   QOB_TRY(const auto staging,
           TemporaryDirectory::beside(paths.orvik_path).map_error(context("Failed to create destination directory")));
   QOB_CHECK(copy_version_tree(version, source, staging.path()));
+  if (putting_in_place) {
+    putting_in_place(paths.actual_version);
+  }
   return move_tree(staging.path(), paths.version_installation_path)
       .map_error(context("Failed to copy ORVIK version {}", version));
 }
 
 /// `filled` holds the directories that earlier versions went to.
 Result<void> copy_version(const std::string& version, const Path& workspace, const Settings& settings,
-                          std::vector<Path>& filled) {
+                          std::vector<Path>& filled,
+                          const std::function<void(const std::string& name)>& putting_in_place) {
   QOB_CHECK(
       check_version_name(version).map_error(context("The offline archive holds a version that cannot be installed")));
   QOB_TRY(const auto paths, settings.get_version_paths(version));
@@ -65,7 +70,7 @@ Result<void> copy_version(const std::string& version, const Path& workspace, con
   filled.push_back(destination);
   const Path source = settings.path_is_framework_directory ? workspace / version / "qev-orvik" : workspace / version;
   const bool is_new = !link_status(destination);
-  auto copied = copy_whole_or_nothing(version, source, paths);
+  auto copied = copy_whole_or_nothing(version, source, paths, putting_in_place);
   if (!copied && is_new) {
     (void)remove_empty_directory(destination);
   }
@@ -81,14 +86,15 @@ Result<void> copy_components(std::string_view title, const Path& source, const P
 
 }  // namespace
 
-Result<void> copy_orvik_versions_from_archive(const Path& workspace, const Settings& settings) {
+Result<void> copy_orvik_versions_from_archive(const Path& workspace, const Settings& settings,
+                                              const std::function<void(const std::string& name)>& putting_in_place) {
   if (!settings.orvik_versions) {
     return fail("The offline archive does not say which ORVIK versions it holds");
   }
   bool some_failed = false;
   std::vector<Path> filled;
   for (const auto& version : *settings.orvik_versions) {
-    if (const auto copied = copy_version(version, workspace, settings, filled); !copied) {
+    if (const auto copied = copy_version(version, workspace, settings, filled, putting_in_place); !copied) {
       log::error(copied.error().message);
       some_failed = true;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <stop_token>
 
 #include "base/result.hpp"
@@ -11,8 +12,11 @@ namespace qob {
 
 /// Copies each of `orvik_versions` to its `version_installation_path`, so `path` and `version_name` must be final.
 /// Copies nothing when `path` already is a checkout. A version that fails is logged and does not stop the others.
-/// A checkout is never left half copied.
-Result<void> copy_orvik_versions_from_archive(const Path& workspace, const Settings& settings);
+/// A checkout is never left half copied: it is copied beside its place and moved there whole, and `putting_in_place`
+/// is called with the version's name just before it moves.
+Result<void> copy_orvik_versions_from_archive(
+    const Path& workspace, const Settings& settings,
+    const std::function<void(const std::string& name)>& putting_in_place = nullptr);
 
 /// Copies the tool archives into `download_directory`, each while no other run works on the same archive there, and
 /// says once for each that it waits, until `stop`. Overwrites existing files.

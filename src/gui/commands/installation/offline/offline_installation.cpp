@@ -128,13 +128,14 @@ Result<void> install_unpacked(App& app, const OfflineArchiveReporter& report, co
   const auto pending = record_pending_entries(settings);
 
   const Strings versions = *settings.orvik_versions;
-  for (const auto& version : versions) {
-    if (const auto paths = settings.get_version_paths(version); paths && pending) {
-      pending->begin_at_place(paths->actual_version);
+  const auto putting_in_place = [&](const std::string& name) {
+    if (pending) {
+      pending->begin_at_place(name);
     }
-  }
+  };
   report.copying_framework();
-  QOB_CHECK(copy_orvik_versions_from_archive(workspace, settings).map_error(kFrameworkCopyFailure.told_by(report)));
+  QOB_CHECK(copy_orvik_versions_from_archive(workspace, settings, putting_in_place)
+                .map_error(kFrameworkCopyFailure.told_by(report)));
   report.framework_copied();
 
   for (std::size_t index = 0; index < versions.size(); ++index) {
