@@ -21,22 +21,24 @@ def kinds_of(locks):
     return sorted(lock.name.split(".")[-2] for lock in locks)
 
 
-# Each readies its work before the window starts, and returns how to begin it there: in the environment, with the
-# installation and the environment claimed.
+# Each readies its work before the window starts, and returns how to begin it there, in the environment, and the
+# kinds of the claims that it holds then: the installation and the environment, and an installation's pending entry.
 
 
 def repair(user, sandbox):
     user.qob("install", "-i", "v5.3.2").check()
     [entry] = user.installations()
     sandbox.inject("constraints", Stall())
-    return lambda window: window.begin("fix_installation", id=entry["id"], extraTools=[], extraFeatures=["docs"])
+    begin = lambda window: window.begin("fix_installation", id=entry["id"], extraTools=[], extraFeatures=["docs"])
+    return begin, ["environment", "installation"]
 
 
 def offline_installation(user, sandbox):
     archive = user.work / "offline.zst"
     archive.write_bytes(archive_of(archive.name, sandbox.offline_entries("v5.4.1")))
     Hold(user, "python3", "-m venv /")
-    return lambda window: window.begin("start_offline_installation", archives=[archive], installPath="here")
+    begin = lambda window: window.begin("start_offline_installation", archives=[archive], installPath="here")
+    return begin, ["entry", "environment", "installation"]
 
 
 def closed(window):
@@ -51,10 +53,10 @@ def terminated(window):
 @pytest.mark.parametrize("work", [repair, offline_installation])
 @pytest.mark.parametrize("end", [closed, terminated])
 def test_a_window_that_ends_amid_its_work_leaves_none_of_its_lock_files(user, display, sandbox, work, end):
-    begin = work(user, sandbox)
+    begin, held = work(user, sandbox)
     with Window(user, display) as window:
         begin(window)
-        wait_until(lambda: kinds_of(lock_files(user)) == ["environment", "installation"], window.text)
+        wait_until(lambda: kinds_of(lock_files(user)) == held, window.text)
         outcome = end(window)
 
     assert lock_files(user) == []
