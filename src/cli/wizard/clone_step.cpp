@@ -10,6 +10,7 @@
 #include "git/clone_framework.hpp"
 #include "host/claims/fresh_place.hpp"
 #include "host/files.hpp"
+#include "host/processes/interrupt.hpp"
 
 namespace qob::cli {
 namespace {
@@ -40,7 +41,12 @@ Result<bool> fetch_or_reuse(const Settings& settings, const FrameworkCheckout& c
 Result<void> fetch_into(const Settings& settings, const std::string& version, const Path& destination,
                         const std::function<void(const Path& staged)>& while_staged,
                         const std::function<void()>& putting_in_place) {
-  QOB_CHECK(ensure_path(destination).map_error(logged_as(translate("wizard.orvik.path_creation_failure"))));
+  {
+    // Whole before an interrupt's clean-ups, or not at all: a folder made after they took back the run's places would
+    // stay empty in the next run's way.
+    const UninterruptedStep step;
+    QOB_CHECK(ensure_path(destination).map_error(logged_as(translate("wizard.orvik.path_creation_failure"))));
+  }
   const FrameworkCheckout checkout = {.destination = destination,
                                       .repo_stub = settings.repo_stub,
                                       .version = version,

@@ -1,6 +1,7 @@
 #include "git/builtin/repository.hpp"
 
 #include "host/files.hpp"
+#include "host/processes/interrupt.hpp"
 
 namespace qob {
 namespace {
@@ -29,6 +30,9 @@ Result<Repository> Repository::create_bare(const Path& git_directory) {
 
 Result<Repository> Repository::initialise(const Path& directory, bool bare) {
   QOB_CHECK(start_libgit2());
+  // It makes the folders on its way: begun after an interrupt's clean-ups took a staged checkout away, it would make
+  // the checkout's skeleton again, to stay there.
+  const UninterruptedStep step;
   QOB_TRY(auto handle, git_acquire<Handle>(git_repository_init, directory.text().c_str(), bare));
   return Repository(std::move(handle));
 }
