@@ -3,7 +3,6 @@
 #include "base/log.hpp"
 #include "host/files.hpp"
 #include "host/trees.hpp"
-#include "system/prerequisites/install.hpp"
 #include "system/python/constraints.hpp"
 #include "system/python/discovery.hpp"
 #include "system/python/venv.hpp"
@@ -16,11 +15,8 @@ Path standalone_python(const Path& tools_directory) {
 }
 
 std::string choose_interpreter(const Path& tools_directory) {
-  // The checks beside this work may be unpacking it over what a killed run left, and a process started from the
-  // program meanwhile keeps the file that the unpacking must replace.
   const Path standalone = standalone_python(tools_directory);
-  const bool whole = !is_half_unpacked(SharedPrerequisite::Python, tools_directory);
-  return whole && probe_python_candidate(standalone.text()) ? standalone.text() : find_python_or_default();
+  return probe_python_candidate(standalone.text()) ? standalone.text() : find_python_or_default();
 }
 
 bool has_standalone_python(const Path& tools_directory) {
