@@ -63,6 +63,10 @@ Path shared_prerequisite_place(SharedPrerequisite prerequisite, const Path& tool
   return tools_directory / (prerequisite == SharedPrerequisite::Python ? "python" : "git");
 }
 
+bool is_half_unpacked(SharedPrerequisite prerequisite, const Path& tools_directory) {
+  return link_status(half_unpacked_mark(shared_prerequisite_place(prerequisite, tools_directory))).has_value();
+}
+
 Result<void> install_into_tools_folder(SharedPrerequisite prerequisite, const std::string& name,
                                        const Path& tools_directory, const std::function<Result<Path>()>& fetch) {
   const Path place = shared_prerequisite_place(prerequisite, tools_directory);

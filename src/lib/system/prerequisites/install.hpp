@@ -19,6 +19,9 @@ enum class SharedPrerequisite { Git, Python };
 /// Where Git or Python is unpacked in `tools_directory`.
 Path shared_prerequisite_place(SharedPrerequisite prerequisite, const Path& tools_directory);
 
+/// Whether a run is unpacking it into `tools_directory`, or one that ended left it unpacked only in part.
+bool is_half_unpacked(SharedPrerequisite prerequisite, const Path& tools_directory);
+
 /// Unpacks Git or Python into `tools_directory` from the archive that `fetch` puts there and names, and puts it on
 /// PATH, unless it is whole there already: then it goes onto PATH as it is. One run at a time does this; another
 /// waits for it, says so once under `name`, and then finds what the first left. The wait ends with the work of the

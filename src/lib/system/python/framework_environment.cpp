@@ -3,6 +3,7 @@
 #include "base/log.hpp"
 #include "host/files.hpp"
 #include "host/trees.hpp"
+#include "system/prerequisites/install.hpp"
 #include "system/python/constraints.hpp"
 #include "system/python/discovery.hpp"
 #include "system/python/venv.hpp"
@@ -14,14 +15,19 @@ Path standalone_python(const Path& tools_directory) {
   return tools_directory / "python" / "python";
 }
 
-std::string choose_interpreter(const Path& tools_directory) {
+/// One that a run is unpacking, or that a killed run left unpacked in part, does not count: the checks beside this
+/// work unpack it again, and a process started from it meanwhile would keep the file that they must replace.
+bool has_whole_standalone_python(const Path& tools_directory) {
   const Path standalone = standalone_python(tools_directory);
-  return probe_python_candidate(standalone.text()) ? standalone.text() : find_python_or_default();
+  return (exists(standalone) || exists(standalone.text() + ".exe")) &&
+         !is_half_unpacked(SharedPrerequisite::Python, tools_directory);
 }
 
-bool has_standalone_python(const Path& tools_directory) {
+std::string choose_interpreter(const Path& tools_directory) {
   const Path standalone = standalone_python(tools_directory);
-  return exists(standalone) || exists(standalone.text() + ".exe");
+  return has_whole_standalone_python(tools_directory) && probe_python_candidate(standalone.text())
+             ? standalone.text()
+             : find_python_or_default();
 }
 
 std::vector<Path> requirement_files(const Path& checkout, const Strings& features) {
@@ -72,7 +78,7 @@ EarlyEnvironment::EarlyEnvironment(VersionPaths paths, Path tools_directory, Env
       tools_directory_(std::move(tools_directory)),
       claim_(std::move(claim)),
       existed_(exists(paths_.python_venv_path)),
-      had_standalone_python_(has_standalone_python(tools_directory_)),
+      had_whole_standalone_python_(has_whole_standalone_python(tools_directory_)),
       on_stop_(stop_->token(),
                [this] {
                  {
@@ -112,7 +118,7 @@ void EarlyEnvironment::go_on(const PythonEnvironmentRequest& request) {
 }
 
 Result<void> EarlyEnvironment::finish(const PythonEnvironmentRequest& request) {
-  if (!had_standalone_python_ && has_standalone_python(tools_directory_)) {
+  if (!had_whole_standalone_python_ && has_whole_standalone_python(tools_directory_)) {
     return start_again(request);
   }
   {

@@ -77,7 +77,7 @@ class EarlyEnvironment {
   /// Before anything else of it, and gone after everything else.
   EnvironmentClaim claim_;
   bool existed_;
-  bool had_standalone_python_;
+  bool had_whole_standalone_python_;
   /// Whether `finish` succeeded.
   bool finished_ = false;
   /// Only the worker touches these until it has ended.
