@@ -206,6 +206,7 @@ def test_the_log_file_keeps_the_level_of_each_line_that_the_child_writes_to_stan
         desktop.invoke("set_versions", versions=["v5.4.1"])
         desktop.invoke("start_installation")
         assert desktop.wait_for_end_of_installation()["stage"] == "complete"
+        desktop.wait_for_record("Installation monitor thread completed")
         records = [line for line in desktop.records().splitlines() if "Install process stderr: " in line]
     levels = ["INFO", "WARN", "ERROR", "ERROR"]
     assert [record.partition(" - ")[2] for record in records] == [

@@ -106,6 +106,7 @@ def test_a_checkout_under_another_name_is_repaired_from_its_own_catalogue_and_sa
     assert [(fixed["path"], fixed["status"]) for fixed in user.installations()] == [(str(checkout), "finished")]
     assert_works(user, entry["name"])
     file, saving = user.installations_file, ("Config path", "IDE JSON path to save", "Parent directory")
+    desktop.wait_for_record("Parent directory ensured successfully")
     records = [line.partition(" - ")[2] for line in desktop.records().splitlines()]
     assert [record for record in records if record.partition(" - ")[2].startswith(saving)] == [
         f"DEBUG - Config path for IDE JSON: {file}",
