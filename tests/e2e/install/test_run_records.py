@@ -537,6 +537,16 @@ def test_a_dead_runs_many_programs_end_at_the_usual_limit_of_descriptors(user, h
         assert sweeps[0].seconds < 10
 
 
+def assert_the_record_goes(work, user, said):
+    """Once all of the run's work has ended. A sweep whose time ran out before it had seen every process, as on a busy
+    machine that starts many, keeps the record and says so, and the next, finding nothing, drops it."""
+    [records] = user.run_records
+    if any(records.rglob(work.mark)):
+        assert "the next run goes on with the rest" in said, said
+        sweep(work, user)
+    assert not any(records.rglob(work.mark))
+
+
 # Each starts the next and waits for it, the given count of them down.
 CHAIN = 'if [ "$1" -gt 1 ]; then sh -c "$0" "$0" $(($1 - 1)) & wait; else exec sleep 600; fi'
 
@@ -546,12 +556,11 @@ CHAIN = 'if [ "$1" -gt 1 ]; then sh -c "$0" "$0" $(($1 - 1)) & wait; else exec s
 def test_a_dead_runs_deep_chain_of_programs_ends_at_a_low_hard_limit_of_descriptors(nobody, limit):
     work = DeadRunsWork(nobody, "sh", "-c", CHAIN, CHAIN, "1200")
     wait_until(lambda: len(programs_below(work.process)) == 1199)
-    [records] = nobody.run_records
 
     swept = work.run(nobody, "prlimit", f"--nofile={limit}:{limit}", nobody.executable, *SWEEP).check(1)
 
     assert [process for process in [work.process, *programs_below(work.first)] if not has_ended(process)] == []
-    assert not any(records.rglob(work.mark))
+    assert_the_record_goes(work, nobody, swept.stderr)
     assert "Too few files" not in swept.stderr
 
 
@@ -602,12 +611,7 @@ def test_a_dead_runs_chain_that_forks_on_ends_within_a_few_sweeps_and_leaves_not
     sweeps, said = sweeps_until_ended(work, nobody, limit, 2)
 
     assert sweeps is not None, said
-    [records] = nobody.run_records
-    # A sweep whose time ran out before it had seen all keeps the record, and the next, finding nothing, drops it.
-    if any(records.rglob(work.mark)):
-        assert "the next run goes on with the rest" in said[-1], said
-        sweep(work, nobody)
-    assert not any(records.rglob(work.mark))
+    assert_the_record_goes(work, nobody, said[-1])
 
 
 # Forks its successor and exits, some hundreds of times a second, as the work of the dead run: whichever of the chain

@@ -2,6 +2,7 @@
 
 #include "base/log.hpp"
 #include "host/files.hpp"
+#include "host/claims/work_claim.hpp"
 #include "host/trees.hpp"
 #include "system/prerequisites/install.hpp"
 #include "system/python/constraints.hpp"
@@ -15,19 +16,28 @@ Path standalone_python(const Path& tools_directory) {
   return tools_directory / "python" / "python";
 }
 
-/// One that a run is unpacking, or that a killed run left unpacked in part, does not count: the checks beside this
-/// work unpack it again, and a process started from it meanwhile would keep the file that they must replace.
 bool has_whole_standalone_python(const Path& tools_directory) {
   const Path standalone = standalone_python(tools_directory);
   return (exists(standalone) || exists(standalone.text() + ".exe")) &&
          !is_half_unpacked(SharedPrerequisite::Python, tools_directory);
 }
 
-std::string choose_interpreter(const Path& tools_directory) {
+/// The standalone Python once no run unpacks it any more, since a process started from it meanwhile would keep the
+/// file that the unpacking must replace: the checks beside this work may be installing it, or unpacking again what a
+/// killed run left unpacked in part. None where it is not whole then.
+std::optional<Path> whole_standalone_python(const Path& tools_directory) {
+  const Path place = shared_prerequisite_place(SharedPrerequisite::Python, tools_directory);
+  if (is_half_unpacked(SharedPrerequisite::Python, tools_directory) ||
+      WorkClaim::is_held(place, ClaimKind::Prerequisite)) {
+    // Waited for and let go of at once, so that the checks never wait for the probe.
+    if (!WorkClaim::take(place, ClaimKind::Prerequisite, [] {}, current_work_token())) {
+      return std::nullopt;
+    }
+  }
   const Path standalone = standalone_python(tools_directory);
   return has_whole_standalone_python(tools_directory) && probe_python_candidate(standalone.text())
-             ? standalone.text()
-             : find_python_or_default();
+             ? std::optional(standalone)
+             : std::nullopt;
 }
 
 std::vector<Path> requirement_files(const Path& checkout, const Strings& features) {
@@ -78,7 +88,6 @@ EarlyEnvironment::EarlyEnvironment(VersionPaths paths, Path tools_directory, Env
       tools_directory_(std::move(tools_directory)),
       claim_(std::move(claim)),
       existed_(exists(paths_.python_venv_path)),
-      had_whole_standalone_python_(has_whole_standalone_python(tools_directory_)),
       on_stop_(stop_->token(),
                [this] {
                  {
@@ -118,7 +127,7 @@ void EarlyEnvironment::go_on(const PythonEnvironmentRequest& request) {
 }
 
 Result<void> EarlyEnvironment::finish(const PythonEnvironmentRequest& request) {
-  if (!had_whole_standalone_python_ && has_whole_standalone_python(tools_directory_)) {
+  if (began_before_the_standalone_python()) {
     return start_again(request);
   }
   {
@@ -154,6 +163,11 @@ Result<void> EarlyEnvironment::finish(const PythonEnvironmentRequest& request) {
 }
 
 /// The Python that the checks of the run installed meanwhile is the one to use.
+bool EarlyEnvironment::began_before_the_standalone_python() {
+  const std::scoped_lock lock(mutex_);
+  return with_standalone_python_ == false && has_whole_standalone_python(tools_directory_);
+}
+
 Result<void> EarlyEnvironment::start_again(const PythonEnvironmentRequest& request) {
   cancel();
   worker_.join();
@@ -218,8 +232,15 @@ bool EarlyEnvironment::await_leave_to_change() {
   return !cancelled_;
 }
 
+void EarlyEnvironment::choose_interpreter() {
+  const auto standalone = whole_standalone_python(tools_directory_);
+  interpreter_ = standalone ? standalone->text() : find_python_or_default();
+  const std::scoped_lock lock(mutex_);
+  with_standalone_python_ = standalone.has_value();
+}
+
 void EarlyEnvironment::make() {
-  interpreter_ = choose_interpreter(tools_directory_);
+  choose_interpreter();
   enter(Venv);
   was_unfinished_ = is_unfinished_venv(paths_.python_venv_path);
   made_ = was_unfinished_ ? remake(Error{"an earlier run did not finish it"})
@@ -234,7 +255,7 @@ Result<void> EarlyEnvironment::remake(const Error& reason) {
   remove_python_venv(venv);
   // In a shell where this environment is active, the interpreter on PATH has just gone with it.
   if (Path(interpreter_).starts_with(venv)) {
-    interpreter_ = choose_interpreter(tools_directory_);
+    choose_interpreter();
   }
   return make_python_venv(venv, interpreter_);
 }

@@ -60,8 +60,10 @@ class EarlyEnvironment {
   EarlyEnvironment(VersionPaths paths, Path tools_directory, EnvironmentClaim claim);
 
   void cancel();
+  bool began_before_the_standalone_python();
   Result<void> start_again(const PythonEnvironmentRequest& request);
   void work();
+  void choose_interpreter();
   void make();
   Result<void> remake(const Error& reason);
   Result<void> complete(const PythonEnvironmentRequest& request);
@@ -77,7 +79,6 @@ class EarlyEnvironment {
   /// Before anything else of it, and gone after everything else.
   EnvironmentClaim claim_;
   bool existed_;
-  bool had_whole_standalone_python_;
   /// Whether `finish` succeeded.
   bool finished_ = false;
   /// Only the worker touches these until it has ended.
@@ -94,6 +95,8 @@ class EarlyEnvironment {
   std::optional<PythonEnvironmentRequest> request_;
   bool cancelled_ = false;
   bool finishing_ = false;
+  /// Whether the interpreter is the standalone Python of the tools folder; none until it is chosen.
+  std::optional<bool> with_standalone_python_;
   std::shared_ptr<WorkStop> stop_ = WorkStop::inside_current();
   std::stop_callback<std::function<void()>> on_stop_;
   std::jthread worker_;
