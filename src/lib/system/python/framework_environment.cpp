@@ -1,8 +1,8 @@
 #include "system/python/framework_environment.hpp"
 
 #include "base/log.hpp"
-#include "host/files.hpp"
 #include "host/claims/work_claim.hpp"
+#include "host/files.hpp"
 #include "host/trees.hpp"
 #include "system/prerequisites/install.hpp"
 #include "system/python/constraints.hpp"
@@ -29,8 +29,10 @@ std::optional<Path> whole_standalone_python(const Path& tools_directory) {
   const Path place = shared_prerequisite_place(SharedPrerequisite::Python, tools_directory);
   if (is_half_unpacked(SharedPrerequisite::Python, tools_directory) ||
       WorkClaim::is_held(place, ClaimKind::Prerequisite)) {
-    // Waited for and let go of at once, so that the checks never wait for the probe.
-    if (!WorkClaim::take(place, ClaimKind::Prerequisite, [] {}, current_work_token())) {
+    // Waited for and let go of at once, so that the checks never wait for the probe. Their own lines tell what they
+    // do meanwhile.
+    const auto unsaid = [] {};
+    if (!WorkClaim::take(place, ClaimKind::Prerequisite, unsaid, current_work_token())) {
       return std::nullopt;
     }
   }
