@@ -99,6 +99,23 @@ TEST_F(PosixWorkClaim, AClaimThatMeetsTheTakingAwayOfALeftFileHasItOnceTheFileHa
   EXPECT_FALSE(WorkClaim::try_take(place, ClaimKind::Tool).value());
 }
 
+// Another run took away the left file after this one opened it, and a new holder made its own under the name: the
+// taking away locks a file without a name, and must leave the holder's.
+TEST_F(PosixWorkClaim, TheTakingAwayOfALeftFileLeavesTheFileOfAHolderThatCameMeanwhile) {
+  std::optional<WorkClaim> holder;
+  leave_lock_file();
+  test::at_next_flock(LOCK_EX, Moment::Before, [&] {
+    ASSERT_OK(remove_file(lock));
+    holder = WorkClaim::take(place, ClaimKind::Tool, {}, {}).value();
+  });
+  WorkClaim::take_away_if_abandoned(place, ClaimKind::Tool);
+  ASSERT_TRUE(test::hooks_ran());
+  ASSERT_TRUE(holder);
+
+  EXPECT_TRUE(exists(lock));
+  EXPECT_TRUE(WorkClaim::is_held(place, ClaimKind::Tool));
+}
+
 TEST_F(PosixWorkClaim, AClaimThatAHolderHasIsFoundHeldAtItsFirstTry) {
   const auto holder = WorkClaim::take(place, ClaimKind::Tool, {}, {});
   ASSERT_OK(holder);
