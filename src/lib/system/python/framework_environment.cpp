@@ -164,12 +164,13 @@ Result<void> EarlyEnvironment::finish(const PythonEnvironmentRequest& request) {
   return outcome_;
 }
 
-/// The Python that the checks of the run installed meanwhile is the one to use.
+/// Whether it was begun with another Python while the checks of the run installed the standalone one meanwhile.
 bool EarlyEnvironment::began_before_the_standalone_python() {
   const std::scoped_lock lock(mutex_);
   return with_standalone_python_ == false && has_whole_standalone_python(tools_directory_);
 }
 
+/// The Python that the checks of the run installed meanwhile is the one to use.
 Result<void> EarlyEnvironment::start_again(const PythonEnvironmentRequest& request) {
   cancel();
   worker_.join();
